@@ -1,0 +1,32 @@
+# dl_module(NAME DIR DEPS...): a static library dl_NAME from every .cpp under DIR.
+# A folder with no sources yet becomes an interface library, so later modules can
+# already name it as a dependency.
+function(dl_module NAME DIR)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${DIR}/*.cpp)
+  if(_srcs)
+    add_library(dl_${NAME} STATIC ${_srcs})
+    target_include_directories(dl_${NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(dl_${NAME} PUBLIC ${ARGN})
+    target_compile_definitions(dl_${NAME} PUBLIC DEADLINE_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+  else()
+    add_library(dl_${NAME} INTERFACE)
+    target_include_directories(dl_${NAME} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(dl_${NAME} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# dl_tests(NAME DIR DEPS...): one GoogleTest executable test_NAME from tests/DIR/*.cpp.
+function(dl_tests NAME DIR)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${DIR}/*.cpp)
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(test_${NAME} ${_srcs})
+  target_link_libraries(test_${NAME} PRIVATE ${ARGN} dl_testsupport GTest::gtest_main GTest::gmock)
+  target_compile_definitions(test_${NAME} PRIVATE DEADLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                  DEADLINE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${NAME} COMMAND test_${NAME})
+  set_tests_properties(${NAME} PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
+    TIMEOUT 600)
+endfunction()
