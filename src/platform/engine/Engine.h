@@ -1,0 +1,159 @@
+#pragma once
+// The scene and object system: owns every object, runs the frame, loads scenes by name.
+//
+// A frame: clocks advance -> systems PreUpdate -> pending Start calls -> Update -> scheduler
+// (delayed calls, sequences) -> systems Update -> LateUpdate -> systems LateUpdate -> switch
+// point. Destroys, scene loads and quit take effect only at the switch point, so the code that
+// asked for them runs to its end first and iteration never sees a freed object.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scheduler.h"
+#include "platform/engine/System.h"
+#include "platform/engine/Time.h"
+
+namespace dl {
+
+using SceneBuilder = std::function<void(Engine&)>;
+// A template: builds an object tree and returns its root. Instantiate copies it into the scene.
+using Prefab = std::function<GameObject*(Engine&)>;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that is running (the last one constructed and still alive).
+  static Engine* Current();
+
+  // --- Objects -------------------------------------------------------------------------------
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position,
+                          const glm::quat& rotation = glm::quat(1, 0, 0, 0), GameObject* parent = nullptr);
+  // Takes effect at the switch point (after `delay` seconds of game time if given).
+  void Destroy(GameObject* obj, double delay = 0.0);
+  void Destroy(Component* c);
+
+  // Active objects only, like the UI and game code expect.
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_) {
+      if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  size_t ObjectCount() const { return objects_.size(); }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // While a batch is open, new components wait with Awake/OnEnable until it closes, so a
+  // builder can fill in their fields first (scene building and Instantiate use this).
+  void BeginBatch();
+  void EndBatch();
+
+  // --- Scenes --------------------------------------------------------------------------------
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // Single-scene load: replaces every non-persistent object at the next switch point.
+  void LoadScene(std::string name);
+  const std::string& activeScene() const { return activeScene_; }
+  const std::string& pendingScene() const { return pendingScene_; }
+  // Called after each scene load with its name (trace output, tests).
+  void SetSceneListener(std::function<void(const std::string&)> fn) { sceneListener_ = std::move(fn); }
+
+  // --- Time and frames -----------------------------------------------------------------------
+  const Time& time() const { return time_; }
+  float timeScale() const { return time_.timeScale; }
+  void SetTimeScale(float s) { time_.timeScale = s < 0.0f ? 0.0f : s; }
+  void Tick(float realDt);
+
+  // Ends the run at the next switch point: every component gets OnApplicationQuit first.
+  void Quit();
+  bool running() const { return !quitDone_; }
+
+  Scheduler& scheduler() { return scheduler_; }
+
+  template <class T>
+  T& GetSystem() {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    systems_.push_back(std::make_unique<T>());
+    systemIndex_[std::type_index(typeid(T))] = systems_.size() - 1;
+    return static_cast<T&>(*systems_.back());
+  }
+  template <class T>
+  T* FindSystem() {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+  }
+
+  // --- Used by GameObject and Component ----------------------------------------------------
+  void OnComponentAdded(Component* c);
+  void OnActiveChanged(GameObject* obj, bool nowActive);
+  void OnEnabledChanged(Component* c);
+  void OnThinkChanged(Component* c);
+  void MarkPersistent(GameObject* obj);
+  size_t updatingCount() const { return updaters_.size() - updateHoles_; }
+
+ private:
+  void Activate(Component* c);
+  void Deactivate(Component* c);
+  void Register(Component* c);
+  void Unregister(Component* c);
+  void RunPendingStarts();
+  void Dispatch(std::vector<Component*>& list, size_t& holes, bool late);
+  void SwitchPoint();
+  void FlushDestroys();
+  void DestroyNow(GameObject* obj);
+  void DestroyComponentNow(Component* c);
+  void DoLoadScene(const std::string& name);
+
+  Time time_;
+  Scheduler scheduler_{&time_};
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  size_t updateHoles_ = 0;
+  size_t lateHoles_ = 0;
+  std::vector<Handle<Component>> pendingStarts_;
+  std::vector<Handle<Component>> batchAdded_;
+  int batchDepth_ = 0;
+  uint64_t nextOrder_ = 1;
+
+  struct TimedDestroy {
+    Handle<GameObject> obj;
+    double due;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<Handle<GameObject>> destroyQueue_;
+  std::vector<Handle<Component>> componentDestroyQueue_;
+
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  std::function<void(const std::string&)> sceneListener_;
+
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+  bool shuttingDown_ = false;
+
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, size_t> systemIndex_;
+};
+
+}  // namespace dl

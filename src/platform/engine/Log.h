@@ -1,0 +1,29 @@
+#pragma once
+// Plain-text diagnostics. Every line goes to stderr (unless muted) and into an in-memory
+// capture that tests and the --trace option read.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dl {
+
+class Log {
+ public:
+  static void Write(std::string_view line);
+
+  // Lines written since the last Clear(); tests assert on these.
+  static const std::vector<std::string>& Captured();
+  static bool Contains(std::string_view fragment);
+  static size_t Count(std::string_view fragment);
+  static void Clear();
+
+  // stderr echo; tests mute it to keep their output readable.
+  static void SetEcho(bool on);
+  // Called after each line is captured (the trace printer uses it).
+  static void SetListener(std::function<void(std::string_view)> fn);
+  // Prefix each echoed line with the game clock, as "[12.345] ".
+  static void SetClock(std::function<double()> clock);
+};
+
+}  // namespace dl
