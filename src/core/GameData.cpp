@@ -1,0 +1,205 @@
+#include "core/GameData.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Log.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxJsonDepth = 32;
+
+// Every field, in declaration order, with its member name.
+template <class Record, class F>
+void VisitFields(Record& d, F&& f) {
+  f("LevelCompleted", d.LevelCompleted);
+  f("WeaponSelected", d.WeaponSelected);
+  f("CheckUnlockWeapon", d.CheckUnlockWeapon);
+  f("TotalScores", d.TotalScores);
+  f("Coins", d.Coins);
+  f("Gems", d.Gems);
+  f("PlayerName", d.PlayerName);
+  f("SetPlayerName", d.SetPlayerName);
+  f("FirstPriorityMainMenuToLevel", d.FirstPriorityMainMenuToLevel);
+  f("SecondPriorityMainMenuToLevel", d.SecondPriorityMainMenuToLevel);
+  f("FirstPriorityLevelToLoading", d.FirstPriorityLevelToLoading);
+  f("SecondPriorityLevelToLoading", d.SecondPriorityLevelToLoading);
+  f("FirstPriorityPause", d.FirstPriorityPause);
+  f("SecondPriorityPause", d.SecondPriorityPause);
+  f("FirstPriorityLevelComplete", d.FirstPriorityLevelComplete);
+  f("SecondPriorityLevelComplete", d.SecondPriorityLevelComplete);
+  f("FirstPriorityLevelFail", d.FirstPriorityLevelFail);
+  f("SecondPriorityLevelFail", d.SecondPriorityLevelFail);
+  f("FirstPriorityGamePlayToMainMenu", d.FirstPriorityGamePlayToMainMenu);
+  f("SecondPriorityGamePlayToMainMenu", d.SecondPriorityGamePlayToMainMenu);
+  f("FirstPriorityBanner", d.FirstPriorityBanner);
+  f("SecondPriorityBanner", d.SecondPriorityBanner);
+  f("FirstPriorityRewarded", d.FirstPriorityRewarded);
+  f("SecondPriorityRewarded", d.SecondPriorityRewarded);
+  f("PlayButtonInstertial", d.PlayButtonInstertial);
+  f("LevelButtonInstertitial", d.LevelButtonInstertitial);
+  f("LevelCompleteInstertial", d.LevelCompleteInstertial);
+  f("LevelFailInstertial", d.LevelFailInstertial);
+  f("PauseButtonInstertial", d.PauseButtonInstertial);
+  f("MenuButtonInstertial", d.MenuButtonInstertial);
+  f("GamePlayBanner", d.GamePlayBanner);
+  f("OtherBanner", d.OtherBanner);
+  f("RewardedVideoServer", d.RewardedVideoServer);
+  f("FirstLoadingScreenNativeAd", d.FirstLoadingScreenNativeAd);
+  f("MainMenuScreenNativeAd", d.MainMenuScreenNativeAd);
+  f("CharacterSelectionScreenNativeAd", d.CharacterSelectionScreenNativeAd);
+  f("SecondLoadingScreenNativeAd", d.SecondLoadingScreenNativeAd);
+  f("PausePanelNativeAd", d.PausePanelNativeAd);
+  f("LevelCompletePanelNativeAd", d.LevelCompletePanelNativeAd);
+  f("LevelFailPanelNativeAd", d.LevelFailPanelNativeAd);
+  f("ExitPanelNativeAd", d.ExitPanelNativeAd);
+  f("CompaignName", d.CompaignName);
+  f("CompaignURL", d.CompaignURL);
+  f("CompaignImgUrl", d.CompaignImgUrl);
+  f("ShowCompaign", d.ShowCompaign);
+  f("GPtoMM", d.GPtoMM);
+}
+
+void Write(json& out, int v) { out = v; }
+void Write(json& out, bool v) { out = v; }
+void Write(json& out, const OptString& v) { out = v ? json(*v) : json(nullptr); }
+void Write(json& out, const std::vector<bool>& v) { out = v; }
+
+[[noreturn]] void Fail(const char* name, const char* want) {
+  throw std::runtime_error(std::string("member ") + name + " is not " + want);
+}
+
+void Read(const char* name, const json& in, int& v) {
+  // get<int>() would silently wrap a 64-bit or fractional value.
+  if (in.is_number_integer()) {
+    const auto wide = in.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
+                                                    in.get<unsigned long long>(), 1ULL << 40))
+                                              : in.get<long long>();
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+      Fail(name, "a 32-bit integer");
+    v = static_cast<int>(wide);
+    return;
+  }
+  Fail(name, "an integer");
+}
+void Read(const char* name, const json& in, bool& v) {
+  if (!in.is_boolean()) Fail(name, "true or false");
+  v = in.get<bool>();
+}
+void Read(const char* name, const json& in, OptString& v) {
+  if (in.is_null()) {
+    v.reset();
+  } else if (in.is_string()) {
+    v = in.get<std::string>();
+  } else {
+    Fail(name, "a string or null");
+  }
+}
+void Read(const char* name, const json& in, std::vector<bool>& v) {
+  if (in.is_null()) {
+    v.clear();
+    return;
+  }
+  if (!in.is_array()) Fail(name, "an array of booleans");
+  std::vector<bool> out;
+  out.reserve(in.size());
+  for (const auto& e : in) {
+    if (!e.is_boolean()) Fail(name, "an array of booleans");
+    out.push_back(e.get<bool>());
+  }
+  v = std::move(out);
+}
+
+// Parses text into a document, refusing nesting deep enough to make copies recurse too far.
+json ParseCapped(const std::string& text) {
+  bool tooDeep = false;
+  json::parser_callback_t cb = [&](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxJsonDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  json doc = json::parse(text, cb);
+  if (tooDeep) throw std::runtime_error("document nested too deeply");
+  return doc;
+}
+
+}  // namespace
+
+void to_json(json& j, const GameData& d) {
+  j = json::object();
+  VisitFields(d, [&](const char* name, const auto& v) { Write(j[name], v); });
+}
+
+void from_json(const json& j, GameData& d) {
+  if (!j.is_object()) throw std::runtime_error("record is not a JSON object");
+  VisitFields(d, [&](const char* name, auto& v) {
+    auto it = j.find(name);
+    if (it != j.end()) Read(name, *it, v);
+  });
+}
+
+bool GameData::IsWeaponOwned(int index) const {
+  return index >= 0 && static_cast<size_t>(index) < CheckUnlockWeapon.size() && CheckUnlockWeapon[index];
+}
+
+void GameData::SetWeaponOwned(int index) {
+  if (index < 0) return;
+  if (static_cast<size_t>(index) >= CheckUnlockWeapon.size()) CheckUnlockWeapon.resize(index + 1, false);
+  CheckUnlockWeapon[index] = true;
+}
+
+int GameData::SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
+void GameData::AddCoins(int delta) { Coins = SaturatingAdd(Coins, delta); }
+void GameData::AddScore(int delta) { TotalScores = SaturatingAdd(TotalScores, delta); }
+
+std::string GameData::ToJson() const { return json(*this).dump(); }
+
+std::optional<GameData> GameData::FromJson(const std::string& text, std::string* error) {
+  try {
+    json doc = ParseCapped(text);
+    if (doc.is_null()) return std::nullopt;
+    GameData d;
+    from_json(doc, d);
+    return d;
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
+}
+
+GameData GameData::DefaultAsset() {
+  GameData d;
+  d.CheckUnlockWeapon = {true, false, false, false, false};
+  d.Coins = 300;
+  return d;
+}
+
+GameData GameData::FromAsset(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    dl::Log::Write("Game data asset " + path + " is missing; using built-in starting values");
+    return DefaultAsset();
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string error;
+  GameData start = DefaultAsset();
+  try {
+    json doc = ParseCapped(ss.str());
+    from_json(doc, start);
+  } catch (const std::exception& e) {
+    dl::Log::Write("Game data asset " + path + " is not valid (" + e.what() + "); using built-in starting values");
+    return DefaultAsset();
+  }
+  return start;
+}
