@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "support/EngineTest.h"
+
+namespace {
+
+// First instance wins and survives loads; later copies destroy themselves.
+class Keeper : public dl::Component {
+ public:
+  static inline dl::Handle<Keeper> Instance;
+  void Awake() override {
+    if (!Instance) {
+      Instance = this;
+    } else {
+      engine().Destroy(gameObject());
+    }
+    gameObject()->DontDestroyOnLoad();
+  }
+  int visits = 0;
+};
+
+class Loader : public dl::Component {
+ public:
+  Loader() { Think(dl::kThinkUpdate); }
+  void Update() override {
+    if (!target.empty()) {
+      engine().LoadScene(target);
+      ranAfterRequest = true;  // the requesting code runs to its end
+      sceneSeenAfterRequest = engine().activeScene();
+      target.clear();
+    }
+  }
+  std::string target;
+  static inline bool ranAfterRequest = false;
+  static inline std::string sceneSeenAfterRequest;
+};
+
+class SceneTest : public dltest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Keeper::Instance.Reset();
+    engine.RegisterScene("A", [](dl::Engine& e) {
+      e.CreateObject("keeper")->AddComponent<Keeper>();
+      e.CreateObject("loader")->AddComponent<Loader>();
+      e.CreateObject("scenery-a");
+    });
+    engine.RegisterScene("B", [](dl::Engine& e) {
+      e.CreateObject("loader")->AddComponent<Loader>();
+      e.CreateObject("scenery-b");
+    });
+  }
+};
+
+TEST_F(SceneTest, LoadTakesEffectAtTheSwitchPoint) {
+  engine.LoadScene("A");
+  Frames(1);
+  ASSERT_EQ(engine.activeScene(), "A");
+  engine.Find("loader")->GetComponent<Loader>()->target = "B";
+  Frames(1);
+  EXPECT_TRUE(Loader::ranAfterRequest);
+  EXPECT_EQ(Loader::sceneSeenAfterRequest, "A") << "the scene changes only after the frame";
+  EXPECT_EQ(engine.activeScene(), "B");
+  EXPECT_EQ(engine.Find("scenery-a"), nullptr);
+  EXPECT_NE(engine.Find("scenery-b"), nullptr);
+  EXPECT_NE(engine.Find("keeper"), nullptr) << "objects marked to survive loads are kept";
+}
+
+TEST_F(SceneTest, LaterCopiesOfASurvivorAreDestroyed) {
+  engine.LoadScene("A");
+  Frames(1);
+  dl::Handle<Keeper> first = Keeper::Instance;
+  first->visits = 3;
+  for (const char* next : {"B", "A", "A"}) {
+    engine.LoadScene(next);
+    Frames(2);
+  }
+  EXPECT_EQ(Keeper::Instance, first);
+  EXPECT_EQ(Keeper::Instance->visits, 3);
+  int keepers = 0;
+  for (const auto& o : engine.objects()) keepers += o->GetComponent<Keeper>() != nullptr;
+  EXPECT_EQ(keepers, 1);
+}
+
+TEST_F(SceneTest, UnknownSceneIsLoggedAndIgnored) {
+  engine.LoadScene("A");
+  Frames(1);
+  engine.LoadScene("Nowhere");
+  Frames(1);
+  EXPECT_EQ(engine.activeScene(), "A");
+  EXPECT_TRUE(dl::Log::Contains("Nowhere"));
+}
+
+TEST_F(SceneTest, InstantiateCopiesATemplateAtAPlace) {
+  dl::Prefab crate = [](dl::Engine& e) {
+    auto* root = e.CreateObject("crate");
+    e.CreateObject("lid", root)->transform().localPosition = {0, 1, 0};
+    return root;
+  };
+  auto* a = engine.Instantiate(crate, {5, 0, 0});
+  auto* b = engine.Instantiate(crate, {-5, 0, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  EXPECT_NE(a, b);
+  EXPECT_FLOAT_EQ(a->GetChild(0)->transform().position().x, 5.0f);
+  EXPECT_NEAR(b->GetChild(0)->transform().position().y, 1.0f, 1e-5);
+}
+
+TEST_F(SceneTest, FindWithTagSeesActiveObjectsOnly) {
+  auto* a = engine.CreateObject("a");
+  a->tag = "Enemy";
+  auto* b = engine.CreateObject("b");
+  b->tag = "Enemy";
+  b->SetActive(false);
+  EXPECT_EQ(engine.FindWithTag("Enemy"), a);
+  EXPECT_EQ(engine.FindGameObjectsWithTag("Enemy").size(), 1u);
+}
+
+TEST(TransformTest, WorldPositionFollowsParentRotationAndScale) {
+  dl::Engine engine;
+  auto* parent = engine.CreateObject("p");
+  parent->transform().localPosition = {1, 0, 0};
+  parent->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  parent->transform().localScale = glm::vec3(2.0f);
+  auto* child = engine.CreateObject("c", parent);
+  child->transform().localPosition = {0, 0, 1};
+  const glm::vec3 p = child->transform().position();
+  EXPECT_NEAR(p.x, 3.0f, 1e-5);
+  EXPECT_NEAR(p.z, 0.0f, 1e-5);
+  child->transform().SetPosition({0, 0, 0});
+  EXPECT_NEAR(glm::length(child->transform().position()), 0.0f, 1e-5);
+  child->SetParent(nullptr, true);
+  EXPECT_NEAR(glm::length(child->transform().position()), 0.0f, 1e-5);
+}
+
+}  // namespace
