@@ -20,6 +20,12 @@ std::vector<uint64_t> TreePath(const GameObject* o, uint64_t rootSeq) {
   std::reverse(path.begin(), path.end());
   return path;
 }
+// An object destroyed before its first frame (a copy refusing to be a second instance) never starts.
+bool DoomedTree(const GameObject* o) {
+  for (; o; o = o->parent())
+    if (o->destroyPending()) return true;
+  return false;
+}
 }  // namespace
 
 Engine::Engine() { g_current = this; }
@@ -246,7 +252,7 @@ void Engine::RunPendingStarts() {
     for (Entry& e : batch) {
       Component* c = e.c;
       c->pendingStart_ = false;
-      if (c->started_ || c->destroying_ || !c->enabledCalled_) continue;
+      if (c->started_ || c->destroying_ || !c->enabledCalled_ || DoomedTree(c->owner_)) continue;
       c->started_ = true;
       c->Start();
       if (c->enabledCalled_) Register(c);

@@ -245,3 +245,16 @@ TEST_F(LifecycleTest, GetComponentInChildrenCanIncludeInactive) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(LifecycleTest, ObjectDestroyedInAwakeNeverStarts) {
+  engine.BeginBatch();
+  auto* obj = engine.CreateObject("copy");
+  obj->AddComponent<Recorder>("copy");
+  engine.EndBatch();
+  engine.Destroy(obj);
+  Take();
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"copy.OnDisable", "copy.OnDestroy"}));
+}
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Makes progress survive a restart: the whole record is stored as JSON under "GameData", and
+// at start-up the four progress fields are restored from it.
+#include <memory>
+
+#include "core/GameData.h"
+#include "platform/engine/Component.h"
+
+class PersistentDataManager : public dl::Component {
+ public:
+  static constexpr const char* kKey = "GameData";
+
+  std::shared_ptr<GameData> gameData;
+  static inline dl::Handle<PersistentDataManager> instance;
+
+  void Awake() override;
+  void Start() override;
+  void OnApplicationQuit() override;
+
+  void LoadData();
+  void SaveData();
+
+ private:
+  // Makes this manager the single live one; a later copy destroys its whole object.
+  bool GetInstance();
+};
