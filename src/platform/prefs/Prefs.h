@@ -1,0 +1,78 @@
+#pragma once
+// The stored-preferences store: strings and 32-bit integers by case-sensitive key.
+//
+// One process-wide store (Prefs::Get()) serves the game. It starts in memory; Open() binds it
+// to one JSON file (by default DataPaths::DataDir()/prefs.json) and loads it. Setters only mark
+// the store dirty; Flush() writes it atomically, and PrefsSystem calls Flush() once per frame
+// and when the engine shuts down, so a burst of writes in one frame costs one save.
+//
+// A key holds one value of one type: GetInt on a string key (or GetString on an int key) gives
+// the default, like a lookup of an absent key. Entries of the file that are neither strings
+// nor 32-bit integers are invisible to the game but kept in the file untouched until the game
+// writes the same key.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace dl {
+
+class Prefs {
+ public:
+  enum class OpenResult {
+    kNew,        // no file yet (first launch)
+    kLoaded,     // file read
+    kRecovered,  // the file was corrupted or unreadable: moved aside, started empty
+  };
+
+  Prefs() = default;  // in memory, empty
+  ~Prefs() = default;
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  static Prefs& Get();
+  static std::filesystem::path DefaultPath();  // DataPaths::DataDir() / "prefs.json"
+
+  // Replaces the contents with the file's; pending changes of the previous binding are
+  // flushed first. Also removes temp files left by a writer that was killed.
+  OpenResult Open(const std::filesystem::path& path);
+  OpenResult Open() { return Open(DefaultPath()); }
+  // In-memory mode (tests): drops the file binding and every value; nothing is ever written.
+  void OpenInMemory();
+  bool inMemory() const { return path_.empty(); }
+  const std::filesystem::path& path() const { return path_; }
+
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  void SetString(std::string_view key, std::string_view value);
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+  void SetInt(std::string_view key, int32_t value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  bool dirty() const { return dirty_; }
+  // Writes pending changes. True when nothing is left pending (always in memory mode); false
+  // when the save failed (logged once per run of failures; the next Flush retries) or when the
+  // bound file is a bad one that could not be moved aside.
+  bool Flush();
+
+  // The file's text for the current contents (what Flush writes).
+  std::string ToJson() const;
+
+ private:
+  using Value = std::variant<int32_t, std::string>;
+  void Load(const nlohmann::json& doc);
+
+  std::map<std::string, Value, std::less<>> values_;
+  std::map<std::string, nlohmann::json, std::less<>> foreign_;  // kept, never shown to the game
+  std::filesystem::path path_;
+  bool dirty_ = false;
+  bool writable_ = true;
+  bool failing_ = false;
+};
+
+}  // namespace dl

@@ -1,0 +1,21 @@
+#include "platform/prefs/PrefsSystem.h"
+
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/Settings.h"
+
+namespace dl {
+
+PrefsSystem::~PrefsSystem() {
+  FlushAll();
+}
+
+void PrefsSystem::LateUpdate(Engine&) {
+  FlushAll();
+}
+
+void PrefsSystem::FlushAll() {
+  Prefs::Get().Flush();
+  Settings::Get().Flush();
+}
+
+}  // namespace dl

@@ -1,0 +1,95 @@
+#pragma once
+// Desktop settings (controls, display, sound), kept apart from progress in
+// DataPaths::ConfigDir()/settings.json and saved with the same atomic writer as the
+// preferences. Every value is checked on load and on set: out-of-range numbers are clamped,
+// values of the wrong type or form fall back to the default; each correction is logged.
+// Keys the game does not know are dropped at the next save.
+#include <filesystem>
+#include <string>
+
+namespace dl {
+
+struct Resolution {
+  int width = 1280;
+  int height = 720;
+  bool operator==(const Resolution&) const = default;
+};
+
+class Settings {
+ public:
+  static constexpr float kMinSensitivity = 0.05f, kMaxSensitivity = 10.0f, kDefaultSensitivity = 1.0f;
+  static constexpr float kMinFieldOfView = 60.0f, kMaxFieldOfView = 110.0f, kDefaultFieldOfView = 75.0f;
+  static constexpr int kMinWidth = 320, kMaxWidth = 16384, kMinHeight = 200, kMaxHeight = 16384;
+  static constexpr float kDefaultMusicVolume = 0.8f, kDefaultEffectsVolume = 1.0f;
+
+  enum class OpenResult { kNew, kLoaded, kRecovered };
+
+  Settings() = default;  // defaults, in memory
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  static Settings& Get();
+  static std::filesystem::path DefaultPath();  // DataPaths::ConfigDir() / "settings.json"
+
+  OpenResult Open(const std::filesystem::path& path);
+  OpenResult Open() { return Open(DefaultPath()); }
+  void OpenInMemory();  // defaults, never written
+  const std::filesystem::path& path() const { return path_; }
+
+  bool dirty() const { return dirty_; }
+  // Same contract as Prefs::Flush.
+  bool Flush();
+  std::string ToJson() const;
+  void ResetToDefaults();
+
+  float mouseSensitivity() const { return v_.mouseSensitivity; }
+  bool invertMouseY() const { return v_.invertMouseY; }
+  bool invertPadY() const { return v_.invertPadY; }
+  float fieldOfView() const { return v_.fieldOfView; }
+  bool fullscreen() const { return v_.fullscreen; }
+  Resolution resolution() const { return v_.resolution; }
+  bool vsync() const { return v_.vsync; }
+  float musicVolume() const { return v_.musicVolume; }
+  float effectsVolume() const { return v_.effectsVolume; }
+  bool pauseOnFocusLoss() const { return v_.pauseOnFocusLoss; }
+
+  // Numbers are clamped to their range; a non-finite number leaves the value as it was.
+  void SetMouseSensitivity(float v);
+  void SetInvertMouseY(bool on);
+  void SetInvertPadY(bool on);
+  void SetFieldOfView(float degrees);
+  void SetFullscreen(bool on);
+  void SetResolution(int width, int height);
+  void SetVsync(bool on);
+  void SetMusicVolume(float v);
+  void SetEffectsVolume(float v);
+  void SetPauseOnFocusLoss(bool on);
+
+ private:
+  struct Values {
+    float mouseSensitivity = kDefaultSensitivity;
+    bool invertMouseY = false;
+    bool invertPadY = false;
+    float fieldOfView = kDefaultFieldOfView;
+    bool fullscreen = false;
+    Resolution resolution;
+    bool vsync = true;
+    float musicVolume = kDefaultMusicVolume;
+    float effectsVolume = kDefaultEffectsVolume;
+    bool pauseOnFocusLoss = true;
+  };
+  template <class T>
+  void Assign(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    dirty_ = true;
+  }
+
+  Values v_;
+  std::filesystem::path path_;
+  bool dirty_ = false;
+  bool writable_ = true;
+  bool failing_ = false;
+};
+
+}  // namespace dl
