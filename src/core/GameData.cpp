@@ -165,6 +165,7 @@ void GameData::AddScore(int delta) { TotalScores = SaturatingAdd(TotalScores, de
 std::string GameData::ToJson() const { return json(*this).dump(); }
 
 std::optional<GameData> GameData::FromJson(const std::string& text, std::string* error) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;  // nothing stored
   try {
     json doc = ParseCapped(text);
     if (doc.is_null()) return std::nullopt;

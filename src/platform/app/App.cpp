@@ -1,0 +1,126 @@
+#include "platform/app/App.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/prefs/DataPaths.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsSystem.h"
+
+namespace dl {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: deadline [options]\n"
+    "  --headless            run without a window, GL or audio device, on a fixed 1/60 s clock\n"
+    "  --seconds N           headless: play N seconds of game time, then quit normally\n"
+    "  --script FILE         play timed inputs from FILE (tap, back, fire, list, ...)\n"
+    "  --trace               print each scene load and log line with its game time\n"
+    "  --data-dir DIR        keep saved progress and settings in DIR\n"
+    "  --help                this text\n";
+
+bool ParseNumber(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && out >= 0.0 && out < 1e7;
+}
+
+// Returns a negative number to go on, or an exit code.
+int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "deadline: %s needs a value\n", arg.c_str());
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      for (const auto& f : config.flags)
+        std::printf("  %-21s %s\n", (f.name + (f.takesValue ? " VALUE" : "")).c_str(), f.help.c_str());
+      return 0;
+    } else if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--trace") {
+      out.trace = true;
+    } else if (arg == "--seconds") {
+      if (!value(v)) return 2;
+      if (!ParseNumber(v, out.seconds)) {
+        std::fprintf(stderr, "deadline: --seconds wants a number of seconds, got '%s'\n", v.c_str());
+        return 2;
+      }
+    } else if (arg == "--script") {
+      if (!value(out.scriptPath)) return 2;
+    } else if (arg == "--data-dir") {
+      if (!value(out.dataDir)) return 2;
+    } else {
+      bool known = false;
+      for (const auto& f : config.flags) {
+        if (f.name != arg) continue;
+        known = true;
+        if (f.takesValue && !value(v)) return 2;
+        if (f.onSeen) {
+          const int code = f.onSeen(f.takesValue ? v : std::string());
+          if (code >= 0) return code;
+        }
+      }
+      if (!known) {
+        std::fprintf(stderr, "deadline: unknown option '%s' (try --help)\n", arg.c_str());
+        return 2;
+      }
+    }
+  }
+  return -1;
+}
+
+void OpenStores(const AppOptions& options) {
+  if (!options.dataDir.empty()) DataPaths::SetDataDir(options.dataDir);
+  Prefs::Get().Open();
+}
+
+}  // namespace
+
+void RunHeadless(Engine& engine, const AppOptions& options) {
+  engine.GetSystem<PrefsSystem>();
+  bool quitAsked = false;
+  while (engine.running()) {
+    if (!quitAsked && options.seconds >= 0.0 && engine.time().time + 1e-6 >= options.seconds) {
+      engine.Quit();
+      quitAsked = true;
+    }
+    engine.Tick(options.step);
+  }
+}
+
+int RunApp(int argc, char** argv, const AppConfig& config) {
+  AppOptions options;
+  if (const int code = ParseArgs(argc, argv, config, options); code >= 0) return code;
+
+  OpenStores(options);
+  int exitCode = 0;
+  {
+    Engine engine;
+    if (options.trace) {
+      Log::SetClock([&engine] { return engine.time().time; });
+      engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
+    }
+    config.registerScenes(engine);
+    engine.LoadScene(config.firstScene);
+    if (!options.headless) {
+      Log::Write("No window backend in this build yet; running headless");
+    }
+    RunHeadless(engine, options);
+  }
+  Log::SetClock({});
+  PrefsSystem::FlushAll();
+  return exitCode;
+}
+
+}  // namespace dl

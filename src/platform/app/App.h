@@ -1,0 +1,44 @@
+#pragma once
+// The program around the engine: reads the command line, opens the stores, runs the frame loop
+// (a window, or the deterministic headless clock) and leaves through the normal quit path.
+// The game hands in its scenes and its own options; nothing here knows about the game.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dl {
+
+class Engine;
+
+struct AppFlag {
+  std::string name;  // "--ad-config"
+  bool takesValue = false;
+  std::string help;
+  // Runs while the command line is read, before the engine exists. Return a negative number to
+  // go on, or an exit code to stop the program at once (a flag that does its job and exits).
+  std::function<int(const std::string& value)> onSeen;
+};
+
+struct AppConfig {
+  std::string title = "Deadline";
+  std::string firstScene;
+  std::function<void(Engine&)> registerScenes;
+  std::vector<AppFlag> flags;
+};
+
+struct AppOptions {
+  bool headless = false;
+  double seconds = -1.0;  // headless run length in game seconds; < 0 runs until the game quits
+  bool trace = false;
+  std::string scriptPath;
+  std::string dataDir;
+  float step = 1.0f / 60.0f;
+};
+
+int RunApp(int argc, char** argv, const AppConfig& config);
+
+// The deterministic loop: fixed steps until `seconds` of game time or until the game quits,
+// then the normal quit path. Exposed for tests.
+void RunHeadless(Engine& engine, const AppOptions& options);
+
+}  // namespace dl

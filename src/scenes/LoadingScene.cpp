@@ -1,0 +1,17 @@
+#include "scenes/LoadingScene.h"
+
+#include "core/DoNotDestroyOnLoad_perName.h"
+#include "core/GameDataAsset.h"
+#include "core/GameManager.h"
+#include "core/PersistentDataManager.h"
+#include "platform/engine/Engine.h"
+
+void BuildLoadingScene(dl::Engine& engine) {
+  auto record = GameDataAsset::Shared();
+
+  auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
+  gm->Gdata = record;
+
+  auto* pdm = engine.CreateObject("PersistentDataManager")->AddComponent<PersistentDataManager>();
+  pdm->gameData = record;
+}
