@@ -1,0 +1,218 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+
+namespace dl {
+namespace {
+bool Degenerate(const UiLayout& l) {
+  const glm::vec2 s = l.rect.size();
+  return s.x <= 0.0f || s.y <= 0.0f || std::abs(glm::determinant(glm::mat2(l.toCanvas))) < 1e-12f;
+}
+}  // namespace
+
+void UiSystem::RegisterCanvas(Canvas* c) {
+  canvases_.push_back(c);
+}
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+  std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h; });
+  std::vector<Canvas*> out;
+  for (const auto& h : canvases_) {
+    Canvas* c = h.Get();
+    if (c->isActiveAndEnabled() && !c->gameObject()->destroyPending()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->serial() < b->serial();
+  });
+  return out;
+}
+
+void UiSystem::WalkTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
+                        std::vector<Visit>& out) const {
+  if (!obj.activeSelf()) return;
+  if (!root && obj.GetComponent<Canvas>()) return;  // drawn as a canvas of its own
+  out.push_back({&obj, &canvas, layout});
+  for (GameObject* child : obj.children())
+    WalkTree(*child, canvas, RectTransform::ChildLayout(layout, *child), false, out);
+}
+
+std::vector<UiSystem::Visit> UiSystem::Walk() const {
+  std::vector<Visit> out;
+  for (Canvas* c : Canvases()) WalkTree(*c->gameObject(), *c, c->RootLayout(screen_), true, out);
+  return out;
+}
+
+std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
+  std::vector<UiDrawItem> items;
+  for (const Visit& v : Walk()) {
+    for (const auto& comp : v.object->components()) {
+      auto* g = dynamic_cast<Graphic*>(comp.get());
+      if (!g || !g->enabled()) continue;
+      UiDrawItem item{g, v.canvas, v.layout, v.canvas->ScaleFor(screen_), {}};
+      const auto corners = v.layout.CanvasCorners();
+      for (size_t i = 0; i < 4; ++i) item.screenCorners[i] = v.canvas->CanvasToScreen(corners[i], screen_);
+      items.push_back(item);
+    }
+  }
+  return items;
+}
+
+Canvas* UiSystem::CanvasOf(const GameObject& obj) const {
+  for (const GameObject* o = &obj; o; o = o->parent())
+    if (auto* c = o->GetComponent<Canvas>()) return c;
+  return nullptr;
+}
+
+UiLayout UiSystem::LayoutOf(const GameObject& obj) const {
+  Canvas* canvas = CanvasOf(obj);
+  if (!canvas) return {};
+  std::vector<const GameObject*> chain;
+  for (const GameObject* o = &obj; o != canvas->gameObject(); o = o->parent()) chain.push_back(o);
+  UiLayout l = canvas->RootLayout(screen_);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) l = RectTransform::ChildLayout(l, **it);
+  return l;
+}
+
+std::array<glm::vec2, 4> UiSystem::ScreenCorners(const GameObject& obj) const {
+  std::array<glm::vec2, 4> out{};
+  Canvas* canvas = CanvasOf(obj);
+  if (!canvas) return out;
+  const auto corners = LayoutOf(obj).CanvasCorners();
+  for (size_t i = 0; i < 4; ++i) out[i] = canvas->CanvasToScreen(corners[i], screen_);
+  return out;
+}
+
+bool UiSystem::IsRaycastTarget(const GameObject& obj) {
+  bool hasGraphic = false;
+  bool hasSelectable = false;
+  for (const auto& comp : obj.components()) {
+    if (auto* g = dynamic_cast<const Graphic*>(comp.get())) {
+      hasGraphic = true;
+      if (g->enabled() && g->raycastTarget) return true;
+    } else if (auto* s = dynamic_cast<const Selectable*>(comp.get())) {
+      hasSelectable = hasSelectable || s->enabled();
+    }
+  }
+  // A button without any picture still answers taps on its own rectangle.
+  return !hasGraphic && hasSelectable;
+}
+
+Selectable* UiSystem::TapHandler(GameObject& hit) {
+  // Like a click on a button's label: the nearest enabled selectable up the tree takes the tap.
+  for (GameObject* o = &hit; o; o = o->parent()) {
+    for (const auto& comp : o->components())
+      if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->enabled()) return s;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
+  const std::vector<Visit> visits = Walk();
+  for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
+    if (!IsRaycastTarget(*it->object)) continue;
+    if (!it->layout.Contains(it->canvas->ScreenToCanvas(screenPoint, screen_))) continue;
+    UiHit hit;
+    hit.object = it->object;
+    Selectable* s = TapHandler(*it->object);
+    if (s && s->IsInteractable()) hit.target = s;
+    return hit;
+  }
+  return {};
+}
+
+void UiSystem::PointerDown(glm::vec2 screenPoint) {
+  PointerCancel();
+  const UiHit hit = HitTest(screenPoint);
+  if (focus_ && hit.target != focus_.Get()) focus_.Reset();
+  if (hit.target) {
+    pressed_ = hit.target;
+    hit.target->pressed_ = true;
+  }
+}
+
+void UiSystem::PointerUp(glm::vec2 screenPoint) {
+  Selectable* s = pressed_.Get();
+  PointerCancel();
+  if (!s) return;
+  if (HitTest(screenPoint).target == s) s->OnTap();
+}
+
+void UiSystem::PointerCancel() {
+  if (Selectable* s = pressed_.Get()) s->pressed_ = false;
+  pressed_.Reset();
+}
+
+UiSystem::PressResult UiSystem::PressByName(std::string_view name) {
+  const std::vector<Visit> visits = Walk();
+  bool seen = false;
+  for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
+    if (it->object->name() != name) continue;
+    auto* b = it->object->GetComponent<Button>();
+    if (!b) continue;
+    if (b->Press()) return PressResult::Pressed;
+    seen = true;
+  }
+  if (seen) return PressResult::NotInteractable;
+  // Not on screen: say whether such a button exists at all, for a clearer script diagnostic.
+  std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h; });
+  std::vector<GameObject*> stack;
+  for (const auto& h : canvases_) stack.push_back(h->gameObject());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->name() == name && o->GetComponent<Button>()) return PressResult::Inactive;
+    for (GameObject* c : o->children()) stack.push_back(c);
+  }
+  return PressResult::NotFound;
+}
+
+InputField* UiSystem::FindInputField(std::string_view name) const {
+  const std::vector<Visit> visits = Walk();
+  for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
+    if (it->object->name() != name) continue;
+    if (auto* f = it->object->GetComponent<InputField>(); f && f->enabled()) return f;
+  }
+  return nullptr;
+}
+
+std::vector<Selectable*> UiSystem::Tappable() const {
+  std::vector<Selectable*> out;
+  const std::vector<Visit> visits = Walk();
+  for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
+    if (Degenerate(it->layout)) continue;
+    for (const auto& comp : it->object->components())
+      if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->IsInteractable()) out.push_back(s);
+  }
+  return out;
+}
+
+InputField* UiSystem::focused() const {
+  return focus_.Get();
+}
+void UiSystem::SetFocus(InputField* field) {
+  focus_ = field;
+}
+
+void UiSystem::TypeText(std::string_view utf8) {
+  if (InputField* f = focus_.Get()) f->Type(utf8);
+}
+
+void UiSystem::Backspace() {
+  if (InputField* f = focus_.Get()) f->Backspace();
+}
+
+void UiSystem::OnSceneLoaded(Engine&, const std::string&) {
+  PointerCancel();
+  focus_.Reset();
+}
+
+}  // namespace dl

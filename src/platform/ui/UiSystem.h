@@ -1,0 +1,106 @@
+#pragma once
+// The UI model's service: knows the canvases, lays elements out for the window, answers "what
+// does a tap at this point hit", turns pointer gestures into taps, and keeps keyboard focus.
+// Drawing is the renderer's: it asks BuildDrawList() each frame and only reads the model.
+//
+//   auto& ui = engine.GetSystem<dl::UiSystem>();
+//   ui.SetScreenSize({w, h});                 // the app, whenever the window changes
+//   for (const auto& item : ui.BuildDrawList()) Draw(item);
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Handle.h"
+#include "platform/engine/System.h"
+#include "platform/ui/UiLayout.h"
+
+namespace dl {
+
+class Canvas;
+class GameObject;
+class Graphic;
+class Selectable;
+class Button;
+class InputField;
+
+struct UiDrawItem {
+  Graphic* graphic;  // an Image or a Text; for this frame only
+  const Canvas* canvas;
+  UiLayout layout;  // canvas units
+  float scale;      // window pixels per canvas unit
+  // The corners in window pixels (y down): bottom-left, top-left, top-right, bottom-right
+  // of the element as it stands (a rotated element gives a rotated quad).
+  std::array<glm::vec2, 4> screenCorners;
+};
+
+struct UiHit {
+  GameObject* object = nullptr;  // the topmost raycast target under the point, if any
+  Selectable* target = nullptr;  // the element that takes the tap: set only when it is interactable
+};
+
+class UiSystem : public System {
+ public:
+  enum class PressResult { Pressed, NotFound, Inactive, NotInteractable };
+
+  // The window's size in the units of pointer events. Headless runs keep 1280 x 720.
+  void SetScreenSize(glm::vec2 size) { screen_ = size; }
+  glm::vec2 screenSize() const { return screen_; }
+
+  // Active, enabled canvases in drawing order (bottom first).
+  std::vector<Canvas*> Canvases() const;
+  // Every enabled graphic of every active element, bottom first.
+  std::vector<UiDrawItem> BuildDrawList() const;
+
+  // The canvas an element belongs to (nearest ancestor, itself included), and its layout there.
+  Canvas* CanvasOf(const GameObject& obj) const;
+  UiLayout LayoutOf(const GameObject& obj) const;
+  // The element's corners in window pixels (see UiDrawItem); zeros when it is on no canvas.
+  std::array<glm::vec2, 4> ScreenCorners(const GameObject& obj) const;
+
+  UiHit HitTest(glm::vec2 screenPoint) const;
+
+  // Pointer gestures: a tap is a down and an up on the same interactable element.
+  void PointerDown(glm::vec2 screenPoint);
+  void PointerUp(glm::vec2 screenPoint);
+  void PointerCancel();
+
+  // Headless scripts: press the topmost active, interactable button with this object name.
+  PressResult PressByName(std::string_view name);
+  // Active, enabled input field with this object name (nullptr if none).
+  InputField* FindInputField(std::string_view name) const;
+  // The selectables a tap could reach now (active, enabled, interactable), topmost first.
+  std::vector<Selectable*> Tappable() const;
+
+  InputField* focused() const;
+  void SetFocus(InputField* field);
+  void TypeText(std::string_view utf8);
+  void Backspace();
+
+  // Used by Canvas.
+  void RegisterCanvas(Canvas* c);
+
+  void OnSceneLoaded(Engine& engine, const std::string& name) override;
+
+ private:
+  struct Visit {
+    GameObject* object;
+    const Canvas* canvas;
+    UiLayout layout;
+  };
+  // Active elements of every canvas in drawing order.
+  std::vector<Visit> Walk() const;
+  void WalkTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
+                std::vector<Visit>& out) const;
+  static bool IsRaycastTarget(const GameObject& obj);
+  static Selectable* TapHandler(GameObject& hit);
+
+  glm::vec2 screen_{1280.0f, 720.0f};
+  mutable std::vector<Handle<Canvas>> canvases_;
+  Handle<Selectable> pressed_;
+  Handle<InputField> focus_;
+};
+
+}  // namespace dl
