@@ -1,0 +1,295 @@
+#include "platform/input/InputSystem.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/input/ScriptPlayer.h"
+#include "platform/ui/UiSystem.h"
+
+namespace dl {
+namespace {
+// A trigger pulled past half way counts as a press.
+constexpr float kTriggerPress = 0.5f;
+// Mouse pixels to look-axis units.
+constexpr float kMouseAxisScale = 0.1f;
+
+using K = InputSource::Kind;
+}  // namespace
+
+InputSystem::InputSystem() {
+  MapButton("Fire1", {K::Mouse, static_cast<int>(MouseButton::Left)});
+  MapButton("Fire1", {K::Key, static_cast<int>(Key::LeftCtrl)});
+  MapButton("Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)});
+  MapButton("Fire1", {K::Touch, 0});
+  MapButton("Fire1", {K::Scripted, kScriptFire});
+  MapButton("Back", {K::Key, static_cast<int>(Key::Escape)});
+  MapButton("Back", {K::Pad, static_cast<int>(PadButton::Back)});
+  MapButton("Back", {K::Scripted, kScriptBack});
+  RegisterBuiltinScriptCommands(commands_);
+}
+
+InputSystem::~InputSystem() = default;
+
+void InputSystem::MapButton(std::string name, InputSource source) {
+  for (auto& b : buttons_)
+    if (b.name == name) {
+      b.sources.push_back(source);
+      return;
+    }
+  buttons_.push_back({std::move(name), {source}});
+}
+
+// --- Feeding ----------------------------------------------------------------------------------
+
+void InputSystem::OnKey(Key key, bool down) {
+  queue_.push_back(Event(Event::Type::Key, static_cast<int>(key), down));
+}
+void InputSystem::OnMouseButton(MouseButton button, bool down, glm::vec2 windowPos) {
+  Event e{Event::Type::Mouse, static_cast<int>(button), down};
+  e.pos = windowPos;
+  queue_.push_back(std::move(e));
+}
+void InputSystem::OnMouseMove(glm::vec2 windowPos, glm::vec2 delta) {
+  Event e{Event::Type::Move};
+  e.pos = windowPos;
+  e.delta = delta;
+  queue_.push_back(std::move(e));
+}
+void InputSystem::OnMouseWheel(float dy) {
+  Event e{Event::Type::Wheel};
+  e.value = dy;
+  queue_.push_back(std::move(e));
+}
+void InputSystem::OnPadButton(PadButton button, bool down) {
+  queue_.push_back(Event(Event::Type::Pad, static_cast<int>(button), down));
+}
+void InputSystem::OnPadAxis(PadAxis axis, float value) {
+  Event e{Event::Type::Axis, static_cast<int>(axis)};
+  e.value = value;
+  queue_.push_back(std::move(e));
+}
+void InputSystem::OnTouch(int64_t finger, TouchPhase phase, glm::vec2 windowPos) {
+  Event e{Event::Type::Touch};
+  e.finger = finger;
+  e.phase = phase;
+  e.pos = windowPos;
+  queue_.push_back(std::move(e));
+}
+void InputSystem::OnText(std::string utf8) {
+  Event e{Event::Type::Text};
+  e.text = std::move(utf8);
+  queue_.push_back(std::move(e));
+}
+
+void InputSystem::OnBackspace() {
+  queue_.push_back(Event(Event::Type::Erase));
+}
+
+bool InputSystem::PressBack() {
+  State& s = scripted_[kScriptBack];
+  if (GetButtonDown("Back")) return false;
+  s.Set(true);
+  return true;
+}
+
+bool InputSystem::PressFire() {
+  State& s = scripted_[kScriptFire];
+  if (GetButtonDown("Fire1")) return false;
+  s.Set(true);
+  return true;
+}
+
+void InputSystem::Apply(Engine& engine, const Event& ev) {
+  UiSystem& ui = engine.GetSystem<UiSystem>();
+  switch (ev.type) {
+    case Event::Type::Key: {
+      keys_[static_cast<size_t>(ev.code)].Set(ev.down);
+      break;
+    }
+    case Event::Type::Mouse: {
+      mousePos_ = ev.pos;
+      State& s = mouse_[static_cast<size_t>(ev.code)];
+      const bool wasHeld = s.held;
+      s.Set(ev.down);
+      if (static_cast<MouseButton>(ev.code) == MouseButton::Left && ev.down != wasHeld) {
+        if (ev.down)
+          ui.PointerDown(ev.pos);
+        else
+          ui.PointerUp(ev.pos);
+      }
+      break;
+    }
+    case Event::Type::Move:
+      mousePos_ = ev.pos;
+      mouseDelta_ += ev.delta;
+      break;
+    case Event::Type::Wheel:
+      wheel_ += ev.value;
+      break;
+    case Event::Type::Pad:
+      pad_[static_cast<size_t>(ev.code)].Set(ev.down);
+      break;
+    case Event::Type::Axis: {
+      const size_t i = static_cast<size_t>(ev.code);
+      axes_[i] = std::clamp(ev.value, -1.0f, 1.0f);
+      triggers_[i].Set(axes_[i] > kTriggerPress);
+      break;
+    }
+    case Event::Type::Touch: {
+      auto it = std::find(touches_.begin(), touches_.end(), ev.finger);
+      const bool primary = !touches_.empty() && touches_.front() == ev.finger;
+      switch (ev.phase) {
+        case TouchPhase::Began:
+          if (it != touches_.end()) break;  // a repeated down of a finger already down
+          touches_.push_back(ev.finger);
+          touchPress_.down = true;  // every new finger is a press, even with others held
+          touchPress_.held = true;
+          if (touches_.size() == 1) ui.PointerDown(ev.pos);
+          break;
+        case TouchPhase::Moved:
+          break;
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled:
+          if (it == touches_.end()) break;
+          touches_.erase(it);
+          if (primary) {
+            if (ev.phase == TouchPhase::Ended)
+              ui.PointerUp(ev.pos);
+            else
+              ui.PointerCancel();
+          }
+          if (touches_.empty()) touchPress_.Set(false);
+          break;
+      }
+      break;
+    }
+    case Event::Type::Text:
+      ui.TypeText(ev.text);
+      break;
+    case Event::Type::Erase:
+      ui.Backspace();
+      break;
+  }
+}
+
+void InputSystem::PreUpdate(Engine& engine) {
+  auto clear = [](auto& states) {
+    for (State& s : states) s.down = s.up = false;
+  };
+  clear(keys_);
+  clear(mouse_);
+  clear(pad_);
+  clear(triggers_);
+  clear(scripted_);
+  touchPress_.down = touchPress_.up = false;
+  for (State& s : scripted_) s.Set(false);  // a scripted press lasts one frame
+  mouseDelta_ = glm::vec2(0.0f);
+  wheel_ = 0.0f;
+
+  // Events may be fed while they are applied (a click that opens a text prompt): take them first.
+  std::vector<Event> events = std::move(queue_);
+  queue_.clear();
+  for (const Event& ev : events) Apply(engine, ev);
+
+  if (script_) script_->Run(engine, *this, commands_);
+}
+
+// --- Polling ----------------------------------------------------------------------------------
+
+const InputSystem::State* InputSystem::SourceState(const InputSource& s) const {
+  const size_t i = static_cast<size_t>(s.code);
+  switch (s.kind) {
+    case K::Key:
+      return i < keys_.size() ? &keys_[i] : nullptr;
+    case K::Mouse:
+      return i < mouse_.size() ? &mouse_[i] : nullptr;
+    case K::Pad:
+      return i < pad_.size() ? &pad_[i] : nullptr;
+    case K::Trigger:
+      return i < triggers_.size() ? &triggers_[i] : nullptr;
+    case K::Touch:
+      return &touchPress_;
+    case K::Scripted:
+      return i < scripted_.size() ? &scripted_[i] : nullptr;
+  }
+  return nullptr;
+}
+
+const InputSystem::VirtualButton* InputSystem::FindButton(std::string_view name) const {
+  for (const auto& b : buttons_)
+    if (b.name == name) return &b;
+  return nullptr;
+}
+
+bool InputSystem::GetButton(std::string_view name) const {
+  const VirtualButton* b = FindButton(name);
+  if (!b) return false;
+  for (const auto& src : b->sources)
+    if (const State* s = SourceState(src); s && s->held) return true;
+  return false;
+}
+
+bool InputSystem::GetButtonDown(std::string_view name) const {
+  const VirtualButton* b = FindButton(name);
+  if (!b) return false;
+  for (const auto& src : b->sources)
+    if (const State* s = SourceState(src); s && s->down) return true;
+  return false;
+}
+
+bool InputSystem::GetButtonUp(std::string_view name) const {
+  const VirtualButton* b = FindButton(name);
+  if (!b) return false;
+  // Released this frame, and no other control of the button still holds it.
+  bool up = false;
+  for (const auto& src : b->sources)
+    if (const State* s = SourceState(src)) {
+      if (s->held) return false;
+      up = up || s->up;
+    }
+  return up;
+}
+
+float InputSystem::GetAxis(std::string_view name) const {
+  auto key = [this](Key k) { return GetKey(k) ? 1.0f : 0.0f; };
+  float v = 0.0f;
+  if (name == "Horizontal") {
+    v = key(Key::D) + key(Key::Right) - key(Key::A) - key(Key::Left) + axes_[Idx(PadAxis::LeftX)];
+  } else if (name == "Vertical") {
+    v = key(Key::W) + key(Key::Up) - key(Key::S) - key(Key::Down) - axes_[Idx(PadAxis::LeftY)];
+  } else if (name == "Mouse X") {
+    return mouseDelta_.x * kMouseAxisScale;
+  } else if (name == "Mouse Y") {
+    return -mouseDelta_.y * kMouseAxisScale;
+  }
+  return std::clamp(v, -1.0f, 1.0f);
+}
+
+// --- Scripts ----------------------------------------------------------------------------------
+
+bool InputSystem::LoadScript(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read the script " + path;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return LoadScriptText(text.str(), path, error);
+}
+
+bool InputSystem::LoadScriptText(std::string_view text, std::string_view sourceName, std::string* error) {
+  auto player = std::make_unique<ScriptPlayer>();
+  if (!player->Parse(text, sourceName, commands_, error)) return false;
+  script_ = std::move(player);
+  return true;
+}
+
+bool InputSystem::scriptRunning() const {
+  return script_ && !script_->finished();
+}
+
+}  // namespace dl

@@ -1,0 +1,150 @@
+#pragma once
+// The input model: keyboard, mouse, pad and touch state, the virtual buttons the game polls,
+// and pointer taps handed to the UI. Backends (SdlInput.cpp, the script player, tests) feed
+// events with the On* calls at any time; the system applies them in order at the start of the
+// next frame (PreUpdate), so "went down this frame" holds for that whole frame and a press and
+// release between two frames still counts as one press.
+//
+// Virtual buttons:
+//   "Fire1": left mouse button, left Ctrl, the pad's right trigger, a touch, the script's `fire`;
+//   "Back":  Escape (a phone's back key arrives as Escape), the pad's Back button, the script's `back`.
+// Axes: "Horizontal", "Vertical" (WASD, arrows, left stick), "Mouse X", "Mouse Y" (mouse motion).
+//
+//   auto& input = engine.GetSystem<dl::InputSystem>();
+//   if (input.BackDown()) OpenPause();
+//   if (input.GetButtonDown("Fire1")) Shoot();
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/System.h"
+#include "platform/input/InputCodes.h"
+#include "platform/input/ScriptCommands.h"
+
+namespace dl {
+
+class ScriptPlayer;
+
+// A control a virtual button listens to.
+struct InputSource {
+  enum class Kind { Key, Mouse, Pad, Trigger, Touch, Scripted };
+  Kind kind;
+  int code = 0;  // Key, MouseButton, PadButton or PadAxis value; Scripted: a script channel
+};
+
+class InputSystem : public System {
+ public:
+  InputSystem();
+  ~InputSystem() override;
+
+  // --- Feeding (backends) ---------------------------------------------------------------------
+  void OnKey(Key key, bool down);
+  void OnMouseButton(MouseButton button, bool down, glm::vec2 windowPos);
+  void OnMouseMove(glm::vec2 windowPos, glm::vec2 delta);
+  void OnMouseWheel(float dy);
+  void OnPadButton(PadButton button, bool down);
+  void OnPadAxis(PadAxis axis, float value);
+  // Only the first finger down drives the UI pointer; every new finger is a Fire1 press.
+  void OnTouch(int64_t finger, TouchPhase phase, glm::vec2 windowPos);
+  // Text editing for the focused input field: typed text (UTF-8), and the erase key (sent on
+  // every key repeat too, unlike OnKey).
+  void OnText(std::string utf8);
+  void OnBackspace();
+
+  // Presses from scripts: down this frame, released the next. False when that button already
+  // went down this frame (a second press has to wait a frame to be seen as one).
+  bool PressBack();
+  bool PressFire();
+
+  // --- Polling (game code) ------------------------------------------------------------------
+  bool GetKey(Key k) const { return keys_[Idx(k)].held; }
+  bool GetKeyDown(Key k) const { return keys_[Idx(k)].down; }
+  bool GetKeyUp(Key k) const { return keys_[Idx(k)].up; }
+  bool GetMouseButton(MouseButton b) const { return mouse_[Idx(b)].held; }
+  bool GetMouseButtonDown(MouseButton b) const { return mouse_[Idx(b)].down; }
+  bool GetMouseButtonUp(MouseButton b) const { return mouse_[Idx(b)].up; }
+  glm::vec2 mousePosition() const { return mousePos_; }
+  glm::vec2 mouseDelta() const { return mouseDelta_; }
+  float mouseWheel() const { return wheel_; }
+  bool GetPadButton(PadButton b) const { return pad_[Idx(b)].held; }
+  bool GetPadButtonDown(PadButton b) const { return pad_[Idx(b)].down; }
+  float GetPadAxis(PadAxis a) const { return axes_[Idx(a)]; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+  bool GetButtonUp(std::string_view name) const;
+  float GetAxis(std::string_view name) const;
+  bool BackDown() const { return GetButtonDown("Back"); }
+  bool FireDown() const { return GetButtonDown("Fire1"); }
+
+  // Adds a control to a virtual button (a new name makes a new button).
+  void MapButton(std::string name, InputSource source);
+
+  // --- Headless scripts ---------------------------------------------------------------------
+  ScriptCommandRegistry& scriptCommands() { return commands_; }
+  // Parses the whole script first; on a parse error nothing runs and `error` names the line.
+  bool LoadScript(const std::string& path, std::string* error);
+  bool LoadScriptText(std::string_view text, std::string_view sourceName, std::string* error);
+  bool scriptRunning() const;
+
+  void PreUpdate(Engine& engine) override;
+
+ private:
+  struct State {
+    bool held = false, down = false, up = false;
+    void Set(bool on) {
+      if (on && !held) down = true;
+      if (!on && held) up = true;
+      held = on;
+    }
+  };
+  struct Event {
+    enum class Type { Key, Mouse, Move, Wheel, Pad, Axis, Touch, Text, Erase } type = Type::Key;
+    int code = 0;
+    bool down = false;
+    glm::vec2 pos{0.0f};
+    glm::vec2 delta{0.0f};
+    float value = 0.0f;
+    int64_t finger = 0;
+    TouchPhase phase = TouchPhase::Began;
+    std::string text;
+    explicit Event(Type t, int c = 0, bool d = false) : type(t), code(c), down(d) {}
+  };
+  struct VirtualButton {
+    std::string name;
+    std::vector<InputSource> sources;
+  };
+  enum ScriptChannel { kScriptBack = 0, kScriptFire = 1, kScriptChannels = 2 };
+
+  template <class E>
+  static size_t Idx(E e) {
+    return static_cast<size_t>(e);
+  }
+  void Apply(Engine& engine, const Event& ev);
+  const State* SourceState(const InputSource& s) const;
+  const VirtualButton* FindButton(std::string_view name) const;
+
+  std::array<State, CountOf<Key>()> keys_{};
+  std::array<State, CountOf<MouseButton>()> mouse_{};
+  std::array<State, CountOf<PadButton>()> pad_{};
+  std::array<State, CountOf<PadAxis>()> triggers_{};
+  std::array<float, CountOf<PadAxis>()> axes_{};
+  std::array<State, kScriptChannels> scripted_{};
+  State touchPress_;
+  std::vector<int64_t> touches_;  // fingers down, first one drives the UI pointer
+  glm::vec2 mousePos_{0.0f};
+  glm::vec2 mouseDelta_{0.0f};
+  float wheel_ = 0.0f;
+  std::vector<Event> queue_;
+  std::vector<VirtualButton> buttons_;
+  ScriptCommandRegistry commands_;
+  std::unique_ptr<ScriptPlayer> script_;
+};
+
+}  // namespace dl

@@ -1,0 +1,95 @@
+#include "platform/input/ScriptCommands.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiSystem.h"
+
+namespace dl {
+
+void ScriptCall::Log(std::string_view message) const {
+  dl::Log::Write("script line " + std::to_string(line.number) + ": " + std::string(message));
+}
+
+void ScriptCommandRegistry::Register(std::string name, ScriptCommand command) {
+  commands_[std::move(name)] = std::move(command);
+}
+
+const ScriptCommand* ScriptCommandRegistry::Find(std::string_view name) const {
+  auto it = commands_.find(name);
+  return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ScriptCommandRegistry::Names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, cmd] : commands_) out.push_back(name);
+  return out;
+}
+
+namespace {
+ScriptStep Tap(ScriptCall& call) {
+  const std::string& name = call.line.args[0];
+  switch (call.engine.GetSystem<UiSystem>().PressByName(name)) {
+    case UiSystem::PressResult::Pressed:
+      call.Log("tap " + name);
+      break;
+    case UiSystem::PressResult::NotInteractable:
+      call.Log("tap " + name + " failed: the button is not interactable");
+      break;
+    case UiSystem::PressResult::Inactive:
+      call.Log("tap " + name + " failed: the button is not active");
+      break;
+    case UiSystem::PressResult::NotFound:
+      call.Log("tap " + name + " failed: no button of that name on screen");
+      break;
+  }
+  return ScriptStep::Done;
+}
+
+ScriptStep Press(ScriptCall& call, bool (InputSystem::*press)(), const char* what) {
+  if (!(call.input.*press)()) return ScriptStep::RetryNextFrame;
+  call.Log(what);
+  return ScriptStep::Done;
+}
+
+ScriptStep List(ScriptCall& call) {
+  std::string names;
+  for (Selectable* s : call.engine.GetSystem<UiSystem>().Tappable())
+    names += (names.empty() ? "" : ", ") + s->gameObject()->name();
+  call.Log("tappable: " + (names.empty() ? std::string("(none)") : names));
+  return ScriptStep::Done;
+}
+
+ScriptStep Type(ScriptCall& call) {
+  const std::string& name = call.line.args[0];
+  InputField* field = call.engine.GetSystem<UiSystem>().FindInputField(name);
+  if (!field) {
+    call.Log("type " + name + " failed: no input field of that name on screen");
+  } else if (!field->IsInteractable()) {
+    call.Log("type " + name + " failed: the input field is not interactable");
+  } else {
+    field->SetText(call.line.text);
+    call.Log("type " + name + " \"" + field->text() + "\"");
+  }
+  return ScriptStep::Done;
+}
+}  // namespace
+
+void RegisterBuiltinScriptCommands(ScriptCommandRegistry& r) {
+  r.Register("tap", {1, false, "tap <ObjectName>", Tap});
+  r.Register("back",
+             {0, false, "back", [](ScriptCall& c) { return Press(c, &InputSystem::PressBack, "back"); }});
+  r.Register("fire",
+             {0, false, "fire", [](ScriptCall& c) { return Press(c, &InputSystem::PressFire, "fire"); }});
+  r.Register("list", {0, false, "list", List});
+  r.Register("type", {1, true, "type <ObjectName> <text>", Type});
+  r.Register("quit", {0, false, "quit", [](ScriptCall& c) {
+                        c.Log("quit");
+                        c.engine.Quit();
+                        return ScriptStep::Done;
+                      }});
+}
+
+}  // namespace dl
