@@ -14,7 +14,7 @@
 
 #include <httplib.h>
 
-namespace dl::test {
+namespace dltest {
 
 class LoopbackHttpServer {
  public:
@@ -109,4 +109,4 @@ inline int ClosedLoopbackPort() {
   return ntohs(addr.sin_port);
 }
 
-}  // namespace dl::test
+}  // namespace dltest

@@ -90,7 +90,7 @@ class HttpClientTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  test::LoopbackHttpServer http_;
+  dltest::LoopbackHttpServer http_;
   fs::path dir_;
   fs::path secret_;
 };
@@ -141,7 +141,7 @@ TEST_F(HttpClientTest, RedirectToFileNeverReadsTheFile) {
 }
 
 TEST_F(HttpClientTest, StalledServersEndAtTheTimeout) {
-  test::SilentListener silent;
+  dltest::SilentListener silent;
   const std::string urls[] = {http_.Url("/stall"), http_.Url("/stallbody"), silent.Url("/")};
   for (const auto& url : urls) {
     SCOPED_TRACE(url);
@@ -158,7 +158,7 @@ TEST_F(HttpClientTest, StalledServersEndAtTheTimeout) {
 
 TEST_F(HttpClientTest, AddressesThatNeverReachAServer) {
   const std::string cases[] = {
-      "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()) + "/",
+      "http://127.0.0.1:" + std::to_string(dltest::ClosedLoopbackPort()) + "/",
       "",
       "not an address",
       "ftp://127.0.0.1/x",

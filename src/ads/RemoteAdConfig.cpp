@@ -1,0 +1,40 @@
+#include "ads/RemoteAdConfig.h"
+
+#include "platform/engine/Log.h"
+
+dl::HttpOptions AdConfigHttpOptions() {
+  return dl::HttpOptions::Text();
+}
+
+DownloadedServerDataAds _download_serialized_json_data(const std::string& url,
+                                                       const dl::HttpOptions& options) {
+  DownloadedServerDataAds out;
+  // Any download error is dropped here on purpose: the game reports no ad failures, and an
+  // empty text simply means "no configuration this run".
+  dl::HttpTextResult got = dl::HttpGetText(url, options);
+  out.download = got;
+  out.emptyBody = got.body.empty();
+  if (out.emptyBody) {
+    out.parse.record = ServerDataAds{};
+    for (const AdConfigKey& k : kAdConfigKeys) out.parse.missingKeys.emplace_back(k.key);
+    return out;
+  }
+  out.parse = ParseServerDataAds(got.body);
+  return out;
+}
+
+AdConfigFetch GdataInititalizationFromServer(const std::string& url, GameData& gdata,
+                                             const dl::HttpOptions& options) {
+  const DownloadedServerDataAds got = _download_serialized_json_data(url, options);
+  AdConfigFetch out;
+  out.download = got.download;
+  if (!got.parse.record) {
+    out.outcome = AdConfigFetch::Outcome::kRefused;
+    out.error = got.parse.error;
+    dl::Log::Write("Remote ad configuration refused: " + got.parse.error);
+    return out;
+  }
+  CopyServerDataAds(*got.parse.record, gdata);
+  out.outcome = got.emptyBody ? AdConfigFetch::Outcome::kEmpty : AdConfigFetch::Outcome::kCopied;
+  return out;
+}
