@@ -55,10 +55,14 @@ ScriptStep Press(ScriptCall& call, bool (InputSystem::*press)(), const char* wha
 }
 
 ScriptStep List(ScriptCall& call) {
-  std::string names;
-  for (Selectable* s : call.engine.GetSystem<UiSystem>().Tappable())
-    names += (names.empty() ? "" : ", ") + s->gameObject()->name();
-  call.Log("tappable: " + (names.empty() ? std::string("(none)") : names));
+  // Buttons for `tap`, input fields for `type`, topmost first.
+  std::string buttons, fields;
+  for (Selectable* s : call.engine.GetSystem<UiSystem>().Tappable()) {
+    std::string& list = dynamic_cast<InputField*>(s) ? fields : buttons;
+    list += (list.empty() ? "" : ", ") + s->gameObject()->name();
+  }
+  call.Log("tappable: " + (buttons.empty() ? std::string("(none)") : buttons) +
+           (fields.empty() ? "" : "; input fields: " + fields));
   return ScriptStep::Done;
 }
 

@@ -7,7 +7,7 @@
 //   - Expand: scale = max(...): the reference layout fills the window, edges may be cut;
 //   - MatchWidthOrHeight: blends width (0) and height (1) matching, like a phone UI scaler;
 //   - ConstantPixelSize: scale = scaleFactor whatever the window.
-// Canvases draw in ascending sortOrder (ties: the one created first draws first); a canvas below
+// Canvases draw in ascending sortOrder (ties: the one that woke first draws first); a canvas below
 // another canvas in the hierarchy is drawn and hit-tested as its own canvas.
 #include <glm/glm.hpp>
 

@@ -1,0 +1,46 @@
+#pragma once
+// Decodes PNG or JPEG bytes that came from outside (a download) into a Texture, under limits the
+// caller sets. The decoder is old and was never hardened against crafted files, so nothing
+// reaches it unless the bytes are within the byte cap, start with a PNG or JPEG signature and
+// carry a header whose dimensions are within the caps. On any failure the texture is untouched.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace dl {
+
+class Texture;
+
+struct ImageLimits {
+  std::size_t maxEncodedBytes = std::size_t{4} << 20;
+  int maxWidth = 2048;
+  int maxHeight = 2048;
+};
+
+enum class ImageLoadError {
+  kNone,
+  kEmpty,         // no bytes at all
+  kTooManyBytes,  // more than maxEncodedBytes
+  kNotAnImage,    // not a PNG or JPEG, or a header the decoder cannot read
+  kTooLarge,      // the header's width or height is over the caps
+  kDecodeFailed,  // the header was fine but the picture data was not (truncated, corrupt)
+};
+
+struct ImageLoadResult {
+  ImageLoadError error = ImageLoadError::kNone;
+  int width = 0;  // the decoded size (or, for kTooLarge, the size the header claims)
+  int height = 0;
+  bool ok() const { return error == ImageLoadError::kNone; }
+};
+
+const char* ImageLoadErrorText(ImageLoadError error);
+
+// Header check only: what the bytes claim to be, without decoding a pixel.
+ImageLoadResult InspectImage(std::span<const std::uint8_t> encoded, const ImageLimits& limits);
+
+// Inspect, then decode into `texture` (which takes the picture's size) as RGBA8.
+ImageLoadResult LoadImageInto(Texture& texture, std::span<const std::uint8_t> encoded,
+                              const ImageLimits& limits);
+
+}  // namespace dl
