@@ -1,0 +1,36 @@
+#include "platform/render/AdOverlayLayout.h"
+
+#include <algorithm>
+
+namespace dl {
+
+float AdPixelsPerUnit(glm::vec2 screen) { return std::max(0.5f, screen.y / 720.0f * 1.25f); }
+
+FullscreenAdLayout LayoutFullscreenAd(const ads::FullscreenAdModel& ad, glm::vec2 screen) {
+  FullscreenAdLayout l;
+  const float u = std::max(0.5f, std::min(screen.x / 1280.0f, screen.y / 720.0f));
+  const float margin = 20 * u;
+  if (ad.kind == ads::AdKind::Rewarded && !ad.videoEnded) {
+    // Skip sits bottom right, away from where a player taps to dismiss a panel.
+    l.closeButton = {screen.x - margin - 150 * u, screen.y - margin - 96 * u, 150 * u, 56 * u};
+  } else {
+    const float s = 56 * u;
+    l.closeButton = {screen.x - margin - s, margin, s, s};
+  }
+  l.countdown = {screen.x - margin - 64 * u, margin, 64 * u, 64 * u};
+  const float cw = std::min(screen.x - 2 * margin, (screen.y - 2 * margin) * 16.0f / 9.0f * 0.82f);
+  const float ch = cw * 9.0f / 16.0f;
+  l.content = {(screen.x - cw) * 0.5f, (screen.y - ch) * 0.5f - 10 * u, cw, ch};
+  l.progress = {0, screen.y - 8 * u, screen.x, 8 * u};
+  return l;
+}
+
+bool HitsAdCloseButton(const ads::AdScreenModel& model, glm::vec2 p, glm::vec2 screen) {
+  if (model.fullscreen.empty()) return false;
+  const ads::FullscreenAdModel& top = model.fullscreen.back();
+  if (!top.closable) return false;
+  const ads::AdRect r = LayoutFullscreenAd(top, screen).closeButton;
+  return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h;
+}
+
+}  // namespace dl

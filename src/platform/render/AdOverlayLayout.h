@@ -1,0 +1,28 @@
+#pragma once
+// Where the simulated ad networks' overlays go on a screen of a given pixel size: banners,
+// and the buttons of full-screen ads. Shared by the overlay renderer and by the app, which
+// turns a click on a close or skip button into ads::PressAdClose. No GL.
+#include <glm/glm.hpp>
+
+#include "platform/ads/AdSdk.h"
+
+namespace dl {
+
+// Pixels per ad size unit: ad sizes are phone points, scaled with the window's height so a
+// 320x50 banner keeps the share of the screen it has on a phone held sideways.
+float AdPixelsPerUnit(glm::vec2 screen);
+
+struct FullscreenAdLayout {
+  ads::AdRect closeButton;  // the close (or, during a rewarded video, skip) button
+  ads::AdRect countdown;    // the seconds-left badge
+  ads::AdRect content;      // the ad's picture or video area
+  ads::AdRect progress;     // rewarded videos: the played-so-far bar
+};
+
+FullscreenAdLayout LayoutFullscreenAd(const ads::FullscreenAdModel& ad, glm::vec2 screen);
+
+// True when `point` (window pixels, y down) is on the close/skip button of the top full-screen
+// ad and that button is offered now.
+bool HitsAdCloseButton(const ads::AdScreenModel& model, glm::vec2 point, glm::vec2 screen);
+
+}  // namespace dl

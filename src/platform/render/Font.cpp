@@ -1,0 +1,175 @@
+#include "platform/render/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/Log.h"
+
+namespace dl {
+
+struct Font::Info {
+  stbtt_fontinfo info;
+};
+
+namespace {
+
+std::atomic<uint64_t> gNextAtlasId{1};
+
+// Latin text, the symbols the menus use, and the replacement character.
+std::vector<int> Codepoints() {
+  std::vector<int> cps;
+  for (int c = 32; c < 127; ++c) cps.push_back(c);
+  for (int c = 160; c < 384; ++c) cps.push_back(c);
+  for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192,
+                0x2193, 0x2605, 0x2713, 0x25B6, 0x23F8, 0x2715, 0xFFFD})
+    cps.push_back(c);
+  return cps;
+}
+
+}  // namespace
+
+const Glyph* FontAtlas::Find(uint32_t codepoint) const {
+  auto it = glyphs.find(codepoint);
+  if (it != glyphs.end()) return &it->second;
+  it = glyphs.find(0xFFFD);
+  return it != glyphs.end() ? &it->second : nullptr;
+}
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::unique_ptr<Font> f(new Font());
+  f->path_ = path;
+  f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  f->info_ = std::make_unique<Info>();
+  if (f->data_.empty() ||
+      !stbtt_InitFont(&f->info_->info, f->data_.data(), stbtt_GetFontOffsetForIndex(f->data_.data(), 0)))
+    return nullptr;
+  return f;
+}
+
+const FontAtlas& Font::Atlas(float pixelSize) {
+  const int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 200);
+  auto it = atlases_.find(px);
+  if (it != atlases_.end()) return *it->second;
+  // Window resizes can ask for many sizes; drop the cache instead of growing without bound.
+  if (atlases_.size() >= 24) atlases_.clear();
+  return *(atlases_[px] = Bake(px));
+}
+
+std::unique_ptr<FontAtlas> Font::Bake(int px) const {
+  auto atlas = std::make_unique<FontAtlas>();
+  atlas->pixelSize = px;
+  atlas->id = gNextAtlasId++;
+  const std::vector<int> cps = Codepoints();
+  std::vector<stbtt_packedchar> packed(cps.size());
+  stbtt_pack_range range{};
+  range.font_size = static_cast<float>(px);
+  range.array_of_unicode_codepoints = const_cast<int*>(cps.data());
+  range.num_chars = static_cast<int>(cps.size());
+  range.chardata_for_range = packed.data();
+  // Small sizes get horizontal oversampling so subpixel pen positions stay even.
+  const unsigned int over = px <= 40 ? 2 : 1;
+  int side = 256;
+  for (;; side *= 2) {
+    atlas->width = side;
+    atlas->height = side;
+    atlas->coverage.assign(static_cast<size_t>(side) * side, 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, atlas->coverage.data(), side, side, 0, 1, nullptr)) break;
+    stbtt_PackSetOversampling(&pc, over, 1);
+    const int ok = stbtt_PackFontRanges(&pc, data_.data(), 0, &range, 1);
+    stbtt_PackEnd(&pc);
+    if (ok || side >= 4096) break;
+  }
+  const float scale = stbtt_ScaleForPixelHeight(&info_->info, static_cast<float>(px));
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info_->info, &asc, &desc, &gap);
+  atlas->ascent = asc * scale;
+  atlas->descent = desc * scale;
+  atlas->lineGap = gap * scale;
+  for (size_t i = 0; i < cps.size(); ++i) {
+    float x = 0, y = 0;
+    stbtt_aligned_quad q;
+    stbtt_GetPackedQuad(packed.data(), atlas->width, atlas->height, static_cast<int>(i), &x, &y, &q, 0);
+    atlas->glyphs[static_cast<uint32_t>(cps[i])] = {q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, x};
+  }
+  return atlas;
+}
+
+float Font::Kerning(float pixelSize, uint32_t a, uint32_t b) const {
+  const int ka = stbtt_GetCodepointKernAdvance(&info_->info, static_cast<int>(a), static_cast<int>(b));
+  if (!ka) return 0.0f;
+  return ka * stbtt_ScaleForPixelHeight(&info_->info, std::clamp(std::round(pixelSize), 4.0f, 200.0f));
+}
+
+namespace {
+
+Font* LoadFace(const char* file) {
+  const std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + file;
+  static std::map<std::string, std::unique_ptr<Font>> faces;
+  auto it = faces.find(path);
+  if (it != faces.end()) return it->second.get();
+  auto f = Font::Load(path);
+  if (!f) Log::Write("Font missing: " + path + " (text will not be drawn)");
+  return (faces[path] = std::move(f)).get();
+}
+
+}  // namespace
+
+Font* Fonts::Regular() { return LoadFace("DejaVuSans.ttf"); }
+Font* Fonts::Bold() { return LoadFace("DejaVuSans-Bold.ttf"); }
+
+std::vector<uint32_t> DecodeUtf8(std::string_view s) {
+  std::vector<uint32_t> out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const uint8_t c = static_cast<uint8_t>(s[i]);
+    int n = 0;
+    uint32_t cp = 0;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      n = 1, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      n = 2, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      n = 3, cp = c & 0x07;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    if (i + n >= s.size()) {  // sequence cut off by the end of the string
+      out.push_back(0xFFFD);
+      break;
+    }
+    bool ok = true;
+    for (int k = 1; k <= n; ++k) {
+      const uint8_t d = static_cast<uint8_t>(s[i + k]);
+      if ((d & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<size_t>(n) + 1;
+  }
+  return out;
+}
+
+}  // namespace dl

@@ -1,0 +1,148 @@
+#include "platform/render/GameDisplay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/ads/AdSdk.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/AdOverlayLayout.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
+
+namespace dl {
+
+std::unique_ptr<GameDisplay> GameDisplay::Open(const DisplayOptions& options, const std::string& title,
+                                               bool offscreen, std::string* error) {
+  std::unique_ptr<GameDisplay> d(new GameDisplay());
+  d->options_ = options;
+  d->offscreen_ = offscreen;
+  d->fullscreen_ = options.mode == DisplayOptions::Mode::kFullscreen;
+  WindowConfig wc;
+  wc.title = title;
+  wc.width = options.width;
+  wc.height = options.height;
+  wc.fullscreen = d->fullscreen_;
+  wc.useSize = options.resolutionGiven;
+  wc.vsync = options.vsync;
+  wc.offscreen = offscreen;
+  d->context_ = GlContext::Create(wc, error);
+  if (!d->context_) return nullptr;
+  d->renderer_ = std::make_unique<Renderer>();
+  if (!d->renderer_->Init(error)) return nullptr;
+  Log::Write("render: " + d->context_->description());
+  return d;
+}
+
+GameDisplay::~GameDisplay() {
+  renderer_.reset();  // GL objects go while their context still exists
+  context_.reset();
+}
+
+glm::vec2 GameDisplay::windowSize() const {
+  if (offscreen_) return {options_.width, options_.height};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(context_->window(), &w, &h);
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+glm::ivec2 GameDisplay::pixelSize() const {
+  if (offscreen_) return {options_.width, options_.height};
+  return glm::max(context_->DrawableSize(), glm::ivec2(1));
+}
+
+bool GameDisplay::HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    const bool toggle = e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                        (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT));
+    if (toggle) {
+      fullscreen_ = !fullscreen_;
+      context_->SetFullscreen(fullscreen_);
+      return true;
+    }
+  }
+  return false;
+}
+
+void GameDisplay::Present(Engine& engine) {
+  // The UI lays out in window units (those of pointer events); the renderer maps them onto
+  // the back buffer's pixels.
+  engine.GetSystem<UiSystem>().SetScreenSize(windowSize());
+  renderer_->DrawToWindow(engine, pixelSize());
+  context_->Swap();
+}
+
+bool GameDisplay::Screenshot(Engine& engine, const std::string& path, std::string* error) {
+  const PixelImage img = renderer_->RenderToImage(engine, pixelSize());
+  return WritePng(path, img, error);
+}
+
+void RunWindowedLoop(Engine& engine, GameDisplay& display, const std::function<void(const SDL_Event&)>& onEvent) {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool quitAsked = false;
+  while (engine.running()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) {
+        if (!quitAsked) engine.Quit();
+        quitAsked = true;
+        continue;
+      }
+      if (display.HandleEvent(e)) continue;
+      // A full-screen ad covers the game: it takes the pointer, and its close button works.
+      const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                           e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP;
+      if (pointer) {
+        const ads::AdScreenModel ads = ads::QueryAdScreen(engine);
+        if (ads.covered()) {
+          const glm::vec2 size = display.windowSize();
+          glm::vec2 p = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP
+                            ? glm::vec2(e.tfinger.x, e.tfinger.y) * size
+                            : glm::vec2(e.button.x, e.button.y);
+          const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+          if (down && HitsAdCloseButton(ads, p, size)) ads::PressAdClose(engine);
+          continue;
+        }
+      }
+      if (onEvent) onEvent(e);
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(std::clamp((now - last) / freq, 0.0, 0.1));
+    last = now;
+    engine.Tick(dt);
+    if (!engine.running()) break;
+    display.Present(engine);
+  }
+}
+
+int RunScreenshot(Engine& engine, const DisplayOptions& options, float step,
+                  const std::function<void(Engine&)>& beforeTick) {
+  std::string error;
+  auto display = GameDisplay::Open(options, "Deadline", true, &error);
+  if (!display) {
+    std::fprintf(stderr, "deadline: cannot render a screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  engine.GetSystem<UiSystem>().SetScreenSize(display->windowSize());
+  // Always at least one frame, so the first scene is built and laid out.
+  do {
+    if (beforeTick) beforeTick(engine);
+    engine.Tick(step);
+  } while (engine.running() && engine.time().time + 1e-6 < options.screenshotAt);
+  int code = 0;
+  if (!display->Screenshot(engine, options.screenshotPath, &error)) {
+    std::fprintf(stderr, "deadline: %s\n", error.c_str());
+    code = 1;
+  }
+  if (engine.running()) {
+    engine.Quit();
+    engine.Tick(step);
+  }
+  return code;
+}
+
+}  // namespace dl

@@ -1,0 +1,172 @@
+#pragma once
+// GLSL sources of the 3D pass.
+
+namespace dl::shaders {
+
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv;
+  vLightPos = uLightViewProj * w;
+  gl_Position = uViewProj * w;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+out vec4 oColor;
+uniform vec4 uColor;          // linear
+uniform sampler2D uTex;
+uniform bool uHasTex;
+uniform vec2 uTexScale;
+uniform vec3 uEmission;       // linear
+uniform float uSmooth;
+uniform bool uUnlit;
+uniform vec3 uLightDir;       // direction the light travels
+uniform vec3 uLightColor;     // linear, times intensity
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform sampler2DShadow uShadowMap;
+uniform bool uShadows;
+uniform float uShadowTexel;
+
+float Shadow(vec3 n, vec3 l) {
+  if (!uShadows) return 1.0;
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0006);
+  float s = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+  return s / 9.0;
+}
+
+void main() {
+  vec4 base = uColor;
+  if (uHasTex) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y) * uTexScale);
+  vec3 col;
+  if (uUnlit) {
+    col = base.rgb + uEmission;
+  } else {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDir;
+    float ndl = max(dot(n, l), 0.0);
+    float sh = ndl > 0.0 ? Shadow(n, l) : 0.0;
+    vec3 v = normalize(uCamPos - vWorld);
+    vec3 h = normalize(l + v);
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 120.0, uSmooth)) * uSmooth * 0.5;
+    vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+    // A touch of rim light keeps dark figures readable against a dark ground.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
+    col = base.rgb * (amb * (1.0 + rim) + uLightColor * ndl * sh) + uLightColor * spec * sh + uEmission;
+    float d = length(uCamPos - vWorld) * uFogDensity;
+    col = mix(uFogColor, col, exp(-d * d));
+  }
+  // Soft shoulder instead of a hard clip for lamps and flashes.
+  col = col / (1.0 + max(col - 0.8, 0.0));
+  oColor = vec4(pow(max(col, 0.0), vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+out vec4 oColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;    // towards the sun
+uniform vec3 uSunColor;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
+  float s = max(dot(d, uSunDir), 0.0);
+  col += uSunColor * (pow(s, 600.0) * 4.0 + pow(s, 12.0) * 0.12);
+  col = col / (1.0 + max(col - 0.8, 0.0));
+  oColor = vec4(pow(col, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vWorld = aPos;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 oColor;
+uniform bool uAdditive;
+uniform vec3 uCamPos;
+uniform float uFogDensity;
+void main() {
+  vec2 q = vUv * 2.0 - 1.0;
+  float r = dot(q, q);
+  float a = uAdditive ? exp(-r * 3.0) * (1.0 - r) : smoothstep(1.0, 0.55, r);
+  if (r >= 1.0) discard;
+  float d = length(uCamPos - vWorld) * uFogDensity;
+  float fog = exp(-d * d);
+  // Colours arrive in sRGB; blending in sRGB space is close enough for short effects.
+  if (uAdditive)
+    oColor = vec4(vColor.rgb * vColor.a * a * fog, 1.0);
+  else
+    oColor = vec4(vColor.rgb, vColor.a * a * fog);
+}
+)";
+
+}  // namespace dl::shaders

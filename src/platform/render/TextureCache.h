@@ -1,0 +1,38 @@
+#pragma once
+// GL copies of Textures, refreshed when a texture's version changes and dropped once the
+// texture itself is gone. Needs a current GL context.
+#include <memory>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "platform/ui/Texture.h"
+
+namespace dl {
+
+class TextureCache {
+ public:
+  // 3D textures are decoded from sRGB for lighting and repeat; UI textures (forUi) keep their
+  // stored values for sRGB blending and clamp at their edges.
+  explicit TextureCache(bool forUi = false) : forUi_(forUi) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The GL texture of `tex`, uploaded or refreshed as needed (0 for an empty texture).
+  GLuint Get(const std::shared_ptr<Texture>& tex);
+  // Frees uploads of textures nobody holds any more. Cheap; call once a frame.
+  void Sweep();
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<Texture> tex;
+    GLuint id = 0;
+    uint64_t version = 0;
+  };
+  std::unordered_map<uint64_t, Entry> entries_;
+  bool forUi_;
+};
+
+}  // namespace dl
