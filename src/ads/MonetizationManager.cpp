@@ -1,0 +1,313 @@
+#include "ads/MonetizationManager.h"
+
+#include "ads/AdRewardHandlers.h"
+#include "ads/RemoteAdConfig.h"
+#include "core/SceneNames.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace {
+constexpr const char* kAdmob = "Admob";
+constexpr const char* kUnity = "Unity";
+}  // namespace
+
+GameData& MonetizationManager::Data() {
+  DL_ASSERT(Gdata, "MonetizationManager needs its GameData record (set it when building the scene)");
+  return *Gdata;
+}
+
+// --- Lifecycle -----------------------------------------------------------------------------------
+
+void MonetizationManager::Awake() {
+  gameObject()->DontDestroyOnLoad();
+  if (instance && instance.Get() != this) {
+    engine().Destroy(gameObject());  // a later copy: it never starts
+    return;
+  }
+  instance = this;
+}
+
+void MonetizationManager::Start() {
+  if (instance.Get() != this) return;
+
+  AdmobV = gameObject()->AddComponent<AdmobMonetization>();
+  UnityV = gameObject()->AddComponent<UnityMonetization>();
+  BB = gameObject()->AddComponent<BigBannerAd>();
+
+  AdmobV->AdmobInterstitialAd = IsTesting ? InterstitialTestID : AdmobInterstitialId;
+  AdmobV->AdmobRewardedAd = IsTesting ? RewardedTestID : AdmobRewardedId;
+  AdmobV->AdmobBannerAd = IsTesting ? BannerTestID : AdmobBannerId;
+  AdmobV->width = BannerWidth;
+  AdmobV->height = BannerHeight;
+
+  UnityV->UnityGameId = UnityId;  // whatever IsTesting says
+
+  BB->BigBannerAdId = IsTesting ? BigBannerTestID : BigBannerAdId;
+  BB->width = BigBannerWidth;
+  BB->height = BigBannerHeight;
+
+  BannerPosition();
+  BigBannerPosition();
+
+  // Blocks until the download ends (bounded by the client's time limits).
+  if (!GdataInititalizationFromServer()) return;
+  Invoke("DownloadImage", 1.0, [this] { DownloadImage(); });
+}
+
+bool MonetizationManager::GdataInititalizationFromServer() {
+  return ::GdataInititalizationFromServer(url, Data()).ScheduleCampaignDownload();
+}
+
+void MonetizationManager::BannerPosition() {
+  const auto v = static_cast<int32_t>(BannerAdPosition);
+  if (v < 0 || v > 5) return;  // the adapters keep BOTTOM
+  AdmobV->BannerAdPosition = BannerAdPosition;
+  UnityV->BannerAdPosition = BannerAdPosition;
+}
+
+void MonetizationManager::BigBannerPosition() {
+  switch (static_cast<int32_t>(BigBannerAdPosition)) {
+    case 0:
+      BB->BigBannerAdPosition = BigBannerAd::BigBannerPos::TOPLEFT;
+      break;
+    case 1:
+      BB->BigBannerAdPosition = BigBannerAd::BigBannerPos::TOPRIGHT;
+      break;
+    case 2:
+      BB->BigBannerAdPosition = BigBannerAd::BigBannerPos::BOTTOMLEFT;
+      break;
+    default:
+      BB->BigBannerAdPosition = BigBannerAd::BigBannerPos::BOTTOMRIGHT;
+      break;
+  }
+}
+
+// --- Interstitials -------------------------------------------------------------------------------
+
+void MonetizationManager::ShowInterstitialMainMenuToLevel() {
+  GameData& g = Data();
+  if (g.ShowCompaign && chk) {
+    chk = false;
+    ShowCrossPromo();
+    return;
+  }
+  if (!g.PlayButtonInstertial) return;  // chk stays as it is
+  chk = true;
+  AdPlacement = WhichAdPlacementCall::MainMenuToLevel;
+  PriorityInterstitialCheck();
+}
+
+void MonetizationManager::ShowInterstitialLevelToLoading() {
+  if (!Data().LevelButtonInstertitial) return;
+  AdPlacement = WhichAdPlacementCall::LevelToLoading;
+  PriorityInterstitialCheck();
+}
+
+void MonetizationManager::ShowInterstitialMediationPauseBtn() {
+  if (!Data().PauseButtonInstertial) return;
+  AdPlacement = WhichAdPlacementCall::Pause;
+  PriorityInterstitialCheck();
+}
+
+void MonetizationManager::ShowInterstitialMediationLevelComplete() {
+  if (!Data().LevelCompleteInstertial) return;
+  AdPlacement = WhichAdPlacementCall::LevelComplete;
+  PriorityInterstitialCheck();
+}
+
+void MonetizationManager::ShowInterstitialMediationLevelFail() {
+  if (!Data().LevelFailInstertial) return;
+  AdPlacement = WhichAdPlacementCall::LevelFail;
+  PriorityInterstitialCheck();
+}
+
+void MonetizationManager::ShowInterstitialMediationGamePlayToMainMenu() {
+  GameData& g = Data();
+  if (g.GPtoMM) {
+    ShowCrossPromo();
+    return;
+  }
+  if (!g.MenuButtonInstertial) return;
+  AdPlacement = WhichAdPlacementCall::GamePlayToMainMenu;
+  PriorityInterstitialCheck();
+}
+
+void MonetizationManager::PriorityInterstitialCheck() {
+  const GameData& g = Data();
+  switch (AdPlacement) {
+    case WhichAdPlacementCall::MainMenuToLevel:
+      return PrioritySetting(g.FirstPriorityMainMenuToLevel, g.SecondPriorityMainMenuToLevel);
+    case WhichAdPlacementCall::LevelToLoading:
+      return PrioritySetting(g.FirstPriorityLevelToLoading, g.SecondPriorityLevelToLoading);
+    case WhichAdPlacementCall::Pause:
+      return PrioritySetting(g.FirstPriorityPause, g.SecondPriorityPause);
+    case WhichAdPlacementCall::LevelComplete:
+      return PrioritySetting(g.FirstPriorityLevelComplete, g.SecondPriorityLevelComplete);
+    case WhichAdPlacementCall::LevelFail:
+      return PrioritySetting(g.FirstPriorityLevelFail, g.SecondPriorityLevelFail);
+    case WhichAdPlacementCall::GamePlayToMainMenu:
+      return PrioritySetting(g.FirstPriorityGamePlayToMainMenu, g.SecondPriorityGamePlayToMainMenu);
+  }
+  // Any other value stops the chain.
+}
+
+void MonetizationManager::PrioritySetting(OptString FirstPriority, OptString SecondPriority) {
+  const int32_t n = countInterstitialPriority;
+  countInterstitialPriority = n + 1;
+  if (n == 0) {
+    Interstitialpriorirty = std::move(FirstPriority);
+  } else if (n == 1) {
+    Interstitialpriorirty = std::move(SecondPriority);
+  } else {
+    countInterstitialPriority = 0;  // both steps tried: give up
+    return;
+  }
+  SwitchInterstitial();
+}
+
+void MonetizationManager::SwitchInterstitial() {
+  const OptString v = Interstitialpriorirty;
+  if (!v) return;  // names no network: the counter stays for the next call
+  if (*v == kAdmob) {
+    // A missing adapter counts as not ready.
+    if (AdmobV && AdmobV->AdmobInterstitialLoaded()) {
+      countInterstitialPriority = 0;
+      AdmobV->ShowInterstitialAdmob();
+      return;
+    }
+    PriorityInterstitialCheck();
+  } else if (*v == kUnity) {
+    if (UnityV && UnityV->UnityInterstitialLoaded()) {
+      countInterstitialPriority = 0;
+      UnityV->ShowInterstitialUnity();
+      return;
+    }
+    PriorityInterstitialCheck();
+  }
+  // Any other text names no network: the counter stays.
+}
+
+// --- Rewarded videos -----------------------------------------------------------------------------
+
+void MonetizationManager::ShowRewardedVideoMediation() {
+  if (!Data().RewardedVideoServer) return;
+  PriorityRewarded();
+}
+
+void MonetizationManager::PriorityRewarded() {
+  const GameData& g = Data();
+  const int32_t n = countRewardedPriority;
+  countRewardedPriority = n + 1;
+  if (n == 0) {
+    Rewardedpriorirty = g.FirstPriorityRewarded;
+  } else if (n == 1) {
+    Rewardedpriorirty = g.SecondPriorityRewarded;
+  } else {
+    countRewardedPriority = 0;
+    return;
+  }
+  SwitchRewarded();
+}
+
+void MonetizationManager::SwitchRewarded() {
+  const OptString v = Rewardedpriorirty;
+  if (!v) return;
+  if (*v == kAdmob) {
+    if (AdmobV && AdmobV->AdmobRewardedLoaded()) {
+      countRewardedPriority = 0;
+      AdmobV->ShowRewardedVideoAdmob();
+      return;
+    }
+    PriorityRewarded();
+  } else if (*v == kUnity) {
+    if (UnityV && UnityV->UnityRewardedLoaded()) {
+      countRewardedPriority = 0;
+      UnityV->ShowRewardedVideoUnity();
+      return;
+    }
+    PriorityRewarded();
+  }
+}
+
+void MonetizationManager::RewardedVideoComplete() {
+  const std::string& scene = engine().activeScene();
+  if (scene == scenes::kGameplay) {
+    AdRewardHandlers::OnWatchVideoSuccessfullyReward();
+  } else if (scene == scenes::kLevelSelection) {
+    AdRewardHandlers::OnSucessfullyWatchVideo();
+  }
+  // Any other scene: the reward goes nowhere.
+}
+
+// --- Banners -------------------------------------------------------------------------------------
+
+void MonetizationManager::ShowBanner(bool BannerCheck) {
+  if (!BannerCheck) return DestroyBanner();
+  PriorityBanner(Data().FirstPriorityBanner);
+}
+
+void MonetizationManager::PriorityBanner(const OptString& priority) {
+  if (!priority) return;
+  if (*priority == kAdmob) {
+    if (AdmobV) AdmobV->ShowBanner();
+  } else if (*priority == kUnity) {
+    if (UnityV) UnityV->ShowBanner();
+  }
+}
+
+void MonetizationManager::DestroyBanner() {
+  // Hidden, not destroyed: the next show brings the same banner back.
+  const OptString& p = Data().FirstPriorityBanner;
+  if (!p) return;
+  if (*p == kAdmob) {
+    if (AdmobV) AdmobV->DestroyBanner();
+  } else if (*p == kUnity) {
+    if (UnityV) UnityV->DestoryBanner();
+  }
+}
+
+void MonetizationManager::ShowBigBanner(bool GdataCheck) {
+  if (!GdataCheck) return HideBigBanner();
+  if (BB) BB->ShowBigBannerAd();
+}
+
+void MonetizationManager::HideBigBanner() {
+  if (BB) BB->HideBigBannerAd();
+}
+
+// --- Preloading ----------------------------------------------------------------------------------
+
+void MonetizationManager::LoadInterstitialMediation() {
+  if (AdmobV) AdmobV->LoadInterstitialAdmob();
+}
+
+void MonetizationManager::LoadRewardedVideoMediation() {
+  if (AdmobV) AdmobV->LoadRewardedVideoAdmob();
+}
+
+void MonetizationManager::LoadBanner() {
+  if (AdmobV) AdmobV->AssignBannerPoitions();
+  if (UnityV) UnityV->SetBannerPosition();
+}
+
+void MonetizationManager::LoadBigBanner() {
+  if (BB) BB->AssignBigBannerPoitions();
+}
+
+// --- Cross promotion -----------------------------------------------------------------------------
+
+void MonetizationManager::ShowCrossPromo() {
+  if (crossPromo.ShowCrossPromo) crossPromo.ShowCrossPromo();
+}
+
+void MonetizationManager::CloseCrossPromo() {
+  if (crossPromo.CloseCrossPromo) crossPromo.CloseCrossPromo();
+}
+
+void MonetizationManager::DownloadButton() {
+  if (crossPromo.DownloadButton) crossPromo.DownloadButton();
+}
+
+void MonetizationManager::DownloadImage() {
+  if (crossPromo.DownloadImage) crossPromo.DownloadImage();
+}

@@ -1,0 +1,90 @@
+#include "ads/UnityMonetization.h"
+
+#include "ads/MonetizationManager.h"
+#include "platform/engine/Log.h"
+
+using dl::ads::BannerPosition;
+
+dl::ads::AdNetworkB& UnityMonetization::Sdk() {
+  return dl::ads::AdNetworkB::Get(engine());
+}
+
+void UnityMonetization::Start() {
+  Sdk().Initialize(UnityGameId.value_or(""), /*testMode=*/false);
+}
+
+bool UnityMonetization::UnityInterstitialLoaded() {
+  return Sdk().IsReady();
+}
+
+void UnityMonetization::ShowInterstitialUnity() {
+  Sdk().Show();
+}
+
+bool UnityMonetization::UnityRewardedLoaded() {
+  return Sdk().IsReady(RewardedPlacementId);
+}
+
+void UnityMonetization::ShowRewardedVideoUnity() {
+  if (!Sdk().IsReady(RewardedPlacementId)) return;
+  dl::Handle<UnityMonetization> self(this);
+  dl::ads::ShowOptions options;
+  options.resultCallback = [self](dl::ads::ShowResult r) {
+    if (auto* u = self.Get()) u->HandleShowResult(r);
+  };
+  Sdk().Show(RewardedPlacementId, options);
+}
+
+void UnityMonetization::HandleShowResult(dl::ads::ShowResult result) {
+  switch (result) {
+    case dl::ads::ShowResult::Failed:
+      dl::Log::Write("The ad failed to be shown.");
+      break;
+    case dl::ads::ShowResult::Skipped:
+      dl::Log::Write("The ad was skipped before reaching the end.");
+      break;
+    case dl::ads::ShowResult::Finished:
+      if (MonetizationManager::instance) MonetizationManager::instance->RewardedVideoComplete();
+      break;
+  }
+}
+
+void UnityMonetization::SetBannerPosition() {
+  auto& banner = Sdk().Banner();
+  switch (BannerAdPosition) {
+    case BannerAdPos::BOTTOM:
+      banner.SetPosition(BannerPosition::BOTTOM_CENTER);
+      break;
+    case BannerAdPos::BOTTOMLEFT:
+      banner.SetPosition(BannerPosition::BOTTOM_LEFT);
+      break;
+    case BannerAdPos::BOTTOMRIGHT:
+      banner.SetPosition(BannerPosition::BOTTOM_RIGHT);
+      break;
+    case BannerAdPos::TOP:
+      banner.SetPosition(BannerPosition::TOP_CENTER);
+      break;
+    case BannerAdPos::TOPLEFT:
+      banner.SetPosition(BannerPosition::TOP_LEFT);
+      break;
+    case BannerAdPos::TOPRIGHT:
+      banner.SetPosition(BannerPosition::TOP_RIGHT);
+      break;
+    default:
+      break;  // outside the table: no position is set
+  }
+}
+
+void UnityMonetization::ShowBanner() {
+  StartCoroutine(ShowBannerWhenReady());
+}
+
+dl::Task UnityMonetization::ShowBannerWhenReady() {
+  // Game time: the waits stand still while the time scale is 0.
+  while (!Sdk().IsReady(BannerPlacementId)) co_await dl::WaitForSeconds(0.5);
+  Sdk().Banner().Show(BannerPlacementId);
+}
+
+void UnityMonetization::DestoryBanner() {
+  Sdk().Banner().Hide(/*destroy=*/false);
+}
