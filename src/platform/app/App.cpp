@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputSystem.h"
 #include "platform/prefs/DataPaths.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
@@ -113,10 +114,18 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     }
     config.registerScenes(engine);
     engine.LoadScene(config.firstScene);
-    if (!options.headless) {
-      Log::Write("No window backend in this build yet; running headless");
+    std::string scriptError;
+    // Loaded after the scenes registered, so game modules' script commands are known.
+    if (!options.scriptPath.empty() &&
+        !engine.GetSystem<InputSystem>().LoadScript(options.scriptPath, &scriptError)) {
+      std::fprintf(stderr, "deadline: %s\n", scriptError.c_str());
+      exitCode = 2;
+    } else {
+      if (!options.headless) {
+        Log::Write("No window backend in this build yet; running headless");
+      }
+      RunHeadless(engine, options);
     }
-    RunHeadless(engine, options);
   }
   Log::SetClock({});
   PrefsSystem::FlushAll();
