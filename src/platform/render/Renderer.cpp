@@ -63,8 +63,9 @@ PixelImage Renderer::RenderToImage(Engine& engine, glm::ivec2 size) {
   if (ui) ui->SetScreenSize(glm::vec2(size));
   Draw(engine, size);
   if (ui) ui->SetScreenSize(before);
-  glFinish();
-  return target_.ReadPixels();
+  return ReadFrame();
 }
+
+PixelImage Renderer::ReadFrame() { return target_.ReadPixels(); }
 
 }  // namespace dl

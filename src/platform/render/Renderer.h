@@ -38,6 +38,8 @@ class Renderer {
   PixelImage RenderToImage(Engine& engine, glm::ivec2 size);
   // Draws the frame into the internal target and leaves it bound.
   void Draw(Engine& engine, glm::ivec2 size);
+  // Pixels of the last frame drawn (top row first).
+  PixelImage ReadFrame();
 
   const FrameStats& stats() const { return stats_; }
   SceneRenderer& scene() { return *scene_; }
