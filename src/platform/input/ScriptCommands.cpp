@@ -1,5 +1,6 @@
 #include "platform/input/ScriptCommands.h"
 
+#include "platform/ads/AdSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -66,6 +67,19 @@ ScriptStep List(ScriptCall& call) {
   return ScriptStep::Done;
 }
 
+// The player presses the close (skip) button of the full-screen ad. Waits while the button is not
+// offered yet, holding back the lines after it; with no ad on screen it only says so.
+ScriptStep AdClose(ScriptCall& call) {
+  const ads::AdScreenModel screen = ads::QueryAdScreen(call.engine);
+  if (!screen.covered()) {
+    call.Log("ad-close: no ad is showing");
+    return ScriptStep::Done;
+  }
+  if (!screen.fullscreen.back().closable || !ads::PressAdClose(call.engine)) return ScriptStep::RetryNextFrame;
+  call.Log("ad-close");
+  return ScriptStep::Done;
+}
+
 ScriptStep Type(ScriptCall& call) {
   const std::string& name = call.line.args[0];
   InputField* field = call.engine.GetSystem<UiSystem>().FindInputField(name);
@@ -89,6 +103,7 @@ void RegisterBuiltinScriptCommands(ScriptCommandRegistry& r) {
              {0, false, "fire", [](ScriptCall& c) { return Press(c, &InputSystem::PressFire, "fire"); }});
   r.Register("list", {0, false, "list", List});
   r.Register("type", {1, true, "type <ObjectName> <text>", Type});
+  r.Register("ad-close", {0, false, "ad-close", AdClose});
   r.Register("quit", {0, false, "quit", [](ScriptCall& c) {
                         c.Log("quit");
                         c.engine.Quit();

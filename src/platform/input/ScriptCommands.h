@@ -57,7 +57,7 @@ class ScriptCommandRegistry {
   std::map<std::string, ScriptCommand, std::less<>> commands_;
 };
 
-// tap, back, fire, list, type, quit.
+// tap, back, fire, list, type, ad-close, quit.
 void RegisterBuiltinScriptCommands(ScriptCommandRegistry& registry);
 
 }  // namespace dl
