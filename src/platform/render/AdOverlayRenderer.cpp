@@ -20,7 +20,7 @@ constexpr glm::vec4 kBorder = Rgb(0xDADCE0);
 constexpr glm::vec4 kBadge = Rgb(0xFBBC04);
 constexpr glm::vec4 kBackdrop = Rgb(0x0E1116);
 
-glm::vec4 Accent(ads::AdNetworkId n) { return n == ads::AdNetworkId::A ? Rgb(0x1A73E8) : Rgb(0x222222); }
+glm::vec4 Accent(ads::AdNetworkId n) { return n == ads::AdNetworkId::A ? Rgb(0x1A73E8) : Rgb(0x0F8B8D); }
 const char* NetworkName(ads::AdNetworkId n) { return n == ads::AdNetworkId::A ? "Network A" : "Network B"; }
 
 TextStyle Style(float px, TextHAlign h = TextHAlign::kLeft, TextVAlign v = TextVAlign::kMiddle) {

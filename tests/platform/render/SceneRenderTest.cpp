@@ -7,32 +7,230 @@
 #include "platform/render/Figures.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderDemo.h"
 #include "platform/render/RenderSettings.h"
 
 namespace dl {
 namespace {
 
+using testing::Near;
 using testing::PixelAt;
 using testing::SharedGl;
 
+int Brightness(glm::ivec4 p) { return p.r + p.g + p.b; }
+
+// A camera at the origin looking along +Z, a sun from above-behind, a solid dark background.
 class SceneRender : public ::testing::Test {
  protected:
   void SetUp() override {
     DL_REQUIRE_GL();
     Log::SetEcho(false);
+    GameObject* cam = e.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    camera = cam->AddComponent<Camera>();
+    camera->clearFlags = Camera::Clear::kSolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    GameObject* sun = e.CreateObject("Sun");
+    sun->transform().localRotation = glm::quat(glm::radians(glm::vec3(50, 20, 0)));
+    light = sun->AddComponent<Light>();
+    light->color = {1, 1, 1, 1};
+    settings = e.CreateObject("Env")->AddComponent<RenderSettings>();
+    settings->fog = false;
   }
-  PixelImage Shot(Engine& e, glm::ivec2 size = {320, 180}) { return SharedGl().renderer->RenderToImage(e, size); }
+  PixelImage Shot(glm::ivec2 size = {320, 180}) {
+    e.Tick(1.0f / 60);
+    return SharedGl().renderer->RenderToImage(e, size);
+  }
+  MeshRenderer* Put(PrimitiveKind k, glm::vec3 pos, glm::vec4 color, glm::vec3 scale = glm::vec3(1)) {
+    return MakePart(e, nullptr, "Thing", k, pos, scale, Material::Colored(color))->GetComponent<MeshRenderer>();
+  }
+
+  Engine e;
+  Camera* camera = nullptr;
+  Light* light = nullptr;
+  RenderSettings* settings = nullptr;
 };
 
-TEST_F(SceneRender, DemoSceneDraws) {
-  Engine e;
-  e.RegisterScene(kRenderDemoScene, BuildRenderDemoScene);
-  e.LoadScene(kRenderDemoScene);
+TEST_F(SceneRender, EveryPrimitiveInFrontOfTheCameraCoversTheCentre) {
+  for (int k = 0; k < kPrimitiveKindCount; ++k) {
+    const auto kind = static_cast<PrimitiveKind>(k);
+    SCOPED_TRACE(PrimitiveKindName(kind));
+    Engine& eng = e;
+    MeshRenderer* mr = Put(kind, {0, 0, 4}, {1, 1, 1, 1});
+    // The plane lies flat; stand it up to face the camera (both sides of a plane are drawn).
+    if (kind == PrimitiveKind::kPlane)
+      mr->transform().localRotation = glm::quat(glm::radians(glm::vec3(-90, 0, 0)));
+    const PixelImage img = Shot();
+    EXPECT_GT(Brightness(PixelAt(img, 160, 90)), 120) << "centre not covered";
+    EXPECT_EQ(Brightness(PixelAt(img, 5, 5)), 0) << "corner should be background";
+    eng.Destroy(mr->gameObject());
+  }
+}
+
+TEST_F(SceneRender, RightOfTheTransformIsRightOnScreenAndUpIsUp) {
+  Put(PrimitiveKind::kBox, {1.2f, 0, 5}, {1, 0, 0, 1}, glm::vec3(0.5f));
+  Put(PrimitiveKind::kBox, {0, 1.0f, 5}, {0, 1, 0, 1}, glm::vec3(0.5f));
+  const PixelImage img = Shot();
+  testing::MaybeKeep(img, "axes");
+  // +X (transform right) shows right of centre, +Y above it.
+  int redX = 0, redN = 0, greenY = 0, greenN = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const glm::ivec4 p = PixelAt(img, x, y);
+      if (p.r > 60 && p.g < 20 && p.b < 20) redX += x, ++redN;
+      if (p.g > 60 && p.r < 20 && p.b < 20) greenY += y, ++greenN;
+    }
+  ASSERT_GT(redN, 0);
+  ASSERT_GT(greenN, 0);
+  // Box centres project to x = 197 and y = 59 with a 60 degree view.
+  EXPECT_NEAR(redX / redN, 197, 8);
+  EXPECT_NEAR(greenY / greenN, 62, 8);
+}
+
+TEST_F(SceneRender, LightIntensityAndAmbientBrightenTheBox) {
+  Put(PrimitiveKind::kBox, {0, 0, 4}, {0.8f, 0.8f, 0.8f, 1});
+  // The sun shines along +Z, onto the face the camera sees.
+  light->transform().localRotation = glm::quat(1, 0, 0, 0);
+  settings->ambientIntensity = 0.2f;
+  light->intensity = 0.0f;
+  const int dark = Brightness(PixelAt(Shot(), 160, 90));
+  light->intensity = 1.0f;
+  const int lit = Brightness(PixelAt(Shot(), 160, 90));
+  light->intensity = 2.0f;
+  const int bright = Brightness(PixelAt(Shot(), 160, 90));
+  EXPECT_GT(dark, 0);  // ambient alone still shows it
+  EXPECT_GT(lit, dark + 150);
+  EXPECT_GT(bright, lit + 30);
+  settings->ambientIntensity = 0.0f;
+  light->intensity = 0.0f;
+  EXPECT_LT(Brightness(PixelAt(Shot(), 160, 90)), 10);
+}
+
+TEST_F(SceneRender, FogFadesFarThingsIntoTheFogColour) {
+  settings->fog = true;
+  settings->fogColor = {0, 0, 1, 1};
+  settings->fogDensity = 0.05f;
+  Put(PrimitiveKind::kBox, {-1.5f, 0, 4}, {1, 1, 1, 1});
+  Put(PrimitiveKind::kBox, {30.0f, 0, 120}, {1, 1, 1, 1}, glm::vec3(24));
+  const PixelImage img = Shot();
+  testing::MaybeKeep(img, "fog");
+  const glm::ivec4 nearPx = PixelAt(img, 101, 90);  // where the two box centres project
+  const glm::ivec4 farPx = PixelAt(img, 199, 90);
+  EXPECT_GT(nearPx.r, 150);
+  EXPECT_LT(farPx.r, 30);
+  EXPECT_GT(farPx.b, 200);
+}
+
+TEST_F(SceneRender, ShadowsDarkenTheGroundUnderABox) {
+  light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
+  camera->transform().localPosition = {0, 6, -2};
+  camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
+  MeshRenderer* ground = Put(PrimitiveKind::kPlane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
+  (void)ground;
+  MeshRenderer* box = Put(PrimitiveKind::kBox, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
+  // Find where the point under the box lands on screen.
+  const glm::mat4 vp = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix();
+  auto onScreen = [&](glm::vec3 w) {
+    glm::vec4 c = vp * glm::vec4(w, 1);
+    c /= c.w;
+    return glm::ivec2(static_cast<int>((c.x * 0.5f + 0.5f) * 320), static_cast<int>((0.5f - c.y * 0.5f) * 180));
+  };
+  const glm::ivec2 under = onScreen({0, 0, 3.0f}), aside = onScreen({3.0f, 0, 3.0f});
+  (void)box;
+  // The camera looks down at an angle, so the ground a little nearer than the point under the
+  // slab is in its shadow but not hidden behind it.
+  const PixelImage img = Shot();
+  testing::MaybeKeep(img, "shadow");
+  const int shaded = Brightness(PixelAt(img, under.x, under.y + 12));
+  const int sunny = Brightness(PixelAt(img, aside.x, aside.y));
+  EXPECT_LT(shaded, sunny - 100);
+  light->shadows = false;
+  const int unshaded = Brightness(PixelAt(Shot(), under.x, under.y + 12));
+  EXPECT_GT(unshaded, shaded + 100);
+}
+
+TEST_F(SceneRender, ParticleBurstsShowWhilePlayingAndEnd) {
+  GameObject* fx = e.CreateObject("Flash");
+  fx->transform().localPosition = {0, 0, 2};
+  auto* burst = fx->AddComponent<ParticleBurst>(ParticleSettings::MuzzleFlash());
+  burst->settings.coneAngle = 5;
   e.Tick(1.0f / 60);
-  PixelImage img = Shot(e, {1280, 720});
+  EXPECT_EQ(Brightness(PixelAt(SharedGl().renderer->RenderToImage(e, {320, 180}), 160, 90)), 0);
+  burst->Play();
+  const PixelImage img = SharedGl().renderer->RenderToImage(e, {320, 180});
+  EXPECT_GT(Brightness(PixelAt(img, 160, 90)), 200);
+  EXPECT_GT(SharedGl().renderer->stats().particles, 0);
+  for (int i = 0; i < 12; ++i) e.Tick(1.0f / 60);
+  EXPECT_FALSE(burst->isPlaying());
+  EXPECT_EQ(Brightness(PixelAt(Shot(), 160, 90)), 0);
+}
+
+TEST_F(SceneRender, CameraViewportAndCullingMask) {
+  // A mini-map camera in the top-right quarter that sees only layer 5.
+  Put(PrimitiveKind::kBox, {0, 0, 4}, {1, 1, 1, 1});
+  MeshRenderer* marker = Put(PrimitiveKind::kBox, {0, 0, 4}, {1, 0, 0, 1}, glm::vec3(1.2f));
+  marker->gameObject()->layer = 5;
+  camera->cullingMask = ~(1u << 5);
+  GameObject* mm = e.CreateObject("MiniMap");
+  auto* mini = mm->AddComponent<Camera>();
+  mini->depth = 1;
+  mini->viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+  mini->cullingMask = 1u << 5;
+  mini->clearFlags = Camera::Clear::kSolidColor;
+  mini->backgroundColor = {0, 0, 1, 1};
+  const PixelImage img = Shot();
+  testing::MaybeKeep(img, "viewport");
+  const glm::ivec4 main = PixelAt(img, 160, 100), map = PixelAt(img, 240, 45), mapEdge = PixelAt(img, 165, 5);
+  EXPECT_GT(main.g, 100);  // the white box, not the red marker
+  EXPECT_GT(map.r, 100);
+  EXPECT_LT(map.g, 30);    // the red marker only
+  EXPECT_TRUE(Near(mapEdge, {0, 0, 255, 255}, 4));
+  EXPECT_EQ(SharedGl().renderer->stats().cameras, 2);
+}
+
+TEST_F(SceneRender, DisabledAndDestroyedRenderersAreNotDrawn) {
+  MeshRenderer* box = Put(PrimitiveKind::kBox, {0, 0, 4}, {1, 1, 1, 1});
+  box->SetEnabled(false);
+  EXPECT_EQ(Brightness(PixelAt(Shot(), 160, 90)), 0);
+  box->SetEnabled(true);
+  box->gameObject()->SetActive(false);
+  EXPECT_EQ(Brightness(PixelAt(Shot(), 160, 90)), 0);
+  box->gameObject()->SetActive(true);
+  EXPECT_GT(Brightness(PixelAt(Shot(), 160, 90)), 100);
+  e.Destroy(box->gameObject());
+  EXPECT_EQ(Brightness(PixelAt(Shot(), 160, 90)), 0);
+}
+
+TEST_F(SceneRender, MaterialMainTextureShowsAndFollowsChanges) {
+  auto tex = Texture::Create(4, 4, {0, 1, 0, 1});
+  Material m;
+  m.mainTexture = tex;
+  m.unlit = true;
+  GameObject* q = MakePart(e, nullptr, "Screen", PrimitiveKind::kQuad, {0, 0, 2}, glm::vec3(2), m);
+  (void)q;
+  glm::ivec4 p = PixelAt(Shot(), 160, 90);
+  EXPECT_GT(p.g, 200);
+  EXPECT_LT(p.r, 30);
+  tex->Fill({1, 0, 0, 1});  // the texture replaced in place, as a picture download does
+  p = PixelAt(Shot(), 160, 90);
+  EXPECT_GT(p.r, 200);
+  EXPECT_LT(p.g, 30);
+}
+
+TEST_F(SceneRender, DemoSceneDrawsAStreet) {
+  Engine demo;
+  demo.RegisterScene(kRenderDemoScene, BuildRenderDemoScene);
+  demo.LoadScene(kRenderDemoScene);
+  demo.Tick(1.0f / 60);
+  const PixelImage img = SharedGl().renderer->RenderToImage(demo, {1280, 720});
   testing::MaybeKeep(img, "demo");
   EXPECT_GT(SharedGl().renderer->stats().drawCalls, 100);
+  // Sky at the top centre, road below the centre, the HUD's red health bar at the top left.
+  const glm::ivec4 sky = PixelAt(img, 640, 150), road = PixelAt(img, 560, 650), bar = PixelAt(img, 100, 45);
+  EXPECT_GT(Brightness(sky), Brightness(road));
+  EXPECT_GT(bar.r, 150);
+  EXPECT_LT(bar.g, 80);
 }
 
 }  // namespace
