@@ -1,0 +1,170 @@
+// SDL_mixer output: one mixer channel per utility channel, clips converted to chunks once.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/engine/Log.h"
+
+namespace dl {
+namespace {
+
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+  b.push_back(static_cast<uint8_t>(v));
+  b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+// SDL_mixer converts a WAV to the device's format on load, which saves us a resampler.
+Mix_Chunk* ChunkFromClip(const AudioClip& clip) {
+  const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * sizeof(int16_t));
+  std::vector<uint8_t> wav;
+  wav.reserve(44 + dataBytes);
+  wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+  Put32(wav, 36 + dataBytes);
+  wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put32(wav, 16);
+  Put16(wav, 1);  // PCM
+  Put16(wav, static_cast<uint16_t>(clip.channels));
+  Put32(wav, static_cast<uint32_t>(clip.sampleRate));
+  Put32(wav, static_cast<uint32_t>(clip.sampleRate * clip.channels * 2));
+  Put16(wav, static_cast<uint16_t>(clip.channels * 2));
+  Put16(wav, 16);
+  wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+  Put32(wav, dataBytes);
+  for (int16_t s : clip.samples) Put16(wav, static_cast<uint16_t>(s));
+  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+  return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
+class SdlMixerBackend : public AudioBackend {
+ public:
+  SdlMixerBackend(int channels, std::string driver)
+      : driver_(std::move(driver)),
+        volumes_(static_cast<size_t>(channels), 1.0f),
+        playing_(static_cast<size_t>(channels)) {
+    Mix_AllocateChannels(channels);
+  }
+  ~SdlMixerBackend() override {
+    Mix_HaltChannel(-1);
+    for (auto& [key, entry] : chunks_) Mix_FreeChunk(entry.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  std::string name() const override { return "sdl_mixer/" + driver_; }
+  bool silent() const override { return false; }
+
+  void Play(int channel, const AudioClipPtr& clip, bool loop) override {
+    Mix_Chunk* chunk = clip ? ChunkFor(clip) : nullptr;
+    if (!chunk) {
+      Stop(channel);
+      return;
+    }
+    playing_[static_cast<size_t>(channel)] = clip;
+    if (paused_) {
+      // Starting muted keeps the mixer thread from playing a few ms before the pause lands.
+      Mix_Volume(channel, 0);
+      Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+      Mix_Pause(channel);
+      Mix_Volume(channel, ToMixer(volumes_[static_cast<size_t>(channel)]));
+    } else {
+      Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    }
+  }
+  void Stop(int channel) override {
+    Mix_HaltChannel(channel);
+    playing_[static_cast<size_t>(channel)].reset();
+  }
+  bool IsPlaying(int channel) const override { return Mix_Playing(channel) != 0; }
+  void SetVolume(int channel, float volume) override {
+    volumes_[static_cast<size_t>(channel)] = volume;
+    Mix_Volume(channel, ToMixer(volume));
+  }
+  void SetPaused(bool paused) override {
+    paused_ = paused;
+    if (paused)
+      Mix_Pause(-1);
+    else
+      Mix_Resume(-1);
+  }
+
+ private:
+  struct Entry {
+    std::weak_ptr<const AudioClip> clip;
+    Mix_Chunk* chunk = nullptr;
+  };
+  static int ToMixer(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  }
+
+  Mix_Chunk* ChunkFor(const AudioClipPtr& clip) {
+    // Chunks of clips nobody holds any more (a channel holds its clip while it plays) are freed.
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+      if (it->second.clip.expired()) {
+        Mix_FreeChunk(it->second.chunk);
+        it = chunks_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end()) return it->second.chunk;
+    Mix_Chunk* chunk = ChunkFromClip(*clip);
+    if (!chunk) {
+      Log::Write("audio: cannot prepare clip " + clip->name + " (" + Mix_GetError() + ")");
+      return nullptr;
+    }
+    chunks_[clip.get()] = Entry{clip, chunk};
+    return chunk;
+  }
+
+  std::string driver_;
+  std::vector<float> volumes_;
+  std::vector<AudioClipPtr> playing_;
+  std::unordered_map<const AudioClip*, Entry> chunks_;
+  bool paused_ = false;
+};
+
+bool TryOpen(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> OpenSdlMixerBackend(int channels) {
+  std::string error;
+  if (TryOpen(error)) {
+    std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?";
+    Log::Write("audio: sound on through SDL_mixer, driver " + driver);
+    return std::make_unique<SdlMixerBackend>(channels, driver);
+  }
+  Log::Write("audio: cannot open a sound device (" + error + "); retrying with the dummy driver");
+  // OVERRIDE: a plain hint loses against an SDL_AUDIODRIVER variable naming the failing driver.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  bool ok = TryOpen(error);
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (ok) {
+    Log::Write("audio: playing through the dummy driver; nothing is heard");
+    return std::make_unique<SdlMixerBackend>(channels, "dummy");
+  }
+  Log::Write("audio: the dummy driver failed too (" + error + ")");
+  return nullptr;
+}
+
+}  // namespace dl

@@ -1,0 +1,96 @@
+// The SDL_mixer road. ctest runs with SDL_AUDIODRIVER=dummy, so a device opens on any machine.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "platform/audio/AudioUtility.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/engine/Log.h"
+#include "platform/prefs/Prefs.h"
+
+namespace dl {
+namespace {
+
+class AudioDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+    Prefs::Get().OpenInMemory();
+    const char* d = std::getenv("SDL_AUDIODRIVER");
+    saved_ = d ? std::optional<std::string>(d) : std::nullopt;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void TearDown() override {
+    if (saved_)
+      setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+  }
+  std::optional<std::string> saved_;
+};
+
+bool EventuallyStops(const AudioUtility& audio, AudioVoice v) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!audio.IsPlaying(v)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+TEST_F(AudioDeviceTest, SynthesizedClipsPlayThroughSdlMixer) {
+  SoundBank bank = SoundBank::LoadFile(SoundBank::DefaultPath());
+  {
+    AudioUtility audio;
+    ASSERT_FALSE(audio.silent()) << Log::Captured().back();
+    EXPECT_EQ(audio.backendName(), "sdl_mixer/dummy");
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    audio.PlayBackgroundMusic(bank.Get("MainMenuClip"));
+    AudioVoice v = audio.PlayEffect(bank.Get("GenericButtonClip"));
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(audio.IsMusicPlaying());
+    EXPECT_TRUE(EventuallyStops(audio, v)) << "a 50 ms click never ended";
+    EXPECT_TRUE(audio.IsMusicPlaying());
+
+    audio.SetPaused(true);
+    AudioVoice held = audio.PlayEffect(bank.Get("GenericButtonClip"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(audio.IsPlaying(held)) << "an effect started during the pause ran";
+    audio.SetPaused(false);
+    EXPECT_TRUE(EventuallyStops(audio, held));
+
+    AudioVoice cut = audio.PlayEffect(bank.Get("zombideath"));
+    audio.Stop(cut);
+    EXPECT_FALSE(audio.IsPlaying(cut));
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closing the utility must release SDL audio";
+}
+
+TEST_F(AudioDeviceTest, AFailingDriverIsRetriedWithTheDummyOne) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  AudioUtility audio;
+  EXPECT_FALSE(audio.silent());
+  EXPECT_EQ(audio.backendName(), "sdl_mixer/dummy");
+  EXPECT_TRUE(Log::Contains("retrying with the dummy driver"));
+  EXPECT_TRUE(audio.PlayEffect(
+      SoundBank::FromJson(
+          nlohmann::json::parse(R"({"clips":[{"name":"c","layers":[{"freq":300,"length":0.02}]}]})"))
+          .Get("c")));
+}
+
+TEST_F(AudioDeviceTest, SilentModeNeverTouchesTheSoundSystem) {
+  AudioOptions o;
+  o.silent = true;
+  AudioUtility audio(o);
+  EXPECT_TRUE(audio.silent());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_TRUE(Log::Captured().empty());
+}
+
+}  // namespace
+}  // namespace dl

@@ -1,0 +1,110 @@
+#include "platform/audio/SoundBank.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/engine/Log.h"
+
+namespace dl {
+namespace {
+
+class SoundBankTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::Clear();
+  }
+};
+
+// Every clip the game names, and the default background music of the audio utility.
+const char* const kGameClips[] = {"MainMenuClip",
+                                  "LevelSelectionClip",
+                                  "GamePlayClip",
+                                  "PlayButtonClick",
+                                  "CloseButtonClip",
+                                  "GenericButtonClip",
+                                  "LevelFailedClip",
+                                  "LevelSuccessClip",
+                                  "AchievementUnlockedClip",
+                                  "JumpScars",
+                                  "typewritterEfect",
+                                  "grab",
+                                  "Shot",
+                                  "GunFire",
+                                  "zombideath",
+                                  "zombiattack"};
+const char* const kMusic[] = {"MainMenuClip", "LevelSelectionClip", "GamePlayClip", "DefaultMusic"};
+
+TEST_F(SoundBankTest, TheGamesSoundsAllRenderFromTheDataFile) {
+  SoundBank bank = SoundBank::LoadFile(SoundBank::DefaultPath());
+  EXPECT_TRUE(Log::Captured().empty()) << Log::Captured().front();
+  EXPECT_EQ(bank.size(), 17u);
+  std::set<std::vector<int16_t>> distinct;
+  for (const char* name : kGameClips) {
+    SCOPED_TRACE(name);
+    AudioClipPtr c = bank.Get(name);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->name, name);
+    bool music = std::find(std::begin(kMusic), std::end(kMusic), std::string(name)) != std::end(kMusic);
+    EXPECT_EQ(c->music, music);
+    const double lo = music ? 5.0 : 0.02, hi = music ? 30.0 : 3.0;
+    EXPECT_TRUE(c->duration() >= lo && c->duration() <= hi) << c->duration();
+    int peak = 0;
+    for (int16_t s : c->samples) peak = std::max(peak, std::abs(int(s)));
+    EXPECT_GT(peak, 0.5 * 32767) << "too quiet to hear over the music";
+    if (!music) {
+      EXPECT_LT(std::abs(int(c->samples.back())), 300) << "an effect must not end in a click";
+    }
+    distinct.insert(c->samples);
+  }
+  EXPECT_EQ(distinct.size(), std::size(kGameClips)) << "two clips sound the same";
+  ASSERT_TRUE(bank.Get("DefaultMusic"));
+  EXPECT_TRUE(bank.Get("DefaultMusic")->music);
+}
+
+TEST_F(SoundBankTest, MusicLoopsJoinWithoutAJump) {
+  SoundBank bank = SoundBank::LoadFile(SoundBank::DefaultPath());
+  for (const char* name : kMusic) {
+    SCOPED_TRACE(name);
+    AudioClipPtr c = bank.Get(name);
+    ASSERT_TRUE(c);
+    // Across the loop point the step must look like an ordinary step inside the clip.
+    const size_t ch = static_cast<size_t>(c->channels), n = c->frames();
+    for (size_t side = 0; side < ch; ++side) {
+      std::vector<int> steps;
+      for (size_t i = 1; i < n; ++i)
+        steps.push_back(std::abs(int(c->samples[i * ch + side]) - int(c->samples[(i - 1) * ch + side])));
+      std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+      const int usual = steps[steps.size() * 99 / 100];
+      const int seam = std::abs(int(c->samples[side]) - int(c->samples[(n - 1) * ch + side]));
+      EXPECT_LE(seam, usual) << "channel " << side;
+    }
+  }
+}
+
+TEST_F(SoundBankTest, AFaultyRecipeIsLeftOutAndTheOthersKept) {
+  SoundBank bank = SoundBank::FromJson(nlohmann::json::parse(R"({"clips":[
+      {"name":"good","layers":[{"freq":300}]},
+      {"name":"bad","layers":[{"wave":"kazoo"}]},
+      {"name":"good","layers":[{"freq":900}]},
+      {"name":"fast","sampleRate":44100,"layers":[{"freq":300}]}]})"));
+  EXPECT_EQ(bank.size(), 2u);
+  EXPECT_TRUE(bank.Get("good"));
+  EXPECT_FALSE(bank.Get("bad"));
+  EXPECT_EQ(bank.Get("good")->sampleRate, 22050);
+  EXPECT_EQ(bank.Get("fast")->sampleRate, 44100);
+  EXPECT_TRUE(Log::Contains("sounds: bad: unknown wave \"kazoo\"; clip left out"));
+  EXPECT_TRUE(Log::Contains("sounds: good is defined twice; the first one is kept"));
+}
+
+TEST_F(SoundBankTest, MissingOrBrokenFileGivesAnEmptyBank) {
+  EXPECT_EQ(SoundBank::LoadFile("/nonexistent/sounds.json").size(), 0u);
+  EXPECT_TRUE(Log::Contains("sounds: cannot read /nonexistent/sounds.json"));
+  EXPECT_EQ(SoundBank::FromJson(nlohmann::json::parse("[1,2]")).size(), 0u);
+  EXPECT_TRUE(Log::Contains("sounds: no \"clips\" list"));
+}
+
+}  // namespace
+}  // namespace dl
