@@ -2,11 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/DisplayOptions.h"
+#include "platform/render/GameDisplay.h"
 #include "platform/prefs/DataPaths.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
@@ -101,8 +106,25 @@ void RunHeadless(Engine& engine, const AppOptions& options) {
 }
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
+  // Display options first; the rest go through ParseArgs.
+  DisplayOptions display;
+  const DisplayParseResult dp = ParseDisplayOptions(argc, argv, display);
+  if (dp.status == DisplayParseResult::Status::kError) {
+    std::fprintf(stderr, "deadline: %s\n", dp.error.c_str());
+    return 2;
+  }
+  std::vector<std::string> restArgs{argc > 0 ? argv[0] : "deadline"};
+  if (dp.status == DisplayParseResult::Status::kHelp) {
+    restArgs.push_back("--help");
+    std::fputs(DisplayOptionsHelp(), stdout);
+  } else {
+    restArgs.insert(restArgs.end(), dp.rest.begin(), dp.rest.end());
+  }
+  std::vector<char*> restArgv;
+  for (auto& a : restArgs) restArgv.push_back(a.data());
   AppOptions options;
-  if (const int code = ParseArgs(argc, argv, config, options); code >= 0) return code;
+  if (const int code = ParseArgs(static_cast<int>(restArgv.size()), restArgv.data(), config, options); code >= 0)
+    return code;
 
   OpenStores(options);
   int exitCode = 0;
@@ -120,10 +142,21 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         !engine.GetSystem<InputSystem>().LoadScript(options.scriptPath, &scriptError)) {
       std::fprintf(stderr, "deadline: %s\n", scriptError.c_str());
       exitCode = 2;
-    } else {
-      if (!options.headless) {
-        Log::Write("No window backend in this build yet; running headless");
+    } else if (display.screenshot()) {
+      exitCode = RunScreenshot(engine, display, options.step);
+    } else if (!options.headless) {
+      std::string error;
+      auto window = GameDisplay::Open(display, config.title, false, &error);
+      if (!window) {
+        std::fprintf(stderr, "deadline: cannot open a window: %s (try --headless)\n", error.c_str());
+        exitCode = 1;
+      } else {
+        engine.GetSystem<PrefsSystem>();
+        RunWindowedLoop(engine, *window, [&](const SDL_Event& e) {
+          FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
+        });
       }
+    } else {
       RunHeadless(engine, options);
     }
   }

@@ -58,4 +58,5 @@ inline void MaybeKeep(const PixelImage& img, const std::string& name) {
     if (!::dl::testing::SharedGl().context)                                           \
       GTEST_SKIP() << "no OpenGL 3.3 context: " << ::dl::testing::SharedGl().error;   \
     ASSERT_TRUE(::dl::testing::SharedGl().renderer) << ::dl::testing::SharedGl().error; \
+    ::dl::testing::SharedGl().context->MakeCurrent();                                 \
   } while (0)

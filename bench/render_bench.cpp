@@ -1,0 +1,79 @@
+// Frame cost of the renderer at 1280x720 offscreen (software GL on machines without a GPU).
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Font.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/RenderDemo.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextLayout.h"
+
+namespace {
+
+struct Gl {
+  std::unique_ptr<dl::GlContext> context;
+  std::unique_ptr<dl::Renderer> renderer;
+};
+
+Gl& SharedGl() {
+  static Gl* gl = [] {
+    auto* g = new Gl();
+    dl::WindowConfig wc;
+    wc.offscreen = true;
+    std::string err;
+    g->context = dl::GlContext::Create(wc, &err);
+    if (g->context) {
+      g->renderer = std::make_unique<dl::Renderer>();
+      if (!g->renderer->Init(&err)) g->renderer.reset();
+    }
+    return g;
+  }();
+  return *gl;
+}
+
+// The demo street (about 400 meshes, shadows, fog, particles and a HUD), drawn and finished.
+void BM_DemoFrame(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  dl::Log::SetEcho(false);
+  dl::Engine e;
+  e.RegisterScene(dl::kRenderDemoScene, dl::BuildRenderDemoScene);
+  e.LoadScene(dl::kRenderDemoScene);
+  e.Tick(1.0f / 60);
+  gl.renderer->samples = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    e.Tick(1.0f / 60);
+    gl.renderer->Draw(e, {1280, 720});
+    glFinish();
+  }
+  state.counters["draws"] = gl.renderer->stats().drawCalls;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  gl.renderer->samples = 4;
+}
+BENCHMARK(BM_DemoFrame)->Arg(0)->Arg(4)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Laying out a paragraph (the atlas is baked once and cached).
+void BM_TextLayout(benchmark::State& state) {
+  dl::Font* font = dl::Fonts::Regular();
+  if (!font) {
+    state.SkipWithError("no font");
+    return;
+  }
+  dl::TextStyle style;
+  style.pixelSize = 28;
+  const char* text = "Kill 10 zombies before the timer runs out. Head shots count double, and the "
+                     "armed ones shoot back, so keep moving between the cars.";
+  for (auto _ : state) benchmark::DoNotOptimize(dl::LayoutText(*font, text, style, {600, 300}));
+}
+BENCHMARK(BM_TextLayout);
+
+}  // namespace
+
+BENCHMARK_MAIN();
