@@ -2,6 +2,12 @@
 
 #include "core/SceneNames.h"
 #include "platform/engine/Engine.h"
+#include "scenes/LevelSelectionScene.h"
 #include "scenes/LoadingScene.h"
+#include "scenes/WeaponSelectionScene.h"
 
-void RegisterGameScenes(dl::Engine& engine) { engine.RegisterScene(scenes::kLoading, BuildLoadingScene); }
+void RegisterGameScenes(dl::Engine& engine) {
+  engine.RegisterScene(scenes::kLoading, BuildLoadingScene);
+  engine.RegisterScene(scenes::kWeaponSelection, BuildWeaponSelectionScene);
+  engine.RegisterScene(scenes::kLevelSelection, BuildLevelSelectionScene);
+}

@@ -1,0 +1,7 @@
+#include "menus/RestoreScaleOnEnable.h"
+
+#include "platform/engine/GameObject.h"
+
+void RestoreScaleOnEnable::OnEnable() {
+  gameObject()->transform().localScale = glm::vec3(scale);
+}

@@ -1,0 +1,264 @@
+#include "scenes/WeaponSelectionScene.h"
+
+#include <string>
+#include <vector>
+
+#include "menus/WeaponCaption.h"
+#include "menus/WeaponCatalog.h"
+#include "menus/WeaponRotation.h"
+#include "menus/WeaponSelectionHandler.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/MenuArt.h"
+
+namespace {
+
+using dl::PrimitiveKind;
+
+constexpr glm::vec4 kBar{0.05f, 0.04f, 0.05f, 0.78f};
+constexpr glm::vec4 kRed{0.72f, 0.12f, 0.1f, 1.0f};
+constexpr glm::vec4 kGreen{0.2f, 0.66f, 0.28f, 1.0f};
+constexpr glm::vec4 kGrey{0.32f, 0.32f, 0.35f, 1.0f};
+constexpr glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
+constexpr glm::vec4 kWhite{1.0f};
+
+struct Part {
+  PrimitiveKind kind;
+  glm::vec3 position;
+  glm::vec3 scale;
+  glm::vec4 colour;
+  float rollDegrees = 0.0f;  // about Z: a cylinder lies along X at 90
+};
+
+constexpr glm::vec4 kMetal{0.16f, 0.16f, 0.18f, 1.0f};
+constexpr glm::vec4 kSteel{0.42f, 0.43f, 0.46f, 1.0f};
+constexpr glm::vec4 kWood{0.45f, 0.26f, 0.12f, 1.0f};
+constexpr glm::vec4 kOlive{0.3f, 0.33f, 0.2f, 1.0f};
+
+// Box models, about 1.4 m long along X, centred on the stand.
+std::vector<Part> ModelParts(const std::string& name) {
+  if (name == "m4")
+    return {{PrimitiveKind::kBox, {0.0f, 0.0f, 0}, {0.62f, 0.13f, 0.08f}, kMetal},
+            {PrimitiveKind::kBox, {-0.5f, -0.02f, 0}, {0.36f, 0.12f, 0.06f}, kMetal},
+            {PrimitiveKind::kBox, {0.02f, 0.11f, 0}, {0.3f, 0.05f, 0.04f}, kMetal},
+            {PrimitiveKind::kCylinder, {0.5f, 0.02f, 0}, {0.03f, 0.22f, 0.03f}, kSteel, 90},
+            {PrimitiveKind::kBox, {0.1f, -0.18f, 0}, {0.09f, 0.24f, 0.05f}, kMetal},
+            {PrimitiveKind::kBox, {-0.16f, -0.14f, 0}, {0.07f, 0.17f, 0.05f}, kMetal, -12}};
+  if (name == "sniper")
+    return {{PrimitiveKind::kBox, {-0.05f, 0.0f, 0}, {0.7f, 0.12f, 0.08f}, kOlive},
+            {PrimitiveKind::kBox, {-0.6f, -0.03f, 0}, {0.34f, 0.14f, 0.06f}, kOlive},
+            {PrimitiveKind::kCylinder, {0.62f, 0.02f, 0}, {0.025f, 0.34f, 0.025f}, kMetal, 90},
+            {PrimitiveKind::kCylinder, {0.0f, 0.14f, 0}, {0.06f, 0.2f, 0.06f}, kMetal, 90},
+            {PrimitiveKind::kBox, {0.05f, -0.14f, 0}, {0.08f, 0.14f, 0.05f}, kMetal},
+            {PrimitiveKind::kBox, {-0.22f, -0.14f, 0}, {0.07f, 0.17f, 0.05f}, kOlive, -12}};
+  if (name == "shotgun")
+    return {{PrimitiveKind::kBox, {-0.05f, 0.0f, 0}, {0.5f, 0.14f, 0.09f}, kMetal},
+            {PrimitiveKind::kBox, {-0.52f, -0.04f, 0}, {0.4f, 0.13f, 0.07f}, kWood},
+            {PrimitiveKind::kCylinder, {0.45f, 0.04f, 0}, {0.05f, 0.3f, 0.05f}, kSteel, 90},
+            {PrimitiveKind::kCylinder, {0.4f, -0.05f, 0}, {0.06f, 0.14f, 0.06f}, kWood, 90},
+            {PrimitiveKind::kBox, {-0.2f, -0.13f, 0}, {0.07f, 0.16f, 0.06f}, kWood, -12}};
+  if (name == "mp5")
+    return {{PrimitiveKind::kBox, {0.0f, 0.0f, 0}, {0.5f, 0.13f, 0.08f}, kMetal},
+            {PrimitiveKind::kBox, {-0.38f, 0.02f, 0}, {0.26f, 0.06f, 0.05f}, kMetal},
+            {PrimitiveKind::kCylinder, {0.35f, 0.01f, 0}, {0.04f, 0.12f, 0.04f}, kSteel, 90},
+            {PrimitiveKind::kBox, {0.1f, -0.17f, 0}, {0.07f, 0.22f, 0.05f}, kMetal, 10},
+            {PrimitiveKind::kBox, {-0.12f, -0.13f, 0}, {0.07f, 0.16f, 0.05f}, kMetal, -12}};
+  // ak47 and anything unknown.
+  return {{PrimitiveKind::kBox, {0.0f, 0.0f, 0}, {0.66f, 0.14f, 0.08f}, kMetal},
+          {PrimitiveKind::kBox, {-0.5f, -0.04f, 0}, {0.36f, 0.12f, 0.07f}, kWood},
+          {PrimitiveKind::kBox, {0.36f, 0.0f, 0}, {0.22f, 0.1f, 0.09f}, kWood},
+          {PrimitiveKind::kCylinder, {0.58f, 0.03f, 0}, {0.03f, 0.2f, 0.03f}, kSteel, 90},
+          {PrimitiveKind::kBox, {0.12f, -0.19f, 0}, {0.09f, 0.26f, 0.06f}, kMetal, 18},
+          {PrimitiveKind::kBox, {-0.16f, -0.14f, 0}, {0.07f, 0.17f, 0.06f}, kWood, -12}};
+}
+
+dl::GameObject* BuildWeaponModel(dl::Engine& e, dl::GameObject* stand, const std::string& name) {
+  dl::GameObject* root = e.CreateObject("Weapon_" + name, stand);
+  root->AddComponent<WeaponRotation>();
+  root->transform().localRotation = glm::angleAxis(glm::radians(-25.0f), glm::vec3(0, 1, 0));
+  int n = 0;
+  for (const Part& p : ModelParts(name)) {
+    dl::GameObject* part = e.CreateObject(name + "_part" + std::to_string(n++), root);
+    part->transform().localPosition = p.position;
+    part->transform().localScale = p.scale;
+    part->transform().localRotation = glm::angleAxis(glm::radians(p.rollDegrees), glm::vec3(0, 0, 1));
+    part->AddComponent<dl::MeshRenderer>(p.kind, dl::Material::Colored(p.colour, 0.35f));
+  }
+  return root;
+}
+
+void BuildStage(dl::Engine& e) {
+  dl::GameObject* cam = e.CreateObject("MainCamera");
+  cam->tag = "MainCamera";
+  auto* camera = cam->AddComponent<dl::Camera>();
+  camera->clearFlags = dl::Camera::Clear::kSolidColor;
+  camera->backgroundColor = {0.16f, 0.05f, 0.05f, 1.0f};
+  camera->fieldOfView = 50.0f;
+  cam->transform().localPosition = {0.0f, 1.25f, -2.4f};
+  cam->transform().LookAt({0.0f, 1.0f, 0.0f});
+
+  dl::GameObject* sun = e.CreateObject("Light");
+  sun->AddComponent<dl::Light>()->intensity = 1.2f;
+  sun->transform().localRotation = glm::quat(glm::radians(glm::vec3(50.0f, 30.0f, 0.0f)));
+
+  dl::GameObject* pedestal = e.CreateObject("Pedestal");
+  pedestal->transform().localPosition = {0.0f, 0.55f, 0.3f};
+  pedestal->transform().localScale = {1.5f, 0.04f, 1.5f};
+  pedestal->AddComponent<dl::MeshRenderer>(PrimitiveKind::kCylinder,
+                                           dl::Material::Colored({0.25f, 0.22f, 0.22f, 1.0f}, 0.5f));
+}
+
+dl::Text* Label(dl::Engine& e, dl::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                glm::vec2 size, std::string text, int fontSize, glm::vec4 colour = kWhite,
+                bool bold = false) {
+  dl::Text* t =
+      dl::ui::CreateText(e, parent, std::move(name), anchor, offset, size, std::move(text), fontSize);
+  t->color = colour;
+  t->bold = bold;
+  return t;
+}
+
+void SetLabelColour(dl::Button* b, glm::vec4 colour) {
+  if (auto* t = b->gameObject()->GetComponentInChildren<dl::Text>(true)) t->color = colour;
+}
+
+}  // namespace
+
+void BuildWeaponSelectionScene(dl::Engine& e) {
+  const WeaponCatalog& catalog = WeaponCatalog::Shared();
+  BuildStage(e);
+
+  dl::GameObject* stand = e.CreateObject("WeaponStand");
+  stand->transform().localPosition = {0.0f, 1.0f, 0.3f};
+  for (const WeaponEntry& w : catalog.weapons) BuildWeaponModel(e, stand, w.name);
+  auto* handler = stand->AddComponent<WeaponSelectionHandler>();
+  handler->coins = catalog.Prices();
+  handler->guns = catalog.Names();
+
+  dl::GameObject* canvas = dl::ui::CreateCanvas(e, "WeaponSelectionCanvas");
+
+  // Top bar: back and home on the left, the title, the coins on the right.
+  dl::Image* top = dl::ui::CreateImage(e, canvas, "TopBar", {0.5f, 1.0f}, {0, 0}, {1280, 100}, kBar);
+  top->gameObject()->GetComponent<dl::RectTransform>()->anchorMin = {0.0f, 1.0f};
+  top->gameObject()->GetComponent<dl::RectTransform>()->anchorMax = {1.0f, 1.0f};
+  top->gameObject()->GetComponent<dl::RectTransform>()->sizeDelta = {0.0f, 100.0f};
+  Label(e, canvas, "Title", {0.5f, 1.0f}, {0, -22}, {640, 56}, "CHOOSE YOUR WEAPON", 44, kWhite, true);
+
+  dl::Button* back =
+      dl::ui::CreateButton(e, canvas, "BackButton", {0.0f, 1.0f}, {24, -18}, {140, 64}, "BACK", kGrey);
+  SetLabelColour(back, kWhite);
+  dl::Button* home =
+      dl::ui::CreateButton(e, canvas, "HomeButton", {0.0f, 1.0f}, {180, -18}, {140, 64}, "HOME", kGrey);
+  SetLabelColour(home, kWhite);
+
+  dl::RectTransform* coinPanel =
+      dl::ui::CreateElement(e, canvas, "CoinPanel", {1.0f, 1.0f}, {-24, -18}, {240, 64});
+  dl::Image* coinIcon =
+      dl::ui::CreateImage(e, coinPanel->gameObject(), "CoinIcon", {0.0f, 0.5f}, {0, 0}, {56, 56}, kGold);
+  coinIcon->sprite = menuart::Coin();
+  dl::Text* coinText =
+      Label(e, coinPanel->gameObject(), "CoinText", {1.0f, 0.5f}, {0, 0}, {170, 56}, "0", 40, kGold, true);
+  coinText->alignment = dl::TextAnchor::MiddleRight;
+
+  // The weapon shown: its title and price above the model.
+  dl::Text* name = Label(e, canvas, "WeaponName", {0.5f, 1.0f}, {0, -118}, {600, 56}, "", 42, kWhite, true);
+  dl::Text* price = Label(e, canvas, "WeaponPrice", {0.5f, 1.0f}, {0, -170}, {600, 40}, "", 28, kGold);
+  auto* caption = canvas->AddComponent<WeaponCaption>();
+  caption->handler = handler;
+  caption->nameText = name;
+  caption->priceText = price;
+  caption->weapons = catalog.weapons;
+
+  // Arrows at the sides of the stand.
+  dl::Handle<WeaponSelectionHandler> h(handler);
+  const int count = static_cast<int>(catalog.weapons.size());
+  dl::Button* left =
+      dl::ui::CreateButton(e, canvas, "LeftButton", {0.0f, 0.5f}, {60, 20}, {96, 140}, "", kBar);
+  dl::Image* leftArrow = dl::ui::CreateImage(e, left->gameObject(), "Arrow", {0.5f, 0.5f}, {0, 0}, {56, 56});
+  leftArrow->sprite = menuart::PlayTriangle();
+  leftArrow->raycastTarget = false;
+  leftArrow->gameObject()->transform().localRotation =
+      glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1));
+  left->onClick.AddListener([h, count] {
+    if (h) h->ToggleLeft((h->index + count - 1) % count);
+  });
+  dl::Button* right =
+      dl::ui::CreateButton(e, canvas, "RightButton", {1.0f, 0.5f}, {-60, 20}, {96, 140}, "", kBar);
+  dl::Image* rightArrow =
+      dl::ui::CreateImage(e, right->gameObject(), "Arrow", {0.5f, 0.5f}, {0, 0}, {56, 56});
+  rightArrow->sprite = menuart::PlayTriangle();
+  rightArrow->raycastTarget = false;
+  right->onClick.AddListener([h] {
+    if (h) h->ToggleRight();
+  });
+
+  // Buy and select share the spot under the stand: only one of them shows at a time.
+  dl::Button* unlock =
+      dl::ui::CreateButton(e, canvas, "UnlockButton", {0.5f, 0.0f}, {0, 150}, {320, 84}, "BUY", kGold);
+  dl::Button* select =
+      dl::ui::CreateButton(e, canvas, "ConfirmButton", {0.5f, 0.0f}, {0, 150}, {320, 84}, "SELECT", kGreen);
+  SetLabelColour(select, kWhite);
+  unlock->onClick.AddListener([h] {
+    if (h) h->Unlock();
+  });
+  select->onClick.AddListener([h] {
+    if (h) h->Confirm();
+  });
+  handler->unlock = unlock;
+  handler->select = select;
+
+  // A tab per weapon along the bottom, each with its lock icon.
+  dl::Image* tabs = dl::ui::CreateImage(e, canvas, "WeaponTabs", {0.5f, 0.0f}, {0, 0}, {1280, 128}, kBar);
+  tabs->gameObject()->GetComponent<dl::RectTransform>()->anchorMin = {0.0f, 0.0f};
+  tabs->gameObject()->GetComponent<dl::RectTransform>()->anchorMax = {1.0f, 0.0f};
+  tabs->gameObject()->GetComponent<dl::RectTransform>()->sizeDelta = {0.0f, 128.0f};
+  for (int i = 0; i < count; ++i) {
+    const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * 230.0f;
+    dl::Button* tab = dl::ui::CreateButton(e, canvas, "WeaponTab" + std::to_string(i), {0.5f, 0.0f}, {x, 18},
+                                           {210, 92}, catalog.weapons[static_cast<size_t>(i)].title, kGrey);
+    SetLabelColour(tab, kWhite);
+    dl::Image* lock = dl::ui::CreateImage(e, tab->gameObject(), "Lock" + std::to_string(i), {1.0f, 1.0f},
+                                          {-6, -6}, {36, 36}, kGold);
+    lock->sprite = menuart::Padlock();
+    lock->raycastTarget = false;
+    tab->onClick.AddListener([h, i] {
+      if (h) h->ToggleLeft(i);
+    });
+    handler->LockObjs.emplace_back(lock->gameObject());
+    handler->LevelObjs.emplace_back(tab->gameObject());
+  }
+
+  // Not enough coins: a message over everything until OK.
+  dl::Image* noCoins =
+      dl::ui::CreateImage(e, canvas, "NoCoinsPanel", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.0f, 0.0f, 0.0f, 0.65f});
+  noCoins->gameObject()->GetComponent<dl::RectTransform>()->Stretch();
+  dl::Image* box = dl::ui::CreateImage(e, noCoins->gameObject(), "NoCoinsBox", {0.5f, 0.5f}, {0, 0},
+                                       {560, 300}, {0.14f, 0.1f, 0.1f, 0.97f});
+  Label(e, box->gameObject(), "NoCoinsTitle", {0.5f, 1.0f}, {0, -30}, {520, 56}, "NOT ENOUGH COINS", 40,
+        kGold, true);
+  Label(e, box->gameObject(), "NoCoinsMessage", {0.5f, 1.0f}, {0, -96}, {520, 40},
+        "Kill zombies in the levels to earn more", 24);
+  dl::Button* ok =
+      dl::ui::CreateButton(e, box->gameObject(), "OkButton", {0.5f, 0.0f}, {0, 30}, {200, 72}, "OK", kGreen);
+  SetLabelColour(ok, kWhite);
+  ok->onClick.AddListener([h] {
+    if (h) h->Ok();
+  });
+  noCoins->gameObject()->SetActive(false);
+  handler->noCoins = noCoins->gameObject();
+  handler->CoinText = coinText;
+
+  back->onClick.AddListener([h] {
+    if (h) h->BackButtonClick();
+  });
+  home->onClick.AddListener([h] {
+    if (h) h->Home();
+  });
+}
