@@ -1,5 +1,7 @@
 #include "ads/MonetizationManager.h"
 
+#include "platform/engine/Log.h"
+
 #include "ads/AdRewardHandlers.h"
 #include "ads/RemoteAdConfig.h"
 #include "core/SceneNames.h"
@@ -52,6 +54,7 @@ void MonetizationManager::Start() {
   // Blocks until the download ends (bounded by the client's time limits).
   if (!GdataInititalizationFromServer()) return;
   Invoke("DownloadImage", 1.0, [this] { DownloadImage(); });
+  dl::Log::Write("Campaign picture download scheduled in 1 s");
 }
 
 bool MonetizationManager::GdataInititalizationFromServer() {

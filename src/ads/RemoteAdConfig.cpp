@@ -36,5 +36,7 @@ AdConfigFetch GdataInititalizationFromServer(const std::string& url, GameData& g
   }
   CopyServerDataAds(*got.parse.record, gdata);
   out.outcome = got.emptyBody ? AdConfigFetch::Outcome::kEmpty : AdConfigFetch::Outcome::kCopied;
+  // A failed download stays silent; a copied document is worth one line of state.
+  if (out.outcome == AdConfigFetch::Outcome::kCopied) dl::Log::Write("Remote ad configuration copied");
   return out;
 }

@@ -1,5 +1,6 @@
 #include "scenes/LoadingScene.h"
 
+#include "ads/AdManagerSettings.h"
 #include "core/DoNotDestroyOnLoad_perName.h"
 #include "core/GameDataAsset.h"
 #include "core/GameManager.h"
@@ -14,4 +15,7 @@ void BuildLoadingScene(dl::Engine& engine) {
 
   auto* pdm = engine.CreateObject("PersistentDataManager")->AddComponent<PersistentDataManager>();
   pdm->gameData = record;
+
+  // The ad manager with its adapters; it fetches the remote configuration when it starts.
+  CreateMonetizationManager(engine, record);
 }

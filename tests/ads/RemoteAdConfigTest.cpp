@@ -158,10 +158,13 @@ TEST_F(RemoteAdConfigTest, DownloadParseAndCopy) {
     EXPECT_TRUE(dltest::SameRecord(c.want, g));
     // The campaign picture follows every copy, also of the empty record; a refusal skips it.
     EXPECT_EQ(r.ScheduleCampaignDownload(), c.outcome != Outcome::kRefused);
-    // Download trouble is silent; a refused document leaves one line in the log.
+    // Download trouble is silent; a refused document leaves one line in the log, a copied one
+    // the line that says so.
     if (c.outcome == Outcome::kRefused) {
       EXPECT_EQ(dl::Log::Count("Remote ad configuration refused"), 1u);
       EXPECT_FALSE(r.error.empty());
+    } else if (c.outcome == Outcome::kCopied) {
+      EXPECT_EQ(dl::Log::Captured(), std::vector<std::string>{"Remote ad configuration copied"});
     } else {
       EXPECT_TRUE(dl::Log::Captured().empty()) << dl::Log::Captured().front();
     }
