@@ -10,6 +10,7 @@
 #include "platform/render/GlContext.h"
 #include "platform/render/RenderDemo.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/TextLayout.h"
 
 namespace {
@@ -48,16 +49,26 @@ void BM_DemoFrame(benchmark::State& state) {
   e.LoadScene(dl::kRenderDemoScene);
   e.Tick(1.0f / 60);
   gl.renderer->samples = static_cast<int>(state.range(0));
+  gl.renderer->scene().shadowMapSize = static_cast<int>(state.range(1));
+  // The first frame compiles shaders and uploads textures and glyphs; time the steady state.
+  gl.renderer->Draw(e, {1280, 720});
+  glFinish();
   for (auto _ : state) {
     e.Tick(1.0f / 60);
     gl.renderer->Draw(e, {1280, 720});
     glFinish();
   }
   state.counters["draws"] = gl.renderer->stats().drawCalls;
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   gl.renderer->samples = 4;
+  gl.renderer->scene().shadowMapSize = 2048;
 }
-BENCHMARK(BM_DemoFrame)->Arg(0)->Arg(4)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DemoFrame)
+    ->ArgsProduct({{0, 4}, {1024, 2048}})
+    ->ArgNames({"msaa", "shadow"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Laying out a paragraph (the atlas is baked once and cached).
 void BM_TextLayout(benchmark::State& state) {
@@ -68,8 +79,9 @@ void BM_TextLayout(benchmark::State& state) {
   }
   dl::TextStyle style;
   style.pixelSize = 28;
-  const char* text = "Kill 10 zombies before the timer runs out. Head shots count double, and the "
-                     "armed ones shoot back, so keep moving between the cars.";
+  const char* text =
+      "Kill 10 zombies before the timer runs out. Head shots count double, and the "
+      "armed ones shoot back, so keep moving between the cars.";
   for (auto _ : state) benchmark::DoNotOptimize(dl::LayoutText(*font, text, style, {600, 300}));
 }
 BENCHMARK(BM_TextLayout);

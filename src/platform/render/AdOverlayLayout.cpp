@@ -4,7 +4,9 @@
 
 namespace dl {
 
-float AdPixelsPerUnit(glm::vec2 screen) { return std::max(0.5f, screen.y / 720.0f * 1.25f); }
+float AdPixelsPerUnit(glm::vec2 screen) {
+  return std::max(0.5f, screen.y / 720.0f * 1.25f);
+}
 
 FullscreenAdLayout LayoutFullscreenAd(const ads::FullscreenAdModel& ad, glm::vec2 screen) {
   FullscreenAdLayout l;

@@ -37,7 +37,11 @@ Camera* Camera::Main(Engine& engine) {
   return w->cameras().front();
 }
 
-void Camera::OnEnable() { engine().GetSystem<RenderWorld>().Add(this); }
-void Camera::OnDisable() { engine().GetSystem<RenderWorld>().Remove(this); }
+void Camera::OnEnable() {
+  engine().GetSystem<RenderWorld>().Add(this);
+}
+void Camera::OnDisable() {
+  engine().GetSystem<RenderWorld>().Remove(this);
+}
 
 }  // namespace dl

@@ -9,9 +9,13 @@ namespace {
 
 using K = PrimitiveKind;
 
-glm::quat Euler(glm::vec3 deg) { return glm::quat(glm::radians(deg)); }
+glm::quat Euler(glm::vec3 deg) {
+  return glm::quat(glm::radians(deg));
+}
 
-Material Mat(glm::vec4 c, float smooth = 0.12f) { return Material::Colored(c, smooth); }
+Material Mat(glm::vec4 c, float smooth = 0.12f) {
+  return Material::Colored(c, smooth);
+}
 
 Material Glow(glm::vec4 c, float strength = 1.0f) {
   Material m = Material::Colored(c, 0.0f);
@@ -83,11 +87,13 @@ GameObject* BuildFigure(Engine& e, const FigureLook& look, GameObject* parent, s
   if (look.zombie) spine->transform().localRotation = Euler({14, 0, 4});
   MakePart(e, spine, "Torso", K::kBox, {0, 0.27f, 0}, {0.42f, 0.5f, 0.24f}, shirt);
   MakePart(e, spine, "Chest", K::kCapsule, {0, 0.36f, 0}, {0.44f, 0.16f, 0.26f}, shirt, {0, 0, 90});
-  if (look.vest) MakePart(e, spine, "Vest", K::kBox, {0, 0.28f, 0}, {0.45f, 0.38f, 0.28f}, Mat(Rgb(0x2F3527), 0.2f));
+  if (look.vest)
+    MakePart(e, spine, "Vest", K::kBox, {0, 0.28f, 0}, {0.45f, 0.38f, 0.28f}, Mat(Rgb(0x2F3527), 0.2f));
   if (look.zombie) {
     // Torn shirt shows skin and a wound.
     MakePart(e, spine, "Tear", K::kBox, {0.08f, 0.18f, 0.121f}, {0.14f, 0.12f, 0.01f}, skin);
-    MakePart(e, spine, "Wound", K::kSphere, {-0.1f, 0.34f, 0.118f}, {0.1f, 0.08f, 0.02f}, Mat(Rgb(0x5A0A0A), 0.6f));
+    MakePart(e, spine, "Wound", K::kSphere, {-0.1f, 0.34f, 0.118f}, {0.1f, 0.08f, 0.02f},
+             Mat(Rgb(0x5A0A0A), 0.6f));
   }
   MakePart(e, spine, "Neck", K::kCylinder, {0, 0.56f, 0}, {0.11f, 0.05f, 0.11f}, skin);
   GameObject* head = MakePivot(e, spine, "Head", {0, 0.62f, 0});
@@ -97,9 +103,11 @@ GameObject* BuildFigure(Engine& e, const FigureLook& look, GameObject* parent, s
   const Material eye = look.zombie ? Glow(Rgb(0xE8F04A), 1.6f) : Mat(Rgb(0x1A1A1A), 0.8f);
   MakePart(e, head, "LeftEye", K::kSphere, {-0.055f, 0.15f, 0.115f}, glm::vec3(0.04f), eye);
   MakePart(e, head, "RightEye", K::kSphere, {0.055f, 0.15f, 0.115f}, glm::vec3(0.04f), eye);
-  if (look.zombie) MakePart(e, head, "Mouth", K::kBox, {0, 0.04f, 0.118f}, {0.09f, 0.025f, 0.02f}, Mat(Rgb(0x2A0A0A)));
+  if (look.zombie)
+    MakePart(e, head, "Mouth", K::kBox, {0, 0.04f, 0.118f}, {0.09f, 0.025f, 0.02f}, Mat(Rgb(0x2A0A0A)));
   if (look.helmet) {
-    MakePart(e, head, "Helmet", K::kSphere, {0, 0.19f, -0.005f}, {0.29f, 0.22f, 0.3f}, Mat(Rgb(0x465236), 0.25f));
+    MakePart(e, head, "Helmet", K::kSphere, {0, 0.19f, -0.005f}, {0.29f, 0.22f, 0.3f},
+             Mat(Rgb(0x465236), 0.25f));
     MakePart(e, head, "Brim", K::kCylinder, {0, 0.17f, 0}, {0.31f, 0.01f, 0.32f}, Mat(Rgb(0x3C472E), 0.25f));
   } else {
     MakePart(e, head, "Hair", K::kSphere, {0, 0.19f, -0.02f}, {0.25f, 0.18f, 0.25f}, hair);
@@ -109,8 +117,8 @@ GameObject* BuildFigure(Engine& e, const FigureLook& look, GameObject* parent, s
   for (int side = -1; side <= 1; side += 2) {
     const bool left = side < 0;
     GameObject* arm = MakePivot(e, spine, left ? "LeftArm" : "RightArm", {0.27f * side, 0.47f, 0});
-    arm->transform().localRotation = look.zombie ? Euler({-80.0f + 8.0f * side, 0, -4.0f * side})
-                                                 : Euler({0, 0, 6.0f * side});
+    arm->transform().localRotation =
+        look.zombie ? Euler({-80.0f + 8.0f * side, 0, -4.0f * side}) : Euler({0, 0, 6.0f * side});
     MakePart(e, arm, "Sleeve", K::kCapsule, {0, -0.13f, 0}, {0.13f, 0.14f, 0.13f}, shirt);
     MakePart(e, arm, "Forearm", K::kCapsule, {0, -0.4f, 0}, {0.1f, 0.16f, 0.1f}, skin);
     MakePart(e, arm, "Hand", K::kSphere, {0, -0.6f, 0}, {0.1f, 0.11f, 0.08f}, skin);
@@ -170,7 +178,8 @@ GameObject* BuildWeapon(Engine& e, WeaponKind kind, GameObject* parent) {
       MakePart(e, root, "Receiver", K::kBox, {0, 0.07f, 0.12f}, {0.05f, 0.07f, 0.4f}, olive);
       MakePart(e, root, "Barrel", K::kCylinder, {0, 0.08f, 0.62f}, {0.018f, 0.3f, 0.018f}, dark, {90, 0, 0});
       MakePart(e, root, "Scope", K::kCylinder, {0, 0.15f, 0.12f}, {0.04f, 0.13f, 0.04f}, dark, {90, 0, 0});
-      MakePart(e, root, "Lens", K::kCylinder, {0, 0.15f, 0.25f}, {0.036f, 0.003f, 0.036f}, Glow(Rgb(0x3A6EA5), 0.4f), {90, 0, 0});
+      MakePart(e, root, "Lens", K::kCylinder, {0, 0.15f, 0.25f}, {0.036f, 0.003f, 0.036f},
+               Glow(Rgb(0x3A6EA5), 0.4f), {90, 0, 0});
       MakePart(e, root, "Grip", K::kBox, {0, -0.02f, 0}, {0.035f, 0.11f, 0.05f}, olive, {-15, 0, 0});
       MakePart(e, root, "Stock", K::kBox, {0, 0.05f, -0.24f}, {0.05f, 0.11f, 0.3f}, olive);
       MakePart(e, root, "Bipod", K::kBox, {0, 0.02f, 0.5f}, {0.08f, 0.01f, 0.01f}, dark);
@@ -183,8 +192,8 @@ GameObject* BuildWeapon(Engine& e, WeaponKind kind, GameObject* parent) {
 }
 
 GameObject* BuildProp(Engine& e, PropKind kind, glm::vec3 position, float yaw, GameObject* parent) {
-  static const char* kNames[] = {"Crate", "Barrel", "Tree", "StreetLamp", "WreckedCar", "Fence", "Tombstone",
-                                 "Rock", "House"};
+  static const char* kNames[] = {"Crate", "Barrel",    "Tree", "StreetLamp", "WreckedCar",
+                                 "Fence", "Tombstone", "Rock", "House"};
   GameObject* root = e.CreateObject(kNames[static_cast<int>(kind)], parent);
   root->transform().localPosition = position;
   root->transform().localRotation = Euler({0, yaw, 0});

@@ -31,8 +31,8 @@ struct FigureLook {
   glm::vec4 shoes = Rgb(0x1E1E1E);
   glm::vec4 hair = Rgb(0x2B211B);
   float height = 1.8f;
-  bool zombie = false;   // arms reach forward, head hangs, eyes glow
-  bool helmet = false;   // soldiers
+  bool zombie = false;  // arms reach forward, head hangs, eyes glow
+  bool helmet = false;  // soldiers
   bool vest = false;
 
   static FigureLook Soldier();

@@ -25,8 +25,8 @@ std::vector<int> Codepoints() {
   std::vector<int> cps;
   for (int c = 32; c < 127; ++c) cps.push_back(c);
   for (int c = 160; c < 384; ++c) cps.push_back(c);
-  for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191, 0x2192,
-                0x2193, 0x2605, 0x2713, 0x25B6, 0x23F8, 0x2715, 0xFFFD})
+  for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
+                0x2192, 0x2193, 0x2605, 0x2713, 0x25B6, 0x23F8, 0x2715, 0xFFFD})
     cps.push_back(c);
   return cps;
 }
@@ -124,8 +124,12 @@ Font* LoadFace(const char* file) {
 
 }  // namespace
 
-Font* Fonts::Regular() { return LoadFace("DejaVuSans.ttf"); }
-Font* Fonts::Bold() { return LoadFace("DejaVuSans-Bold.ttf"); }
+Font* Fonts::Regular() {
+  return LoadFace("DejaVuSans.ttf");
+}
+Font* Fonts::Bold() {
+  return LoadFace("DejaVuSans-Bold.ttf");
+}
 
 std::vector<uint32_t> DecodeUtf8(std::string_view s) {
   std::vector<uint32_t> out;

@@ -22,7 +22,7 @@ struct Glyph {
 struct FontAtlas {
   int pixelSize = 0;
   int width = 0, height = 0;
-  std::vector<uint8_t> coverage;  // width*height, one byte per pixel
+  std::vector<uint8_t> coverage;               // width*height, one byte per pixel
   float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
   std::map<uint32_t, Glyph> glyphs;
   uint64_t id = 0;  // unique per atlas, for GPU caches

@@ -6,7 +6,9 @@
 
 namespace dl {
 
-Framebuffer::~Framebuffer() { Release(); }
+Framebuffer::~Framebuffer() {
+  Release();
+}
 
 void Framebuffer::Release() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -72,7 +74,8 @@ PixelImage Framebuffer::ReadPixels() {
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   const size_t row = static_cast<size_t>(width_) * 4;
   for (int y = 0; y < height_; ++y)
-    std::memcpy(&img.rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height_ - 1 - y) * row], row);
+    std::memcpy(&img.rgba[static_cast<size_t>(y) * row],
+                &bottomUp[static_cast<size_t>(height_ - 1 - y) * row], row);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   return img;
 }

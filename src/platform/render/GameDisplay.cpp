@@ -33,6 +33,10 @@ std::unique_ptr<GameDisplay> GameDisplay::Open(const DisplayOptions& options, co
   if (!d->context_) return nullptr;
   d->renderer_ = std::make_unique<Renderer>();
   if (!d->renderer_->Init(error)) return nullptr;
+  // Software GL (llvmpipe) draws a multisampled frame at about two thirds of the plain rate;
+  // a window there is better served by frames than by smooth edges. Screenshots keep them.
+  if (!offscreen && d->context_->description().find("llvmpipe") != std::string::npos)
+    d->renderer_->samples = 0;
   Log::Write("render: " + d->context_->description());
   return d;
 }
@@ -80,7 +84,8 @@ bool GameDisplay::Screenshot(Engine& engine, const std::string& path, std::strin
   return WritePng(path, img, error);
 }
 
-void RunWindowedLoop(Engine& engine, GameDisplay& display, const std::function<void(const SDL_Event&)>& onEvent) {
+void RunWindowedLoop(Engine& engine, GameDisplay& display,
+                     const std::function<void(const SDL_Event&)>& onEvent) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool quitAsked = false;

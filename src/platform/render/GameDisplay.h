@@ -57,7 +57,8 @@ class GameDisplay {
 // go to `onEvent`, normally the input backend), ticks the engine by the real time passed
 // (capped at 0.1 s so a stall does not jump the game), and presents. Returns when the engine
 // has quit.
-void RunWindowedLoop(Engine& engine, GameDisplay& display, const std::function<void(const SDL_Event&)>& onEvent);
+void RunWindowedLoop(Engine& engine, GameDisplay& display,
+                     const std::function<void(const SDL_Event&)>& onEvent);
 
 // The screenshot run: ticks the engine on fixed `step`s until `options.screenshotAt` seconds of
 // game time (with `beforeTick` called before every step, for a script player), renders that

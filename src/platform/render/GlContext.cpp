@@ -34,8 +34,8 @@ std::unique_ptr<GlContext> GlContext::Create(const WindowConfig& config, std::st
   }
   const int w = config.offscreen ? 16 : config.width;  // offscreen frames go to an FBO
   const int h = config.offscreen ? 16 : config.height;
-  ctx->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  flags);
+  ctx->window_ =
+      SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!ctx->window_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail("could not create a window");
@@ -66,7 +66,9 @@ GlContext::~GlContext() {
   }
 }
 
-void GlContext::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void GlContext::MakeCurrent() {
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
 
 void GlContext::Swap() {
   if (!offscreen_) SDL_GL_SwapWindow(window_);

@@ -5,9 +5,15 @@
 
 namespace dl {
 
-glm::vec3 Light::direction() const { return glm::normalize(transform().forward()); }
+glm::vec3 Light::direction() const {
+  return glm::normalize(transform().forward());
+}
 
-void Light::OnEnable() { engine().GetSystem<RenderWorld>().Add(this); }
-void Light::OnDisable() { engine().GetSystem<RenderWorld>().Remove(this); }
+void Light::OnEnable() {
+  engine().GetSystem<RenderWorld>().Add(this);
+}
+void Light::OnDisable() {
+  engine().GetSystem<RenderWorld>().Remove(this);
+}
 
 }  // namespace dl

@@ -5,7 +5,11 @@
 
 namespace dl {
 
-void MeshRenderer::OnEnable() { engine().GetSystem<RenderWorld>().Add(this); }
-void MeshRenderer::OnDisable() { engine().GetSystem<RenderWorld>().Remove(this); }
+void MeshRenderer::OnEnable() {
+  engine().GetSystem<RenderWorld>().Add(this);
+}
+void MeshRenderer::OnDisable() {
+  engine().GetSystem<RenderWorld>().Remove(this);
+}
 
 }  // namespace dl

@@ -243,8 +243,8 @@ GLuint Painter2D::AtlasTexture(const FontAtlas& atlas) {
   return id;
 }
 
-void Painter2D::Text(Font& font, std::string_view text, const TextStyle& style, glm::vec2 origin, glm::vec2 box,
-                     glm::vec4 color, glm::vec2 xAxis, glm::vec2 yAxis, float quadScale) {
+void Painter2D::Text(Font& font, std::string_view text, const TextStyle& style, glm::vec2 origin,
+                     glm::vec2 box, glm::vec4 color, glm::vec2 xAxis, glm::vec2 yAxis, float quadScale) {
   if (text.empty() || color.a <= 0.0f) return;
   const TextLayoutResult lay = LayoutText(font, text, style, box);
   if (!lay.atlas || lay.glyphs.empty()) return;

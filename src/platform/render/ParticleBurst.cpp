@@ -113,7 +113,9 @@ void ParticleBurst::Simulate(float dt) {
   if (particles_.empty()) Think(kThinkNone);
 }
 
-void ParticleBurst::Update() { Simulate(time().deltaTime); }
+void ParticleBurst::Update() {
+  Simulate(time().deltaTime);
+}
 
 glm::vec4 ParticleBurst::ColorOf(const Particle& p) const {
   return glm::mix(settings.colorStart, settings.colorEnd, std::clamp(p.age / p.lifetime, 0.0f, 1.0f));

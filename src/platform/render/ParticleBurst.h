@@ -19,9 +19,9 @@ struct ParticleSettings {
   float coneAngle = 30.0f;  // degrees around forward; 180 sprays every way
   float sizeStart = 0.08f, sizeEnd = 0.02f;
   glm::vec4 colorStart{1.0f}, colorEnd{1.0f, 1.0f, 1.0f, 0.0f};  // sRGB + alpha
-  float gravity = 0.0f;  // metres/s^2 downwards
-  float drag = 0.0f;     // fraction of speed lost per second
-  bool additive = false;  // glowing (flash, sparks) rather than covering (blood, smoke)
+  float gravity = 0.0f;                                          // metres/s^2 downwards
+  float drag = 0.0f;                                             // fraction of speed lost per second
+  bool additive = false;    // glowing (flash, sparks) rather than covering (blood, smoke)
   bool localSpace = false;  // particles move with the object (a flash stays on the muzzle)
   float spawnRadius = 0.0f;
 

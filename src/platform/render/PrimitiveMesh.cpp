@@ -142,24 +142,36 @@ MeshData Quad() {
 
 MeshData MakePrimitiveMesh(PrimitiveKind kind) {
   switch (kind) {
-    case PrimitiveKind::kBox: return Box();
-    case PrimitiveKind::kSphere: return Sphere();
-    case PrimitiveKind::kCapsule: return Capsule();
-    case PrimitiveKind::kCylinder: return Cylinder();
-    case PrimitiveKind::kPlane: return Plane();
-    case PrimitiveKind::kQuad: return Quad();
+    case PrimitiveKind::kBox:
+      return Box();
+    case PrimitiveKind::kSphere:
+      return Sphere();
+    case PrimitiveKind::kCapsule:
+      return Capsule();
+    case PrimitiveKind::kCylinder:
+      return Cylinder();
+    case PrimitiveKind::kPlane:
+      return Plane();
+    case PrimitiveKind::kQuad:
+      return Quad();
   }
   return Box();
 }
 
 const char* PrimitiveKindName(PrimitiveKind kind) {
   switch (kind) {
-    case PrimitiveKind::kBox: return "Box";
-    case PrimitiveKind::kSphere: return "Sphere";
-    case PrimitiveKind::kCapsule: return "Capsule";
-    case PrimitiveKind::kCylinder: return "Cylinder";
-    case PrimitiveKind::kPlane: return "Plane";
-    case PrimitiveKind::kQuad: return "Quad";
+    case PrimitiveKind::kBox:
+      return "Box";
+    case PrimitiveKind::kSphere:
+      return "Sphere";
+    case PrimitiveKind::kCapsule:
+      return "Capsule";
+    case PrimitiveKind::kCylinder:
+      return "Cylinder";
+    case PrimitiveKind::kPlane:
+      return "Plane";
+    case PrimitiveKind::kQuad:
+      return "Quad";
   }
   return "?";
 }

@@ -40,7 +40,8 @@ float Noise(float x, float y, int period, uint32_t seed) {
 float Fbm(float u, float v, uint32_t seed) {
   float sum = 0, amp = 0.5f;
   int period = 8;
-  for (int o = 0; o < 4; ++o, amp *= 0.5f, period *= 2) sum += amp * Noise(u * period, v * period, period, seed + o);
+  for (int o = 0; o < 4; ++o, amp *= 0.5f, period *= 2)
+    sum += amp * Noise(u * period, v * period, period, seed + o);
   return sum / 0.9375f;
 }
 
@@ -163,8 +164,10 @@ void BuildRenderDemoScene(Engine& e) {
 
   // A HUD in the game's type and palette.
   GameObject* canvas = ui::CreateCanvas(e, "HUD");
-  Image* barBack = ui::CreateImage(e, canvas, "HealthBack", {0, 1}, {32, -32}, {320, 26}, Rgb(0x1B1F24, 0.8f));
-  Image* bar = ui::CreateImage(e, barBack->gameObject(), "Health", {0, 0.5f}, {3, 0}, {314, 20}, Rgb(0xC8302C));
+  Image* barBack =
+      ui::CreateImage(e, canvas, "HealthBack", {0, 1}, {32, -32}, {320, 26}, Rgb(0x1B1F24, 0.8f));
+  Image* bar =
+      ui::CreateImage(e, barBack->gameObject(), "Health", {0, 0.5f}, {3, 0}, {314, 20}, Rgb(0xC8302C));
   bar->type = ImageType::Filled;
   bar->SetFillAmount(0.72f);
   Text* hp = ui::CreateText(e, canvas, "HealthText", {0, 1}, {32, -62}, {320, 30}, "HEALTH 72", 20);
@@ -179,8 +182,8 @@ void BuildRenderDemoScene(Engine& e) {
   timer->bold = true;
   timer->color = Rgb(0xF4B43C);
   for (glm::vec2 d : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)})
-    ui::CreateImage(e, canvas, "Crosshair", {0.5f, 0.5f}, d * 14.0f, d.x != 0 ? glm::vec2(12, 3) : glm::vec2(3, 12),
-                    Rgb(0xF2EDE4, 0.9f))
+    ui::CreateImage(e, canvas, "Crosshair", {0.5f, 0.5f}, d * 14.0f,
+                    d.x != 0 ? glm::vec2(12, 3) : glm::vec2(3, 12), Rgb(0xF2EDE4, 0.9f))
         ->raycastTarget = false;
 }
 

@@ -5,7 +5,11 @@
 
 namespace dl {
 
-void RenderSettings::OnEnable() { engine().GetSystem<RenderWorld>().Add(this); }
-void RenderSettings::OnDisable() { engine().GetSystem<RenderWorld>().Remove(this); }
+void RenderSettings::OnEnable() {
+  engine().GetSystem<RenderWorld>().Add(this);
+}
+void RenderSettings::OnDisable() {
+  engine().GetSystem<RenderWorld>().Remove(this);
+}
 
 }  // namespace dl

@@ -47,14 +47,24 @@ class RenderWorld : public System {
 };
 
 template <>
-inline std::vector<MeshRenderer*>& RenderWorld::List<MeshRenderer>() { return meshes_; }
+inline std::vector<MeshRenderer*>& RenderWorld::List<MeshRenderer>() {
+  return meshes_;
+}
 template <>
-inline std::vector<Camera*>& RenderWorld::List<Camera>() { return cameras_; }
+inline std::vector<Camera*>& RenderWorld::List<Camera>() {
+  return cameras_;
+}
 template <>
-inline std::vector<Light*>& RenderWorld::List<Light>() { return lights_; }
+inline std::vector<Light*>& RenderWorld::List<Light>() {
+  return lights_;
+}
 template <>
-inline std::vector<ParticleBurst*>& RenderWorld::List<ParticleBurst>() { return particles_; }
+inline std::vector<ParticleBurst*>& RenderWorld::List<ParticleBurst>() {
+  return particles_;
+}
 template <>
-inline std::vector<RenderSettings*>& RenderWorld::List<RenderSettings>() { return settings_; }
+inline std::vector<RenderSettings*>& RenderWorld::List<RenderSettings>() {
+  return settings_;
+}
 
 }  // namespace dl

@@ -66,6 +66,8 @@ PixelImage Renderer::RenderToImage(Engine& engine, glm::ivec2 size) {
   return ReadFrame();
 }
 
-PixelImage Renderer::ReadFrame() { return target_.ReadPixels(); }
+PixelImage Renderer::ReadFrame() {
+  return target_.ReadPixels();
+}
 
 }  // namespace dl

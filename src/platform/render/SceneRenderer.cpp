@@ -18,7 +18,9 @@
 namespace dl {
 namespace {
 
-glm::vec3 Linear(glm::vec4 srgb) { return glm::pow(glm::max(glm::vec3(srgb), glm::vec3(0.0f)), glm::vec3(2.2f)); }
+glm::vec3 Linear(glm::vec4 srgb) {
+  return glm::pow(glm::max(glm::vec3(srgb), glm::vec3(0.0f)), glm::vec3(2.2f));
+}
 
 bool Visible(const Camera& cam, const GameObject& obj) {
   const int layer = obj.layer;
@@ -137,7 +139,8 @@ void SceneRenderer::DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 targe
   const RenderSettings& rs = world.settings() ? *world.settings() : kDefaults;
   Light* light = world.lights().empty() ? nullptr : world.lights().front();
   const glm::vec3 lightDir = light ? light->direction() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
-  const glm::vec3 lightColor = light ? Linear(light->color) * std::max(light->intensity, 0.0f) : glm::vec3(0.0f);
+  const glm::vec3 lightColor =
+      light ? Linear(light->color) * std::max(light->intensity, 0.0f) : glm::vec3(0.0f);
   const float fogDensity = rs.fog ? std::max(rs.fogDensity, 0.0f) : 0.0f;
 
   // Collect what this camera sees.
@@ -161,7 +164,8 @@ void SceneRenderer::DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 targe
     glm::vec4 c = lv * glm::vec4(centre, 1.0f);
     const glm::vec2 snap = glm::floor(glm::vec2(c) / texel) * texel - glm::vec2(c);
     lv = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0.0f)) * lv;
-    const glm::mat4 lp = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 140.0f);
+    const glm::mat4 lp =
+        glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 140.0f);
     lightViewProj = lp * lv;
     DrawShadowMap(lightViewProj, items_);
   }
@@ -250,8 +254,10 @@ void SceneRenderer::DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 targe
   // Opaque front to back (less overdraw), then blended back to front.
   std::vector<const Item*> opaque, blended;
   for (const Item& it : items_) (it.mr->material.color.a < 0.999f ? blended : opaque).push_back(&it);
-  std::sort(opaque.begin(), opaque.end(), [](const Item* a, const Item* b) { return a->viewDepth < b->viewDepth; });
-  std::sort(blended.begin(), blended.end(), [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
+  std::sort(opaque.begin(), opaque.end(),
+            [](const Item* a, const Item* b) { return a->viewDepth < b->viewDepth; });
+  std::sort(blended.begin(), blended.end(),
+            [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
   glDisable(GL_BLEND);
   for (const Item* it : opaque) drawItem(*it);
   if (!blended.empty()) {

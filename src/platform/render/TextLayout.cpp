@@ -82,8 +82,7 @@ TextLayoutResult LayoutText(Font& font, std::string_view text, const TextStyle& 
   r.lines = static_cast<int>(lines.size());
   const float lineH = atlas->lineHeight() * style.lineSpacing;
   // The last line takes only its ascent+descent, not the gap below it.
-  const float textH = lines.empty() ? 0.0f
-                                    : (lines.size() - 1) * lineH + (atlas->ascent - atlas->descent);
+  const float textH = lines.empty() ? 0.0f : (lines.size() - 1) * lineH + (atlas->ascent - atlas->descent);
   float y0 = 0;
   if (style.vAlign == TextVAlign::kMiddle) y0 = (box.y - textH) * 0.5f;
   if (style.vAlign == TextVAlign::kBottom) y0 = box.y - textH;
@@ -102,8 +101,8 @@ TextLayoutResult LayoutText(Font& font, std::string_view text, const TextStyle& 
       const Glyph* g = atlas->Find(cp);
       if (!g) continue;
       if (cp != ' ' && g->x1 > g->x0)
-        r.glyphs.push_back({{x + g->x0, baseline + g->y0}, {x + g->x1, baseline + g->y1}, {g->u0, g->v0},
-                            {g->u1, g->v1}});
+        r.glyphs.push_back(
+            {{x + g->x0, baseline + g->y0}, {x + g->x1, baseline + g->y1}, {g->u0, g->v0}, {g->u1, g->v1}});
       x += Advance(font, *atlas, cp, i + 1 < l.end ? cps[i + 1] : 0);
     }
   }

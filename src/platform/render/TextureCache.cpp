@@ -17,8 +17,8 @@ GLuint TextureCache::Get(const std::shared_ptr<Texture>& tex) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Row 0 of a Texture is its top row; GL's first row is v = 0. Uploading as is puts the top at
   // v = 0, so samplers use v measured from the top (the UI and mesh uvs account for this).
-  glTexImage2D(GL_TEXTURE_2D, 0, forUi_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               tex->pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, forUi_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, tex->width(), tex->height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, tex->pixels().data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

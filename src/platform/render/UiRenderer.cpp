@@ -27,7 +27,9 @@ const Selectable* OwnerSelectable(const GameObject& obj, bool allowParent) {
   return nullptr;
 }
 
-glm::vec2 Lerp2(glm::vec2 a, glm::vec2 b, float t) { return a + (b - a) * t; }
+glm::vec2 Lerp2(glm::vec2 a, glm::vec2 b, float t) {
+  return a + (b - a) * t;
+}
 
 // Point of the element's quad at fractions (fx, fy) of its rectangle, fy up.
 struct QuadMap {
@@ -55,8 +57,13 @@ void UiRenderer::Render(Engine& engine, glm::ivec2 target) {
   for (const UiDrawItem& item : ui->BuildDrawList()) {
     if (auto* img = dynamic_cast<const Image*>(item.graphic))
       DrawImage(*img, item, k);
-    else if (auto* txt = dynamic_cast<const Text*>(item.graphic))
+    else if (auto* txt = dynamic_cast<const Text*>(item.graphic)) {
       DrawText(*txt, item, k);
+      const GameObject* parent = txt->gameObject()->parent();
+      const InputField* field = parent ? parent->GetComponent<InputField>() : nullptr;
+      if (field && field->focused() && field->textComponent.Get() == txt)
+        DrawCaret(*txt, item, k, engine.time().realtime);
+    }
   }
 }
 
@@ -119,7 +126,8 @@ void UiRenderer::DrawImage(const Image& img, const UiDrawItem& item, glm::vec2 k
 
   const glm::vec4 b = img.FillBounds();  // x0, y0, x1, y1 fractions, y up
   if (b.z <= b.x || b.w <= b.y) return;
-  const std::array<glm::vec2, 4> corners = {posAt(b.x, b.y), posAt(b.x, b.w), posAt(b.z, b.w), posAt(b.z, b.y)};
+  const std::array<glm::vec2, 4> corners = {posAt(b.x, b.y), posAt(b.x, b.w), posAt(b.z, b.w),
+                                            posAt(b.z, b.y)};
   const bool axisAligned = std::abs(xEdge.y) < 0.01f && std::abs(yEdge.x) < 0.01f;
   if (!tex && sel && axisAligned && img.type == ImageType::Simple) {
     // Buttons and input fields without art get rounded corners, a hairline edge and a drop
@@ -128,9 +136,16 @@ void UiRenderer::DrawImage(const Image& img, const UiDrawItem& item, glm::vec2 k
     const float px = item.scale * k.y;
     const float r = std::min(14.0f * px, (hi.y - lo.y) * 0.3f);
     if (sel->interactable && !sel->pressed())
-      painter_.Shadow(lo + glm::vec2(0, 3 * px), hi + glm::vec2(0, 3 * px), r, 6 * px, {0, 0, 0, 0.35f * color.a});
-    const glm::vec4 edge(color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a);
-    painter_.RoundedRect(lo, hi, r, color, std::max(1.0f, 1.5f * px), edge);
+      painter_.Shadow(lo + glm::vec2(0, 3 * px), hi + glm::vec2(0, 3 * px), r, 6 * px,
+                      {0, 0, 0, 0.35f * color.a});
+    glm::vec4 edge(color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a);
+    float edgeWidth = std::max(1.0f, 1.5f * px);
+    // The field being typed into wears an accent outline.
+    if (auto* field = dynamic_cast<const InputField*>(sel); field && field->focused()) {
+      edge = {0.96f, 0.7f, 0.24f, color.a};
+      edgeWidth = std::max(2.0f, 3.0f * px);
+    }
+    painter_.RoundedRect(lo, hi, r, color, edgeWidth, edge);
     return;
   }
   const std::array<glm::vec2, 4> uvs = {uvAt(b.x, b.y), uvAt(b.x, b.w), uvAt(b.z, b.w), uvAt(b.z, b.y)};
@@ -155,28 +170,84 @@ void UiRenderer::DrawText(const Text& txt, const UiDrawItem& item, glm::vec2 k) 
 
   // Bake at the size the text has at rest on this canvas; a running scale tween scales the
   // glyph quads instead of baking a new atlas every frame.
-  const float rest = item.scale * k.y;              // window pixels per canvas unit
-  const float animScale = w / (size.x * rest);      // the element's own scale (tweens)
+  const float rest = item.scale * k.y;          // window pixels per canvas unit
+  const float animScale = w / (size.x * rest);  // the element's own scale (tweens)
   if (animScale < 0.02f) return;
   TextStyle style;
   style.pixelSize = static_cast<float>(txt.fontSize) * rest;
   switch (txt.alignment) {
-    case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft:
-      style.hAlign = TextHAlign::kLeft; break;
-    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter:
-      style.hAlign = TextHAlign::kCenter; break;
-    default: style.hAlign = TextHAlign::kRight; break;
+    case TextAnchor::UpperLeft:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::LowerLeft:
+      style.hAlign = TextHAlign::kLeft;
+      break;
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
+      style.hAlign = TextHAlign::kCenter;
+      break;
+    default:
+      style.hAlign = TextHAlign::kRight;
+      break;
   }
   switch (txt.alignment) {
-    case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight:
-      style.vAlign = TextVAlign::kTop; break;
-    case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight:
-      style.vAlign = TextVAlign::kMiddle; break;
-    default: style.vAlign = TextVAlign::kBottom; break;
+    case TextAnchor::UpperLeft:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::UpperRight:
+      style.vAlign = TextVAlign::kTop;
+      break;
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::MiddleRight:
+      style.vAlign = TextVAlign::kMiddle;
+      break;
+    default:
+      style.vAlign = TextVAlign::kBottom;
+      break;
   }
   style.wrap = true;
   const glm::vec2 box = size * rest;
   painter_.Text(*font, txt.text, style, q.c[1], box, color, xEdge / w, yEdge / h, animScale);
+}
+
+void UiRenderer::DrawCaret(const Text& txt, const UiDrawItem& item, glm::vec2 k, double realtime) {
+  // Blinks on real time, so it keeps blinking in a paused game.
+  if (std::fmod(realtime, 1.0) >= 0.5) return;
+  Font* font = txt.bold ? Fonts::Bold() : Fonts::Regular();
+  if (!font) return;
+  QuadMap q;
+  for (int i = 0; i < 4; ++i) q.c[i] = item.screenCorners[i] * k;
+  const glm::vec2 xEdge = q.c[2] - q.c[1], yEdge = q.c[0] - q.c[1];
+  const float w = glm::length(xEdge), h = glm::length(yEdge);
+  const glm::vec2 size = item.layout.rect.size();
+  if (w < 1.0f || h < 1.0f || size.x <= 0.0f) return;
+  const float rest = item.scale * k.y;
+  const float px = static_cast<float>(txt.fontSize) * rest;
+  const float textW = txt.text.empty() ? 0.0f : Painter2D::MeasureText(*font, txt.text, px).x;
+  float x = 0.0f;
+  switch (txt.alignment) {
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
+      x = (w + textW) * 0.5f;
+      break;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
+      x = w;
+      break;
+    default:
+      x = textW;
+      break;
+  }
+  x = std::min(x + 2.0f, w - 1.0f);
+  const float lineH = font->Atlas(px).lineHeight();
+  const float y0 = std::max(0.0f, (h - lineH) * 0.5f), y1 = std::min(h, y0 + lineH);
+  const glm::vec2 ux = xEdge / w, uy = yEdge / h;
+  const float cw = std::max(1.0f, 2.0f * rest);
+  painter_.Quad({q.c[1] + ux * x + uy * y1, q.c[1] + ux * x + uy * y0, q.c[1] + ux * (x + cw) + uy * y0,
+                 q.c[1] + ux * (x + cw) + uy * y1},
+                {glm::vec2(0), glm::vec2(0), glm::vec2(0), glm::vec2(0)}, nullptr, txt.color);
 }
 
 }  // namespace dl

@@ -26,6 +26,7 @@ class UiRenderer {
  private:
   void DrawImage(const Image& img, const UiDrawItem& item, glm::vec2 k);
   void DrawText(const Text& txt, const UiDrawItem& item, glm::vec2 k);
+  void DrawCaret(const Text& txt, const UiDrawItem& item, glm::vec2 k, double realtime);
   Painter2D& painter_;
 };
 

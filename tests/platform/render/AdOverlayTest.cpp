@@ -73,13 +73,15 @@ TEST_F(AdOverlay, BannersSitAtTheirSixPositionsAndLargeBannersAtTheirCorners) {
     int w, h;
   };
   const Case cases[] = {
-      {ScreenAnchor::BottomCenter, 320, 50}, {ScreenAnchor::BottomLeft, 320, 50}, {ScreenAnchor::BottomRight, 320, 50},
-      {ScreenAnchor::TopCenter, 320, 50},    {ScreenAnchor::TopLeft, 320, 50},    {ScreenAnchor::TopRight, 320, 50},
-      {ScreenAnchor::TopLeft, 300, 250},     {ScreenAnchor::TopRight, 300, 250},  {ScreenAnchor::BottomLeft, 300, 250},
-      {ScreenAnchor::BottomRight, 300, 250},
+      {ScreenAnchor::BottomCenter, 320, 50}, {ScreenAnchor::BottomLeft, 320, 50},
+      {ScreenAnchor::BottomRight, 320, 50},  {ScreenAnchor::TopCenter, 320, 50},
+      {ScreenAnchor::TopLeft, 320, 50},      {ScreenAnchor::TopRight, 320, 50},
+      {ScreenAnchor::TopLeft, 300, 250},     {ScreenAnchor::TopRight, 300, 250},
+      {ScreenAnchor::BottomLeft, 300, 250},  {ScreenAnchor::BottomRight, 300, 250},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(ads::ToString(c.anchor)) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    SCOPED_TRACE(std::string(ads::ToString(c.anchor)) + " " + std::to_string(c.w) + "x" +
+                 std::to_string(c.h));
     ads::AdScreenModel m;
     m.banners.push_back(Banner(c.anchor, c.w, c.h));
     const PixelImage img = Draw(m);
@@ -89,8 +91,10 @@ TEST_F(AdOverlay, BannersSitAtTheirSixPositionsAndLargeBannersAtTheirCorners) {
     EXPECT_EQ(Count(img, kCardWhite, r, false), 0);
     // Marked as a test ad.
     EXPECT_GT(Count(img, kBadge, r, true), 20);
-    if (c.w == 320) testing::MaybeKeep(img, std::string("banner_") + ads::ToString(c.anchor));
-    else testing::MaybeKeep(img, std::string("bigbanner_") + ads::ToString(c.anchor));
+    if (c.w == 320)
+      testing::MaybeKeep(img, std::string("banner_") + ads::ToString(c.anchor));
+    else
+      testing::MaybeKeep(img, std::string("bigbanner_") + ads::ToString(c.anchor));
   }
 }
 
@@ -179,13 +183,15 @@ TEST(AdOverlayEndToEnd, ABannerLoadedThroughTheSdkIsDrawn) {
   for (int i = 0; i < 180 && !banner->loaded(); ++i) e.Tick(1.0f / 60);
   ASSERT_TRUE(banner->loaded());
   const PixelImage img = SharedGl().renderer->RenderToImage(e, {1280, 720});
-  const ads::AdRect r = ads::LayoutBanner(ScreenAnchor::TopCenter, {320, 50}, 1280, 720, AdPixelsPerUnit(kScreen));
-  EXPECT_TRUE(Near(PixelAt(img, static_cast<int>(r.x + r.w * 0.5f), static_cast<int>(r.y + r.h - 4)), kCardWhite, 3));
+  const ads::AdRect r =
+      ads::LayoutBanner(ScreenAnchor::TopCenter, {320, 50}, 1280, 720, AdPixelsPerUnit(kScreen));
+  EXPECT_TRUE(
+      Near(PixelAt(img, static_cast<int>(r.x + r.w * 0.5f), static_cast<int>(r.y + r.h - 4)), kCardWhite, 3));
   banner->Hide();
   e.Tick(1.0f / 60);
   const PixelImage hidden = SharedGl().renderer->RenderToImage(e, {1280, 720});
-  EXPECT_FALSE(
-      Near(PixelAt(hidden, static_cast<int>(r.x + r.w * 0.5f), static_cast<int>(r.y + r.h - 4)), kCardWhite, 3));
+  EXPECT_FALSE(Near(PixelAt(hidden, static_cast<int>(r.x + r.w * 0.5f), static_cast<int>(r.y + r.h - 4)),
+                    kCardWhite, 3));
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ TEST(DisplayOptions, TableOfArguments) {
 }
 
 TEST(DisplayOptions, ValuesAreReadAndOtherArgumentsPassThrough) {
-  const char* argv[] = {"deadline", "--script", "s.json", "--fullscreen", "--resolution",
-                        "1920X1080", "--trace", "--screenshot", "out.png", "--at", "12.25"};
+  const char* argv[] = {"deadline", "--script",     "s.json",  "--fullscreen", "--resolution", "1920X1080",
+                        "--trace",  "--screenshot", "out.png", "--at",         "12.25"};
   DisplayOptions o;
   DisplayParseResult r = ParseDisplayOptions(static_cast<int>(std::size(argv)), argv, o);
   ASSERT_EQ(r.status, Status::kOk) << r.error;

@@ -53,10 +53,10 @@ inline void MaybeKeep(const PixelImage& img, const std::string& name) {
 
 // No context is a machine without GL: skip. A context whose renderer fails to set up (a shader
 // that does not compile) is a fault: fail.
-#define DL_REQUIRE_GL()                                                               \
-  do {                                                                                \
-    if (!::dl::testing::SharedGl().context)                                           \
-      GTEST_SKIP() << "no OpenGL 3.3 context: " << ::dl::testing::SharedGl().error;   \
+#define DL_REQUIRE_GL()                                                                 \
+  do {                                                                                  \
+    if (!::dl::testing::SharedGl().context)                                             \
+      GTEST_SKIP() << "no OpenGL 3.3 context: " << ::dl::testing::SharedGl().error;     \
     ASSERT_TRUE(::dl::testing::SharedGl().renderer) << ::dl::testing::SharedGl().error; \
-    ::dl::testing::SharedGl().context->MakeCurrent();                                 \
+    ::dl::testing::SharedGl().context->MakeCurrent();                                   \
   } while (0)

@@ -18,7 +18,9 @@ using testing::Near;
 using testing::PixelAt;
 using testing::SharedGl;
 
-int Brightness(glm::ivec4 p) { return p.r + p.g + p.b; }
+int Brightness(glm::ivec4 p) {
+  return p.r + p.g + p.b;
+}
 
 // A camera at the origin looking along +Z, a sun from above-behind, a solid dark background.
 class SceneRender : public ::testing::Test {
@@ -43,7 +45,8 @@ class SceneRender : public ::testing::Test {
     return SharedGl().renderer->RenderToImage(e, size);
   }
   MeshRenderer* Put(PrimitiveKind k, glm::vec3 pos, glm::vec4 color, glm::vec3 scale = glm::vec3(1)) {
-    return MakePart(e, nullptr, "Thing", k, pos, scale, Material::Colored(color))->GetComponent<MeshRenderer>();
+    return MakePart(e, nullptr, "Thing", k, pos, scale, Material::Colored(color))
+        ->GetComponent<MeshRenderer>();
   }
 
   Engine e;
@@ -134,7 +137,8 @@ TEST_F(SceneRender, ShadowsDarkenTheGroundUnderABox) {
   auto onScreen = [&](glm::vec3 w) {
     glm::vec4 c = vp * glm::vec4(w, 1);
     c /= c.w;
-    return glm::ivec2(static_cast<int>((c.x * 0.5f + 0.5f) * 320), static_cast<int>((0.5f - c.y * 0.5f) * 180));
+    return glm::ivec2(static_cast<int>((c.x * 0.5f + 0.5f) * 320),
+                      static_cast<int>((0.5f - c.y * 0.5f) * 180));
   };
   const glm::ivec2 under = onScreen({0, 0, 3.0f}), aside = onScreen({3.0f, 0, 3.0f});
   (void)box;
@@ -184,7 +188,7 @@ TEST_F(SceneRender, CameraViewportAndCullingMask) {
   const glm::ivec4 main = PixelAt(img, 160, 100), map = PixelAt(img, 240, 45), mapEdge = PixelAt(img, 165, 5);
   EXPECT_GT(main.g, 100);  // the white box, not the red marker
   EXPECT_GT(map.r, 100);
-  EXPECT_LT(map.g, 30);    // the red marker only
+  EXPECT_LT(map.g, 30);  // the red marker only
   EXPECT_TRUE(Near(mapEdge, {0, 0, 255, 255}, 4));
   EXPECT_EQ(SharedGl().renderer->stats().cameras, 2);
 }

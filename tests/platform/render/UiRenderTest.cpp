@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -98,7 +99,8 @@ TEST_F(UiRender, FilledImagesCoverTheirShare) {
     SCOPED_TRACE(c.name);
     const int x0 = 40 + static_cast<int>(i % 4) * 300, y0 = 60 + static_cast<int>(i / 4) * 320;
     auto filled = [&](float fx, float fyUp) {
-      return Near(PixelAt(img, x0 + static_cast<int>(fx * 240), y0 + static_cast<int>((1 - fyUp) * 240)), kBlue);
+      return Near(PixelAt(img, x0 + static_cast<int>(fx * 240), y0 + static_cast<int>((1 - fyUp) * 240)),
+                  kBlue);
     };
     EXPECT_EQ(filled(0.25f, 0.25f), c.bottomLeft);
     EXPECT_EQ(filled(0.75f, 0.25f), c.bottomRight);
@@ -214,7 +216,8 @@ TEST_F(UiRender, TextIsBakedAtItsScreenSize) {
 TEST_F(UiRender, ButtonsShowPressedAndNotInteractableStates) {
   Box(0, 0, 1280, 720, glm::vec4(1));
   Button* normal = ui::CreateButton(e, canvas, "Normal", {0, 1}, {100, -100}, {300, 120}, "", Rgb(0x3C8CE7));
-  Button* pressed = ui::CreateButton(e, canvas, "Pressed", {0, 1}, {500, -100}, {300, 120}, "", Rgb(0x3C8CE7));
+  Button* pressed =
+      ui::CreateButton(e, canvas, "Pressed", {0, 1}, {500, -100}, {300, 120}, "", Rgb(0x3C8CE7));
   Button* off = ui::CreateButton(e, canvas, "Off", {0, 1}, {900, -100}, {300, 120}, "PLAY", Rgb(0x3C8CE7));
   off->interactable = false;
   (void)normal;
@@ -233,6 +236,31 @@ TEST_F(UiRender, ButtonsShowPressedAndNotInteractableStates) {
   // The disabled button's label is drawn faded too: present but not full black ink.
   const Ink label = InkIn(img, 900, 100, 1200, 220);
   EXPECT_GT(label.count, 0);
+}
+
+TEST_F(UiRender, AFocusedInputFieldShowsAnOutlineAndACaret) {
+  Box(0, 0, 1280, 720, glm::vec4(1));
+  InputField* field =
+      ui::CreateInputField(e, canvas, "Name", {0, 1}, {100, -100}, {600, 100}, "Your name", 16);
+  field->textComponent->color = {0, 0, 0, 1};
+  field->textComponent->alignment = TextAnchor::MiddleLeft;
+  field->gameObject()->GetComponent<Image>()->color = Rgb(0xEEEEEE);
+  e.Tick(1.0f / 60);
+  const Ink before = InkIn(Shot({1280, 720}), 108, 110, 690, 190);
+  e.GetSystem<UiSystem>().SetFocus(field);
+  const PixelImage img = Shot({1280, 720});
+  testing::MaybeKeep(img, "ui_input");
+  // The outline: accent-coloured pixels along the top edge.
+  int accent = 0;
+  for (int x = 120; x < 680; ++x) {
+    const glm::ivec4 p = PixelAt(img, x, 101);
+    accent += p.r > 200 && p.g > 140 && p.g < 200 && p.b < 110;
+  }
+  EXPECT_GT(accent, 400);
+  // The caret: a dark bar near the left end of the (empty) text.
+  const Ink after = InkIn(img, 108, 110, 690, 190);
+  EXPECT_GT(after.count, before.count);
+  EXPECT_LT(after.minX, 140);
 }
 
 TEST_F(UiRender, TransformScaleShrinksAboutThePivot) {
