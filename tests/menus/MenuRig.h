@@ -68,6 +68,11 @@ class MenuRig : public dltest::EngineTest {
         auto* m = ads->AddComponent<MonetizationManager>();
         m->Gdata = gdata;
         m->url = "";  // no configuration: the tests set the switches themselves
+        m->AdmobInterstitialId = "unit-interstitial";
+        m->AdmobRewardedId = "unit-rewarded";
+        m->AdmobBannerId = "unit-banner";
+        m->BigBannerAdId = "unit-big-banner";
+        m->UnityId = "game-1";
         ads->AddComponent<CrossPromotion>();
       }
     });
