@@ -154,7 +154,8 @@ void BuildRenderDemoScene(Engine& e) {
   auto* camera = cam->AddComponent<Camera>();
   camera->fieldOfView = 62.0f;
   GameObject* held = BuildWeapon(e, WeaponKind::kShotgun, cam);
-  held->transform().localPosition = {0.2f, -0.24f, 0.42f};
+  held->transform().localPosition = {0.17f, -0.17f, 0.36f};
+  held->transform().localScale = glm::vec3(0.6f);  // a view model: small and near
   held->transform().localRotation = glm::quat(glm::radians(glm::vec3(1.0f, -4.0f, 0)));
   MakePart(e, held, "LeftHand", PrimitiveKind::kSphere, {0, 0.02f, 0.42f}, {0.09f, 0.08f, 0.12f},
            Material::Colored(Rgb(0x3A3A30), 0.1f));
