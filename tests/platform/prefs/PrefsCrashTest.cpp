@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "TempFolder.h"
 #include "platform/engine/Log.h"
@@ -19,7 +21,8 @@ std::string Blob(int version) {
   return std::string(256 * 1024 + version % 97, static_cast<char>('a' + version % 26));
 }
 
-[[noreturn]] void SaveForever(const std::filesystem::path& file, int firstVersion) {
+// Writes one byte to `done` after each completed save, so the parent can aim its kill.
+[[noreturn]] void SaveForever(const std::filesystem::path& file, int firstVersion, int done) {
   Log::SetEcho(false);
   Prefs p;
   p.Open(file);
@@ -27,7 +30,7 @@ std::string Blob(int version) {
     p.SetInt("version", v);
     p.SetString("blob", Blob(v));
     p.SetString("tail", "end of version " + std::to_string(v));
-    p.Flush();
+    if (p.Flush()) (void)!write(done, "s", 1);
   }
 }
 
@@ -44,17 +47,35 @@ TEST(PrefsCrashTest, KilledWriterLeavesOldOrNewFileNeverABrokenOne) {
     ASSERT_TRUE(p.Flush());
   }
   std::mt19937 rng(20240611);
-  std::uniform_int_distribution<int> delayUs(200, 25000);
-  int lastVersion = 0, leftovers = 0, advanced = 0;
-  for (int round = 0; round < 40; ++round) {
+  // Serializing takes the first part of a save; aim mostly past it, into the file writing.
+  std::uniform_real_distribution<double> phase(0.3, 1.0);
+  int lastVersion = 0, leftovers = 0;
+  // Where a kill lands depends on the machine's load, so go on until enough kills have hit the
+  // file writing itself (a temp file was left), within a bound.
+  int round = 0;
+  for (; round < 300 && (round < 30 || leftovers < 12); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) SaveForever(file, lastVersion + 1);
-    usleep(static_cast<useconds_t>(delayUs(rng)));
+    if (child == 0) {
+      close(done[0]);
+      SaveForever(file, lastVersion + 1, done[1]);
+    }
+    close(done[1]);
+    // Two completed saves give the save period of this build (sanitizers are slow); the kill
+    // then lands at a random point of a later save.
+    char byte;
+    ASSERT_EQ(read(done[0], &byte, 1), 1);
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(read(done[0], &byte, 1), 1);
+    const double period = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::this_thread::sleep_for(std::chrono::duration<double>(period * phase(rng)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(done[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer died on its own";
 
     if (!dir.NamesStartingWith(AtomicFile::TempPrefix(file)).empty()) ++leftovers;
@@ -67,11 +88,10 @@ TEST(PrefsCrashTest, KilledWriterLeavesOldOrNewFileNeverABrokenOne) {
     EXPECT_EQ(p.GetString("tail"), "end of version " + std::to_string(v));
     EXPECT_TRUE(dir.NamesStartingWith(AtomicFile::TempPrefix(file)).empty()) << "stale temp kept";
     EXPECT_TRUE(dir.NamesStartingWith("prefs.json.corrupt-").empty());
-    if (v > lastVersion) ++advanced;
+    EXPECT_GE(v, lastVersion + 2) << "both saves the child reported must be in the file";
     lastVersion = v;
   }
-  // The loop must really have raced saves, or it proved nothing.
-  EXPECT_GT(advanced, 0);
+  RecordProperty("rounds", round);
   RecordProperty("rounds_killed_mid_save", leftovers);
   RecordProperty("last_version", lastVersion);
 }
