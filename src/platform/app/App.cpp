@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSimSettings.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
@@ -26,6 +29,8 @@ constexpr const char* kUsage =
     "  --script FILE         play timed inputs from FILE (tap, back, fire, list, ...)\n"
     "  --trace               print each scene load and log line with its game time\n"
     "  --data-dir DIR        keep saved progress and settings in DIR\n"
+    "  --ad-sim PATH=VALUE   change a simulated ad network's behaviour (repeatable), e.g.\n"
+    "                        --ad-sim unity.placements.rewardedVideo.outcome=skipped\n"
     "  --help                this text\n";
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -66,6 +71,9 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
       if (!value(out.scriptPath)) return 2;
     } else if (arg == "--data-dir") {
       if (!value(out.dataDir)) return 2;
+    } else if (arg == "--ad-sim") {
+      if (!value(v)) return 2;
+      out.adSimOverrides.push_back(v);
     } else {
       bool known = false;
       for (const auto& f : config.flags) {
@@ -133,6 +141,19 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     if (options.trace) {
       Log::SetClock([&engine] { return engine.time().time; });
       engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
+    }
+    {
+      ads::AdSimSettings adSim;
+      std::string adError;
+      if (!ads::LoadAdSimSettings(ContentPath("ad_networks.json").string(), options.adSimOverrides, adSim, &adError)) {
+        std::fprintf(stderr, "deadline: %s\n", adError.c_str());
+        return 2;
+      }
+      // A player closes ads in a window; headless and screenshot runs close them by themselves.
+      bool closeGiven = false;
+      for (const auto& o : options.adSimOverrides) closeGiven |= o.rfind("autoClose=", 0) == 0;
+      if (!options.headless && !display.screenshot() && !closeGiven) adSim.autoClose = false;
+      ads::ConfigureAdSdks(engine, adSim);
     }
     config.registerScenes(engine);
     engine.LoadScene(config.firstScene);

@@ -31,6 +31,7 @@ struct AppOptions {
   double seconds = -1.0;  // headless run length in game seconds; < 0 runs until the game quits
   bool trace = false;
   std::string scriptPath;
+  std::vector<std::string> adSimOverrides;  // --ad-sim path=value, in order
   std::string dataDir;
   float step = 1.0f / 60.0f;
 };
