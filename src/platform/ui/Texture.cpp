@@ -14,6 +14,25 @@ std::atomic<uint64_t> gNextTextureId{1};
 uint8_t ToByte(float c) {
   return static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
+
+// stb_image trusts a PNG chunk's declared length and grows its buffer to it before reading: a
+// 100-byte file claiming a 1 GiB chunk asks for gigabytes. No chunk can be longer than the bytes
+// that follow it, so such a file is refused before decoding.
+bool PngChunksFit(std::span<const uint8_t> d) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (d.size() < 8 || !std::equal(kSignature, kSignature + 8, d.begin())) return true;  // not a PNG
+  size_t at = 8;
+  while (d.size() - at >= 8) {
+    const uint32_t len = (uint32_t{d[at]} << 24) | (uint32_t{d[at + 1]} << 16) | (uint32_t{d[at + 2]} << 8) |
+                         uint32_t{d[at + 3]};
+    const bool end = d[at + 4] == 'I' && d[at + 5] == 'E' && d[at + 6] == 'N' && d[at + 7] == 'D';
+    if (len > d.size() - at - 8) return false;
+    at += 8 + static_cast<size_t>(len);
+    if (end || d.size() - at < 4) break;
+    at += 4;  // CRC
+  }
+  return true;
+}
 }  // namespace
 
 Texture::Texture() : id_(gNextTextureId++) {}
@@ -72,6 +91,7 @@ bool Texture::LoadImage(std::span<const uint8_t> encoded, std::string* error) {
   // The decoder is not trusted with outsized or malformed headers: check them before decoding.
   if (!stbi_info_from_memory(encoded.data(), len, &w, &h, &comp)) return fail("not a PNG or JPEG image");
   if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension) return fail("image dimensions too large");
+  if (!PngChunksFit(encoded)) return fail("image data is corrupt");
   int dw = 0, dh = 0;
   stbi_uc* data = stbi_load_from_memory(encoded.data(), len, &dw, &dh, &comp, 4);
   if (!data) return fail("image could not be decoded");

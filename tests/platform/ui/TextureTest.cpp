@@ -65,6 +65,10 @@ TEST(Texture, BadOrOversizedDataLeavesTheTextureAsItWas) {
   const uint8_t dims[8] = {0, 0, 0x13, 0x88, 0, 0, 0x13, 0x88};
   std::memcpy(&huge[16], dims, 8);
   auto truncated = std::vector<uint8_t>(png.begin(), png.begin() + 40);
+  // A chunk that claims a gigabyte: the decoder would reserve it before finding the file short.
+  auto greedy = png;
+  const uint8_t gigabyte[4] = {0x40, 0, 0, 0};
+  std::memcpy(&greedy[33], gigabyte, 4);  // the length of the chunk after the 13-byte header
 
   struct Case {
     const char* what;
@@ -76,6 +80,7 @@ TEST(Texture, BadOrOversizedDataLeavesTheTextureAsItWas) {
       {"text, not a picture", {'<', 'h', 't', 'm', 'l', '>'}, "not a PNG or JPEG image"},
       {"dimensions past the limit", huge, "image dimensions too large"},
       {"cut short", truncated, "image could not be decoded"},
+      {"a chunk longer than the file", greedy, "image data is corrupt"},
       {"more bytes than allowed", std::vector<uint8_t>(Texture::kMaxEncodedBytes + 1, 0),
        "image data too large"},
   };
