@@ -69,8 +69,6 @@ TEST_F(ScriptTest, ParseErrorsNameTheLine) {
       {"-1 back\n", "test.script line 1: \"-1\" is not a time in seconds"},
       {"nan back\n", "test.script line 1: \"nan\" is not a time in seconds"},
       {"# intro\n\n2 back\n1 back\n", "test.script line 4: time 1 is earlier than the line before"},
-      {"1 jump\n",
-       "test.script line 1: unknown command \"jump\" (known: ad-close, back, fire, list, quit, tap, type)"},
       {"1\n", "test.script line 1: a time needs a command after it"},
       {"1 tap\n", "test.script line 1: usage: tap <ObjectName>"},
       {"1 tap # no name\n", "test.script line 1: usage: tap <ObjectName>"},
@@ -84,6 +82,12 @@ TEST_F(ScriptTest, ParseErrorsNameTheLine) {
     EXPECT_EQ(error, c.error);
     EXPECT_FALSE(in().scriptRunning());
   }
+  // The known commands are listed; the list grows as modules register theirs.
+  std::string error;
+  EXPECT_FALSE(Load("# one\n1 jump\n", &error));
+  EXPECT_EQ(error.rfind("test.script line 2: unknown command \"jump\" (known: ", 0), 0u) << error;
+  for (const char* name : {"back", "fire", "list", "quit", "tap", "type"})
+    EXPECT_NE(error.find(name), std::string::npos) << error;
   EXPECT_TRUE(Load("  # comment\r\n\r\n0.25 back   # trailing comment\r\n   1 quit\n"));
   EXPECT_TRUE(in().scriptRunning());
 }
