@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioUtility.h"
 #include "platform/ads/AdSimSettings.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -18,6 +20,7 @@
 #include "platform/prefs/DataPaths.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
+#include "platform/prefs/Settings.h"
 
 namespace dl {
 namespace {
@@ -94,9 +97,11 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
   return -1;
 }
 
+// Both stores open before the audio utility exists: it reads the sound flag and the volumes once.
 void OpenStores(const AppOptions& options) {
   if (!options.dataDir.empty()) DataPaths::SetDataDir(options.dataDir);
   Prefs::Get().Open();
+  Settings::Get().Open();
 }
 
 }  // namespace
@@ -135,9 +140,12 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     return code;
 
   OpenStores(options);
+  // Headless and screenshot runs never open an audio device.
+  AudioUtility::Configure({.silent = options.headless || display.screenshot(), .openDevice = {}});
   int exitCode = 0;
   {
     Engine engine;
+    engine.GetSystem<AudioSystem>();
     if (options.trace) {
       Log::SetClock([&engine] { return engine.time().time; });
       engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
@@ -183,6 +191,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   }
   Log::SetClock({});
   PrefsSystem::FlushAll();
+  AudioUtility::Shutdown();
   return exitCode;
 }
 
