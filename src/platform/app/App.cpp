@@ -110,7 +110,8 @@ void RunHeadless(Engine& engine, const AppOptions& options) {
   engine.GetSystem<PrefsSystem>();
   bool quitAsked = false;
   while (engine.running()) {
-    if (!quitAsked && options.seconds >= 0.0 && engine.time().time + 1e-6 >= options.seconds) {
+    // The real clock: panels stop the game clock, and a run must still end on time.
+    if (!quitAsked && options.seconds >= 0.0 && engine.time().realtime + 1e-6 >= options.seconds) {
       engine.Quit();
       quitAsked = true;
     }

@@ -28,7 +28,7 @@ struct AppConfig {
 
 struct AppOptions {
   bool headless = false;
-  double seconds = -1.0;  // headless run length in game seconds; < 0 runs until the game quits
+  double seconds = -1.0;  // headless run length in seconds of the fixed clock; < 0 runs until the game quits
   bool trace = false;
   std::string scriptPath;
   std::vector<std::string> adSimOverrides;  // --ad-sim path=value, in order
