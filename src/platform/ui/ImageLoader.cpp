@@ -20,6 +20,22 @@ bool HasJpegSignature(std::span<const std::uint8_t> b) {
   return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
 }
 
+// The decoder sizes its buffer from a chunk's declared length before it reads the chunk, so a
+// small file announcing a huge chunk would make it reserve gigabytes. Every chunk up to IEND must
+// fit, with its CRC, in the bytes that are really there.
+bool PngChunksFit(std::span<const std::uint8_t> b) {
+  std::size_t at = 8;
+  while (b.size() - at >= 12) {
+    const std::uint32_t length = (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+                                 (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+    if (length > b.size() - at - 12) return false;
+    const bool iend = b[at + 4] == 'I' && b[at + 5] == 'E' && b[at + 6] == 'N' && b[at + 7] == 'D';
+    if (iend) return true;
+    at += 12 + static_cast<std::size_t>(length);
+  }
+  return false;  // ended without IEND, or inside a chunk's header
+}
+
 }  // namespace
 
 const char* ImageLoadErrorText(ImageLoadError error) {
@@ -31,9 +47,11 @@ const char* ImageLoadErrorText(ImageLoadError error) {
     case ImageLoadError::kTooManyBytes:
       return "image data over the byte limit";
     case ImageLoadError::kNotAnImage:
-      return "not a PNG or JPEG image";
+      return "not a readable PNG or JPEG image";
     case ImageLoadError::kTooLarge:
       return "image dimensions over the limit";
+    case ImageLoadError::kCorrupt:
+      return "image data is corrupt";
     case ImageLoadError::kDecodeFailed:
       return "image data could not be decoded";
   }
@@ -64,7 +82,11 @@ ImageLoadResult InspectImage(std::span<const std::uint8_t> encoded, const ImageL
   }
   r.width = w;
   r.height = h;
-  if (w <= 0 || h <= 0 || w > limits.maxWidth || h > limits.maxHeight) r.error = ImageLoadError::kTooLarge;
+  if (w <= 0 || h <= 0 || w > limits.maxWidth || h > limits.maxHeight) {
+    r.error = ImageLoadError::kTooLarge;
+  } else if (HasPngSignature(encoded) && !PngChunksFit(encoded)) {
+    r.error = ImageLoadError::kCorrupt;
+  }
   return r;
 }
 

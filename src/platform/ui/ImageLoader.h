@@ -1,8 +1,9 @@
 #pragma once
 // Decodes PNG or JPEG bytes that came from outside (a download) into a Texture, under limits the
 // caller sets. The decoder is old and was never hardened against crafted files, so nothing
-// reaches it unless the bytes are within the byte cap, start with a PNG or JPEG signature and
-// carry a header whose dimensions are within the caps. On any failure the texture is untouched.
+// reaches it unless the bytes are within the byte cap, start with a PNG or JPEG signature, carry
+// a header whose dimensions are within the caps and, for a PNG, hold every chunk they announce.
+// On any failure the texture is untouched.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,6 +25,7 @@ enum class ImageLoadError {
   kTooManyBytes,  // more than maxEncodedBytes
   kNotAnImage,    // not a PNG or JPEG, or a header the decoder cannot read
   kTooLarge,      // the header's width or height is over the caps
+  kCorrupt,       // a PNG chunk claims more bytes than the file holds
   kDecodeFailed,  // the header was fine but the picture data was not (truncated, corrupt)
 };
 
