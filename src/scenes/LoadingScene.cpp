@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
 #include "platform/engine/Engine.h"
+#include "scenes/LoadingScreenUi.h"
 
 void BuildLoadingScene(dl::Engine& engine) {
   auto record = GameDataAsset::Shared();
@@ -18,4 +19,6 @@ void BuildLoadingScene(dl::Engine& engine) {
 
   // The ad manager with its adapters; it fetches the remote configuration when it starts.
   CreateMonetizationManager(engine, record);
+
+  BuildLoadingScreenUi(engine, record);
 }
