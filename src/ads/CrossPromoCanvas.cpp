@@ -39,6 +39,13 @@ std::shared_ptr<dl::Sprite> TemplatePicture() {
   return sprite;
 }
 
+void WhiteLabel(dl::Button* b) {
+  if (auto* t = b->gameObject()->GetComponentInChildren<dl::Text>(true)) {
+    t->color = glm::vec4(1.0f);
+    t->bold = true;
+  }
+}
+
 }  // namespace
 
 dl::GameObject* BuildCrossPromoCanvas(dl::Engine& e) {
@@ -57,9 +64,11 @@ dl::GameObject* BuildCrossPromoCanvas(dl::Engine& e) {
   dl::Button* close = dl::ui::CreateButton(e, panel, "CrossPromoCloseButton", {0.5f, 0.5f}, {360, 230},
                                            {72, 72}, "X", {0.85f, 0.2f, 0.18f, 1.0f});
   close->gameObject()->SetActive(false);
+  WhiteLabel(close);
 
-  dl::ui::CreateButton(e, panel, "CrossPromoDownloadButton", {0.5f, 0.5f}, {0, -210}, {360, 84}, "DOWNLOAD",
-                       {0.25f, 0.75f, 0.3f, 1.0f});
+  dl::Button* download = dl::ui::CreateButton(e, panel, "CrossPromoDownloadButton", {0.5f, 0.5f}, {0, -210},
+                                              {360, 84}, "DOWNLOAD", {0.25f, 0.75f, 0.3f, 1.0f});
+  WhiteLabel(download);
 
   dl::Text* title = dl::ui::CreateText(e, panel, "CampaignTitle", {0.5f, 0.5f}, {0, 230}, {620, 60}, "", 40);
   title->color = glm::vec4(1.0f);

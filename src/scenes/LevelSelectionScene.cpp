@@ -126,8 +126,8 @@ void BuildLevelSelectionScene(dl::Engine& e) {
       dl::ui::CreateImage(e, coinPanel->gameObject(), "CoinIcon", {0.0f, 0.5f}, {0, 0}, {56, 56}, kGold);
   coinIcon->sprite = menuart::Coin();
   dl::Text* coins =
-      Label(e, coinPanel->gameObject(), "CoinLabel", {1.0f, 0.5f}, {0, 0}, {170, 56}, "0", 40, kGold, true);
-  coins->alignment = dl::TextAnchor::MiddleRight;
+      Label(e, coinPanel->gameObject(), "CoinLabel", {0.0f, 0.5f}, {68, 0}, {172, 56}, "0", 40, kGold, true);
+  coins->alignment = dl::TextAnchor::MiddleLeft;
   coinPanel->gameObject()->AddComponent<UpdateCoins>()->coinText = coins;
 
   // Rows of five, centred below the top bar.

@@ -164,8 +164,8 @@ void BuildWeaponSelectionScene(dl::Engine& e) {
       dl::ui::CreateImage(e, coinPanel->gameObject(), "CoinIcon", {0.0f, 0.5f}, {0, 0}, {56, 56}, kGold);
   coinIcon->sprite = menuart::Coin();
   dl::Text* coinText =
-      Label(e, coinPanel->gameObject(), "CoinText", {1.0f, 0.5f}, {0, 0}, {170, 56}, "0", 40, kGold, true);
-  coinText->alignment = dl::TextAnchor::MiddleRight;
+      Label(e, coinPanel->gameObject(), "CoinText", {0.0f, 0.5f}, {68, 0}, {172, 56}, "0", 40, kGold, true);
+  coinText->alignment = dl::TextAnchor::MiddleLeft;
 
   // The weapon shown: its title and price above the model.
   dl::Text* name = Label(e, canvas, "WeaponName", {0.5f, 1.0f}, {0, -118}, {600, 56}, "", 42, kWhite, true);
