@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdConfigUrl.h"
+#include "ads/CrossPromotion.h"
 #include "ads/MonetizationManager.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -115,6 +116,7 @@ void AdManagerSettings::ApplyTo(MonetizationManager& m) const {
 MonetizationManager* CreateMonetizationManager(dl::Engine& engine, std::shared_ptr<GameData> gdata) {
   dl::GameObject* obj = engine.CreateObject("MonetizationManager");
   auto* m = obj->AddComponent<MonetizationManager>();
+  obj->AddComponent<CrossPromotion>();  // plugs the campaign panel into the manager's hooks
   AdManagerSettings s;
   std::string error;
   if (!AdManagerSettings::Load(dl::ContentPath("ad_manager.json").string(), s, &error))
