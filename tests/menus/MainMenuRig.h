@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "menus/MainMenuHandler.h"
 #include "menus/Share.h"
+#include "menus/TutorialPannelHandler.h"
 #include "platform/audio/AudioUtility.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"

@@ -4,6 +4,7 @@
 #include "MainMenuRig.h"
 #include "core/SceneNames.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputSystem.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 
@@ -392,6 +393,40 @@ TEST_F(MainMenuTest, TheFrontScreensButtonsAreTappable) {
     ASSERT_NE(hit.target, nullptr);
     EXPECT_EQ(hit.target->gameObject(), Obj(name));
   }
+}
+
+// The back key's exit dialog acts on the state before the press: back, back shows it.
+TEST_F(MainMenuTest, TheBackKeyTogglesItsExitDialogFromTheOldState) {
+  OpenMenu();
+  auto& input = engine.GetSystem<dl::InputSystem>();
+  auto back = [&] {
+    input.OnKey(dl::Key::Escape, true);
+    input.OnKey(dl::Key::Escape, false);
+    Frames(1);
+  };
+  struct Step {
+    const char* action;  // "back" or a button
+    bool dialog;
+    bool logo;
+  };
+  const Step kSteps[] = {{"back", false, true},
+                         {"back", true, false},
+                         {"ExitDialogNoButton", false, true},
+                         {"back", false, true},  // No left the flag as it was
+                         {"back", true, false}};
+  for (const auto& s : kSteps) {
+    SCOPED_TRACE(s.action);
+    if (std::string(s.action) == "back")
+      back();
+    else
+      Press(s.action);
+    EXPECT_EQ(Active("ExitDialog"), s.dialog);
+    EXPECT_EQ(ActiveSelf("Logo"), s.logo);
+  }
+  EXPECT_FALSE(Active("SettingPanel") || Active("InfoPannel"));
+  Press("ExitDialogYesButton");
+  Frames(1);
+  EXPECT_FALSE(engine.running());
 }
 
 }  // namespace
