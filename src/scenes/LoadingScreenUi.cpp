@@ -51,7 +51,7 @@ void BuildLoadingScreenUi(dl::Engine& e, std::shared_ptr<GameData> record) {
   sky->gameObject()->GetComponent<dl::RectTransform>()->Stretch();
   sky->raycastTarget = false;
   dl::Image* moon =
-      dl::ui::CreateImage(e, canvas, "Moon", {0.8f, 0.7f}, {0, 0}, {220, 220}, {0.85f, 0.3f, 0.22f, 1});
+      dl::ui::CreateImage(e, canvas, "Moon", {0.86f, 0.8f}, {0, 0}, {200, 200}, {0.85f, 0.3f, 0.22f, 1});
   moon->sprite = mainmenuart::Moon();
   moon->raycastTarget = false;
   dl::Image* skyline = dl::ui::CreateImage(e, canvas, "Skyline", {0.5f, 0.0f}, {0, 0}, {0, 200});
@@ -79,6 +79,10 @@ void BuildLoadingScreenUi(dl::Engine& e, std::shared_ptr<GameData> record) {
   dl::Image* spinner =
       dl::ui::CreateImage(e, canvas, "LoadingSpinner", {0.5f, 0.0f}, {-330, 202}, {40, 40}, kWhite);
   spinner->sprite = mainmenuart::SpinnerRing();
+  // It turns about its centre.
+  auto* spinnerRt = spinner->gameObject()->GetComponent<dl::RectTransform>();
+  spinnerRt->pivot = {0.5f, 0.5f};
+  spinnerRt->anchoredPosition.y += 20.0f;
   spinner->raycastTarget = false;
   Label(e, canvas, "LoadingLabel", {0.5f, 0.0f}, {-160, 202}, {280, 40}, "LOADING", 28, kWhite, true)
       ->alignment = dl::TextAnchor::MiddleLeft;

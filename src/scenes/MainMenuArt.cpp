@@ -68,14 +68,23 @@ std::shared_ptr<dl::Sprite> Skyline() {
 }
 
 std::shared_ptr<dl::Sprite> Moon() {
+  // A disc with a soft halo and a few shallow, soft-edged craters.
   static auto sprite = Make(128, 128, [](int x, int y) {
     const glm::vec2 p(static_cast<float>(x) - 63.5f, static_cast<float>(y) - 63.5f);
     const float d = glm::length(p) / 63.5f;
     const float disc = std::clamp((0.72f - d) / 0.03f, 0.0f, 1.0f);
     const float glow = std::clamp(1.0f - d, 0.0f, 1.0f);
-    const float craters = 0.9f - 0.12f * (Noise((x / 9) * 17 + (y / 9)) > 0.7f ? 1.0f : 0.0f);
+    const struct {
+      glm::vec2 at;
+      float radius;
+    } kCraters[] = {{{-14, -12}, 11}, {{16, 8}, 8}, {{-4, 22}, 6}, {{22, -18}, 5}, {{-24, 10}, 4}};
+    float shade = 1.0f;
+    for (const auto& c : kCraters) {
+      const float k = std::clamp(1.0f - glm::length(p - c.at) / c.radius, 0.0f, 1.0f);
+      shade -= 0.16f * k * (2.0f - k);
+    }
     const float a = std::max(disc, glow * glow * 0.35f);
-    return glm::vec4(glm::vec3(disc > 0.0f ? craters : 1.0f), a);
+    return glm::vec4(glm::vec3(disc > 0.0f ? shade : 1.0f), a);
   });
   return sprite;
 }

@@ -39,7 +39,7 @@ dl::GameObject* ToggleRow(Build& b, dl::GameObject* card, const char* name, glm:
 
 void BuildSettingsPanel(Build& b) {
   dl::GameObject* root = PanelRoot(b.e, b.canvas, "SettingPanel");
-  dl::GameObject* card = Card(b.e, root, "SettingsContent", {580, 460}, 0.0f);
+  dl::GameObject* card = Card(b.e, root, "SettingsContent", {580, 420}, 0.0f);
   Label(b.e, card, "SettingsTitle", {0.5f, 1.0f}, {0, -28}, {500, 60}, "SETTINGS", 44, kWhite, true);
 
   auto* handler = root->AddComponent<SettingPannelHandler>();

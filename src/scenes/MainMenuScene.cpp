@@ -89,7 +89,7 @@ void BuildCornerGroups(Build& b, dl::GameObject* menuPanel) {
     Bind(link, b.h, kLinks[i].op);
   }
   dl::Button* message = MakeButton(b.e, social, "ShareMessageButton", {0.0f, 0.5f}, {3 * 142.0f, 0},
-                                   {130, 64}, "COPY LINK", kGreen, 20);
+                                   {130, 64}, "SHARE", kGreen, 20);
   auto* share = message->gameObject()->AddComponent<Share>();
   share->_body = b.content.shareMessage;
   Bind(message, dl::Handle<Share>(share), &Share::ShareSimpleText);
@@ -135,7 +135,7 @@ void BuildMenuPanel(Build& b) {
 
   BuildCornerGroups(b, panel);
 
-  // The bottom row.
+  // The bottom row, clear of the standard banner at the bottom edge.
   const struct {
     const char* name;
     const char* label;
@@ -146,7 +146,7 @@ void BuildMenuPanel(Build& b) {
               {"RateUsButton", "RATE US", &MainMenuHandler::RateUsButtonClick},
               {"InfoButton", "ABOUT", &MainMenuHandler::InfoButtonClick}};
   dl::GameObject* row =
-      dl::ui::CreateElement(b.e, panel, "BottomBar", {0.5f, 0.0f}, {0, 36}, {1030, 64})->gameObject();
+      dl::ui::CreateElement(b.e, panel, "BottomBar", {0.5f, 0.0f}, {0, 84}, {1030, 64})->gameObject();
   for (int i = 0; i < 5; ++i) {
     dl::Button* button = MakeButton(b.e, row, kRow[i].name, {0.0f, 0.5f}, {i * 210.0f, 0}, {190, 64},
                                     kRow[i].label, kGrey, 22);
