@@ -31,7 +31,7 @@
 
 namespace menutest {
 
-inline dl::AudioClipPtr Clip(const char* name, bool music = false) {
+inline dl::AudioClipPtr RigClip(const char* name, bool music = false) {
   auto c = std::make_shared<dl::AudioClip>();
   c->name = name;
   c->music = music;
@@ -61,8 +61,8 @@ class MenuRig : public dltest::EngineTest {
       dl::GameObject* clips = e.CreateObject("AudioClipsSource");
       clips->DontDestroyOnLoad();
       auto* holder = clips->AddComponent<AudioClipsSource>();
-      holder->GenericButtonClip = Clip("click");
-      holder->MainMenuClip = Clip("menu-music", true);
+      holder->GenericButtonClip = RigClip("click");
+      holder->MainMenuClip = RigClip("menu-music", true);
       if (withAds) {
         dl::GameObject* ads = e.CreateObject("MonetizationManager");
         auto* m = ads->AddComponent<MonetizationManager>();
