@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioUtility.h"
 #include "platform/ads/AdSimSettings.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -182,6 +183,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
         exitCode = 1;
       } else {
         engine.GetSystem<PrefsSystem>();
+        engine.GetSystem<DeviceServices>().UseSystemBrowser();  // a player's links open for real
         RunWindowedLoop(engine, *window, [&](const SDL_Event& e) {
           FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
         });
