@@ -1,12 +1,15 @@
 #include "scenes/LoadingScene.h"
 
 #include "ads/AdManagerSettings.h"
+#include "core/AudioClipsSource.h"
 #include "core/DoNotDestroyOnLoad_perName.h"
 #include "core/GameDataAsset.h"
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
+#include "platform/audio/AudioUtility.h"
 #include "platform/engine/Engine.h"
 #include "scenes/LoadingScreenUi.h"
+#include "scenes/SoundAssets.h"
 
 void BuildLoadingScene(dl::Engine& engine) {
   auto record = GameDataAsset::Shared();
@@ -16,6 +19,12 @@ void BuildLoadingScene(dl::Engine& engine) {
 
   auto* pdm = engine.CreateObject("PersistentDataManager")->AddComponent<PersistentDataManager>();
   pdm->gameData = record;
+
+  // The clip holder must outlive this scene: the first one is kept by name across loads.
+  auto* clips = engine.CreateObject("AudioClipsSource");
+  clips->AddComponent<DoNotDestroyOnLoad_perName>();
+  AssignClips(*clips->AddComponent<AudioClipsSource>());
+  dl::AudioUtility::Instance().SetDefaultClip(GameSounds().Get("DefaultMusic"));
 
   // The ad manager with its adapters; it fetches the remote configuration when it starts.
   CreateMonetizationManager(engine, record);
