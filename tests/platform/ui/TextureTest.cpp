@@ -77,12 +77,12 @@ TEST(Texture, BadOrOversizedDataLeavesTheTextureAsItWas) {
   };
   const Case cases[] = {
       {"nothing", {}, "no image data"},
-      {"text, not a picture", {'<', 'h', 't', 'm', 'l', '>'}, "not a PNG or JPEG image"},
-      {"dimensions past the limit", huge, "image dimensions too large"},
-      {"cut short", truncated, "image could not be decoded"},
+      {"text, not a picture", {'<', 'h', 't', 'm', 'l', '>'}, "not a readable PNG or JPEG image"},
+      {"dimensions past the limit", huge, "image dimensions over the limit"},
+      {"cut short", truncated, "image data is corrupt"},
       {"a chunk longer than the file", greedy, "image data is corrupt"},
       {"more bytes than allowed", std::vector<uint8_t>(Texture::kMaxEncodedBytes + 1, 0),
-       "image data too large"},
+       "image data over the byte limit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
