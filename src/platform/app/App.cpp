@@ -10,6 +10,9 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioUtility.h"
 #include "platform/ads/AdSimSettings.h"
+#include "platform/app/DesktopSettings.h"
+#include "platform/app/HeadlessDemo.h"
+#include "platform/app/WindowFocus.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -141,13 +144,31 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   if (const int code = ParseArgs(static_cast<int>(restArgv.size()), restArgv.data(), config, options); code >= 0)
     return code;
 
+  // Started for a window where none can open (a server, CI): play the demo instead.
+  const bool demo = !options.headless && !display.screenshot() && !DisplayAvailable();
+  std::string demoFolder;
+  if (demo) {
+    std::string error;
+    if (!PrepareDemo(options, &demoFolder, &error)) {
+      std::fprintf(stderr, "deadline: no display to open a window on, and %s\n", error.c_str());
+      return 1;
+    }
+    std::printf(
+        "deadline: no display (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo, "
+        "screenshots in %s\n",
+        demoFolder.c_str());
+    std::fflush(stdout);
+  }
+
   OpenStores(options);
+  display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
   // Headless and screenshot runs never open an audio device.
   AudioUtility::Configure({.silent = options.headless || display.screenshot(), .openDevice = {}});
   int exitCode = 0;
   {
     Engine engine;
     engine.GetSystem<AudioSystem>();
+    engine.GetSystem<SettingsBridge>();
     if (options.trace) {
       Log::SetClock([&engine] { return engine.time().time; });
       engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
@@ -175,6 +196,8 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       exitCode = 2;
     } else if (display.screenshot()) {
       exitCode = RunScreenshot(engine, display, options.step);
+    } else if (demo) {
+      exitCode = RunDemo(engine, display, options, demoFolder);
     } else if (!options.headless) {
       std::string error;
       auto window = GameDisplay::Open(display, config.title, false, &error);
@@ -184,7 +207,12 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       } else {
         engine.GetSystem<PrefsSystem>();
         engine.GetSystem<DeviceServices>().UseSystemBrowser();  // a player's links open for real
+        std::string padError;
+        if (!StartSdlGameControllers(&padError)) Log::Write("input: no game controllers: " + padError);
+        WindowFocus& focus = engine.GetSystem<WindowFocus>();
+        focus.AttachToWindow();
         RunWindowedLoop(engine, *window, [&](const SDL_Event& e) {
+          focus.HandleSdlEvent(engine, e);
           FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
         });
       }

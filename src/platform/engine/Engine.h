@@ -79,7 +79,13 @@ class Engine {
   // --- Time and frames -----------------------------------------------------------------------
   const Time& time() const { return time_; }
   float timeScale() const { return time_.timeScale; }
-  void SetTimeScale(float s) { time_.timeScale = s < 0.0f ? 0.0f : s; }
+  void SetTimeScale(float s) {
+    time_.timeScale = s < 0.0f ? 0.0f : s;
+    ++timeScaleWrites_;
+  }
+  // Counts SetTimeScale calls, so a caller that stopped the clock can tell on its return
+  // whether someone else set the scale meanwhile (even to the same value).
+  unsigned long long timeScaleWrites() const { return timeScaleWrites_; }
   void Tick(float realDt);
 
   // Ends the run at the next switch point: every component gets OnApplicationQuit first.
@@ -124,6 +130,7 @@ class Engine {
   void DoLoadScene(const std::string& name);
 
   Time time_;
+  unsigned long long timeScaleWrites_ = 0;
   Scheduler scheduler_{&time_};
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> updaters_;

@@ -261,9 +261,14 @@ float InputSystem::GetAxis(std::string_view name) const {
   } else if (name == "Vertical") {
     v = key(Key::W) + key(Key::Up) - key(Key::S) - key(Key::Down) - axes_[Idx(PadAxis::LeftY)];
   } else if (name == "Mouse X") {
-    return mouseDelta_.x * kMouseAxisScale;
+    return mouseDelta_.x * kMouseAxisScale * look_.mouseSensitivity;
   } else if (name == "Mouse Y") {
-    return -mouseDelta_.y * kMouseAxisScale;
+    return (look_.invertMouseY ? mouseDelta_.y : -mouseDelta_.y) * kMouseAxisScale * look_.mouseSensitivity;
+  } else if (name == "Pad Look X") {
+    return axes_[Idx(PadAxis::RightX)];
+  } else if (name == "Pad Look Y") {
+    const float y = axes_[Idx(PadAxis::RightY)];  // SDL: down is positive
+    return look_.invertPadY ? y : -y;
   }
   return std::clamp(v, -1.0f, 1.0f);
 }

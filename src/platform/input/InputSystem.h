@@ -8,7 +8,10 @@
 // Virtual buttons:
 //   "Fire1": left mouse button, left Ctrl, the pad's right trigger, a touch, the script's `fire`;
 //   "Back":  Escape (a phone's back key arrives as Escape), the pad's Back button, the script's `back`.
-// Axes: "Horizontal", "Vertical" (WASD, arrows, left stick), "Mouse X", "Mouse Y" (mouse motion).
+// Axes: "Horizontal", "Vertical" (WASD, arrows, left stick), "Mouse X", "Mouse Y" (mouse motion
+// this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
+// "Pad Look X", "Pad Look Y" (the right stick, -1..1, a rate; up is positive unless pad Y is
+// inverted). The look settings come from the player's settings (the app keeps them current).
 //
 //   auto& input = engine.GetSystem<dl::InputSystem>();
 //   if (input.BackDown()) OpenPause();
@@ -35,6 +38,13 @@ struct InputSource {
   enum class Kind { Key, Mouse, Pad, Trigger, Touch, Scripted };
   Kind kind;
   int code = 0;  // Key, MouseButton, PadButton or PadAxis value; Scripted: a script channel
+};
+
+// How the player wants to look around.
+struct LookSettings {
+  float mouseSensitivity = 1.0f;
+  bool invertMouseY = false;
+  bool invertPadY = false;
 };
 
 class InputSystem : public System {
@@ -82,6 +92,9 @@ class InputSystem : public System {
   float GetAxis(std::string_view name) const;
   bool BackDown() const { return GetButtonDown("Back"); }
   bool FireDown() const { return GetButtonDown("Fire1"); }
+
+  void SetLookSettings(const LookSettings& look) { look_ = look; }
+  const LookSettings& lookSettings() const { return look_; }
 
   // Adds a control to a virtual button (a new name makes a new button).
   void MapButton(std::string name, InputSource source);
@@ -141,6 +154,7 @@ class InputSystem : public System {
   glm::vec2 mousePos_{0.0f};
   glm::vec2 mouseDelta_{0.0f};
   float wheel_ = 0.0f;
+  LookSettings look_;
   std::vector<Event> queue_;
   std::vector<VirtualButton> buttons_;
   ScriptCommandRegistry commands_;

@@ -107,6 +107,12 @@ void ReleasePad(InputSystem& input) {
 }
 }  // namespace
 
+bool StartSdlGameControllers(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) return true;
+  if (error) *error = SDL_GetError();
+  return false;
+}
+
 Key KeyFromSdlScancode(int sc) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
     return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));

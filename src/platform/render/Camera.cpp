@@ -26,7 +26,13 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     const float h = orthographicSize, w = h * aspect;
     return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
-  return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  return glm::perspective(glm::radians(EffectiveFieldOfView()), aspect, nearClipPlane, farClipPlane);
+}
+
+float Camera::EffectiveFieldOfView() const {
+  if (fieldOfView) return *fieldOfView;
+  const RenderWorld* w = engine().FindSystem<RenderWorld>();
+  return w ? w->playerFieldOfView : RenderWorld::kDefaultFieldOfView;
 }
 
 Camera* Camera::Main(Engine& engine) {

@@ -2,6 +2,8 @@
 // A view into the scene from its object's transform, looking along +Z with +Y up. Cameras
 // draw in order of depth; a camera with a smaller viewport (a mini-map) draws over the ones
 // below it.
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
@@ -14,7 +16,9 @@ class Camera : public Component {
  public:
   enum class Clear { kSky, kSolidColor, kDepthOnly, kNothing };
 
-  float fieldOfView = 60.0f;  // vertical, degrees
+  // Vertical, degrees. A camera that sets none follows the player's field-of-view setting
+  // (RenderWorld::playerFieldOfView); menus and set pieces that frame a shot set their own.
+  std::optional<float> fieldOfView;
   float nearClipPlane = 0.1f;
   float farClipPlane = 400.0f;
   bool orthographic = false;
@@ -26,6 +30,8 @@ class Camera : public Component {
   uint32_t cullingMask = 0xFFFFFFFFu;          // bit per layer
 
   glm::mat4 ViewMatrix() const;
+  // The field of view this camera draws with: its own, else the player's setting.
+  float EffectiveFieldOfView() const;
   glm::mat4 ProjectionMatrix(float aspect) const;
 
   // The camera tagged "MainCamera" if one is enabled, else the first enabled camera.

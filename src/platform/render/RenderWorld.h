@@ -17,6 +17,11 @@ class RenderSettings;
 
 class RenderWorld : public System {
  public:
+  static constexpr float kDefaultFieldOfView = 60.0f;
+  // Vertical degrees for cameras that set no field of view of their own; the app keeps it at
+  // the player's setting.
+  float playerFieldOfView = kDefaultFieldOfView;
+
   const std::vector<MeshRenderer*>& meshes() const { return meshes_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
   const std::vector<Light*>& lights() const { return lights_; }

@@ -1,0 +1,69 @@
+// The player's look settings on the look axes, and the pointer capture's release rules.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/PointerCapture.h"
+
+namespace dl {
+namespace {
+
+class LookAndCapture : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+  InputSystem& in() { return engine.GetSystem<InputSystem>(); }
+  void Frame() { engine.Tick(1.0f / 60); }
+  Engine engine;
+};
+
+TEST_F(LookAndCapture, SensitivityAndInvertShapeTheLookAxes) {
+  struct Case {
+    LookSettings look;
+    float mouseX, mouseY, padX, padY;
+  };
+  // Mouse 20 px right and 10 px up this frame; right stick half right and fully down.
+  const Case cases[] = {
+      {{1.0f, false, false}, 2.0f, 1.0f, 0.5f, -1.0f},
+      {{2.5f, false, false}, 5.0f, 2.5f, 0.5f, -1.0f},  // sensitivity scales the mouse only
+      {{1.0f, true, false}, 2.0f, -1.0f, 0.5f, -1.0f},
+      {{1.0f, false, true}, 2.0f, 1.0f, 0.5f, 1.0f},
+      {{0.5f, true, true}, 1.0f, -0.5f, 0.5f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.look.mouseSensitivity << " " << c.look.invertMouseY << " "
+                                    << c.look.invertPadY);
+    in().SetLookSettings(c.look);
+    in().OnMouseMove({100, 90}, {20, -10});
+    in().OnPadAxis(PadAxis::RightX, 0.5f);
+    in().OnPadAxis(PadAxis::RightY, 1.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(in().GetAxis("Mouse X"), c.mouseX);
+    EXPECT_FLOAT_EQ(in().GetAxis("Mouse Y"), c.mouseY);
+    EXPECT_FLOAT_EQ(in().GetAxis("Pad Look X"), c.padX);
+    EXPECT_FLOAT_EQ(in().GetAxis("Pad Look Y"), c.padY);
+  }
+}
+
+TEST_F(LookAndCapture, CaptureHoldsWhilePlayingAndIsReleasedByPauseAndSceneLoads) {
+  engine.RegisterScene("Level", [](Engine&) {});
+  engine.RegisterScene("Menu", [](Engine&) {});
+  engine.LoadScene("Level");
+  Frame();
+  EXPECT_FALSE(PointerCaptured(engine)) << "nothing asked for it";
+  SetPointerCaptured(engine, true);
+  EXPECT_TRUE(PointerCaptured(engine));
+
+  engine.SetTimeScale(0.0f);  // a pause panel
+  EXPECT_FALSE(PointerCaptured(engine));
+  engine.SetTimeScale(1.0f);
+  EXPECT_TRUE(PointerCaptured(engine)) << "the level still wants it after the pause";
+
+  engine.LoadScene("Menu");
+  Frame();
+  EXPECT_FALSE(PointerCaptured(engine)) << "a menu never inherits the capture";
+  EXPECT_FALSE(engine.GetSystem<PointerCapture>().wanted());
+}
+
+}  // namespace
+}  // namespace dl
