@@ -284,6 +284,15 @@ void Engine::Dispatch(std::vector<Component*>& list, size_t& holes, bool late) {
   holes = 0;
 }
 
+void Engine::SendTriggerEnter(GameObject& trigger, GameObject& other) {
+  if (!trigger.activeInHierarchy() || trigger.destroyPending_) return;
+  // Index: a handler may add components to its own object.
+  for (size_t i = 0; i < trigger.components_.size(); ++i) {
+    Component* c = trigger.components_[i].get();
+    if (c->enabledCalled_ && !c->destroying_) c->OnTriggerEnter(other);
+  }
+}
+
 // --- Destruction ---------------------------------------------------------------------------
 
 void Engine::DestroyComponentNow(Component* c) {

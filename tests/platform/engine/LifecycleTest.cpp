@@ -258,3 +258,25 @@ TEST_F(LifecycleTest, ObjectDestroyedInAwakeNeverStarts) {
   EXPECT_EQ(Take(), (Calls{"copy.OnDisable", "copy.OnDestroy"}));
 }
 }  // namespace
+
+namespace {
+class TriggerProbe : public dl::Component {
+ public:
+  void OnTriggerEnter(dl::GameObject& other) override { seen.push_back(other.name()); }
+  std::vector<std::string> seen;
+};
+
+TEST_F(LifecycleTest, TriggerEntryReachesEnabledComponentsOfActiveObjectsOnly) {
+  auto* zone = engine.CreateObject("zone");
+  auto* on = zone->AddComponent<TriggerProbe>();
+  auto* off = zone->AddComponent<TriggerProbe>();
+  off->SetEnabled(false);
+  auto* player = engine.CreateObject("player");
+  engine.SendTriggerEnter(*zone, *player);
+  EXPECT_EQ(on->seen, std::vector<std::string>{"player"});
+  EXPECT_TRUE(off->seen.empty());
+  zone->SetActive(false);
+  engine.SendTriggerEnter(*zone, *player);
+  EXPECT_EQ(on->seen.size(), 1u);
+}
+}  // namespace
