@@ -108,6 +108,10 @@ class Engine {
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
   }
 
+  // Physics reports a collider entering a trigger: every enabled component of the trigger's
+  // object hears of it (an inactive object hears nothing).
+  void SendTriggerEnter(GameObject& trigger, GameObject& other);
+
   // --- Used by GameObject and Component ----------------------------------------------------
   void OnComponentAdded(Component* c);
   void OnActiveChanged(GameObject* obj, bool nowActive);
