@@ -4,6 +4,12 @@
 
 #include <memory>
 
+#include "core/GameDataAsset.h"
+#include "core/SceneNames.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSimSettings.h"
+#include "platform/audio/AudioUtility.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Font.h"
@@ -12,6 +18,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextLayout.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/Settings.h"
+#include "platform/ui/UiSystem.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -69,6 +79,54 @@ BENCHMARK(BM_DemoFrame)
     ->ArgNames({"msaa", "shadow"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The game's main menu as a player first sees it (title, moon, skyline, buttons, the banner),
+// reached on the fixed clock from the first loading screen, then ticked and drawn each frame.
+void BM_MainMenuFrame(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  dl::Log::SetEcho(false);
+  dl::Prefs::Get().OpenInMemory();
+  dl::Settings::Get().OpenInMemory();
+  dl::AudioUtility::Configure({.silent = true, .openDevice = {}});
+  GameDataAsset::Reset();
+  const glm::ivec2 size{1280, 720};
+  dl::Engine e;
+  dl::ads::AdSimSettings sim;
+  std::string error;
+  if (!dl::ads::LoadAdSimSettings(dl::ContentPath("ad_networks.json").string(), {}, sim, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  dl::ads::ConfigureAdSdks(e, sim);
+  e.GetSystem<dl::UiSystem>().SetScreenSize(glm::vec2(size));
+  RegisterGameScenes(e);
+  e.LoadScene(scenes::kLoading);
+  const float step = 1.0f / 60;
+  while (e.running() && e.time().realtime < 12.0) e.Tick(step);
+  if (e.activeScene() != scenes::kMainMenu) {
+    state.SkipWithError("the main menu did not come up");
+    return;
+  }
+  gl.renderer->samples = static_cast<int>(state.range(0));
+  gl.renderer->Draw(e, size);
+  glFinish();
+  for (auto _ : state) {
+    e.Tick(step);
+    gl.renderer->Draw(e, size);
+    glFinish();
+  }
+  state.counters["quads"] = gl.renderer->stats().uiQuads;
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  gl.renderer->samples = 4;
+  dl::AudioUtility::Shutdown();
+  GameDataAsset::Reset();
+}
+BENCHMARK(BM_MainMenuFrame)->Arg(0)->Arg(4)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Laying out a paragraph (the atlas is baked once and cached).
 void BM_TextLayout(benchmark::State& state) {

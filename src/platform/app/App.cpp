@@ -37,8 +37,7 @@ constexpr const char* kUsage =
     "  --trace               print each scene load and log line with its game time\n"
     "  --data-dir DIR        keep saved progress and settings in DIR\n"
     "  --ad-sim PATH=VALUE   change a simulated ad network's behaviour (repeatable), e.g.\n"
-    "                        --ad-sim unity.placements.rewardedVideo.outcome=skipped\n"
-    "  --help                this text\n";
+    "                        --ad-sim unity.placements.rewardedVideo.outcome=skipped\n";
 
 bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
@@ -61,6 +60,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     std::string v;
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      std::fputs(DisplayOptionsHelp(), stdout);
       for (const auto& f : config.flags)
         std::printf("  %-21s %s\n", (f.name + (f.takesValue ? " VALUE" : "")).c_str(), f.help.c_str());
       return 0;
@@ -134,7 +134,6 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   std::vector<std::string> restArgs{argc > 0 ? argv[0] : "deadline"};
   if (dp.status == DisplayParseResult::Status::kHelp) {
     restArgs.push_back("--help");
-    std::fputs(DisplayOptionsHelp(), stdout);
   } else {
     restArgs.insert(restArgs.end(), dp.rest.begin(), dp.rest.end());
   }

@@ -88,19 +88,19 @@ void InputSystem::OnBackspace() {
   queue_.push_back(Event(Event::Type::Erase));
 }
 
-bool InputSystem::PressBack() {
-  State& s = scripted_[kScriptBack];
-  if (GetButtonDown("Back")) return false;
-  s.Set(true);
+bool InputSystem::Press(size_t scripted, const char* button) {
+  if (!applying_) {
+    // Between frames the next PreUpdate would wipe a state set now, before anyone polled it.
+    queue_.push_back(Event(Event::Type::Press, static_cast<int>(scripted), true));
+    return true;
+  }
+  if (GetButtonDown(button)) return false;
+  scripted_[scripted].Set(true);
   return true;
 }
 
-bool InputSystem::PressFire() {
-  State& s = scripted_[kScriptFire];
-  if (GetButtonDown("Fire1")) return false;
-  s.Set(true);
-  return true;
-}
+bool InputSystem::PressBack() { return Press(kScriptBack, "Back"); }
+bool InputSystem::PressFire() { return Press(kScriptFire, "Fire1"); }
 
 void InputSystem::Apply(Engine& engine, const Event& ev) {
   UiSystem& ui = engine.GetSystem<UiSystem>();
@@ -172,6 +172,9 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
     case Event::Type::Erase:
       ui.Backspace();
       break;
+    case Event::Type::Press:
+      scripted_[static_cast<size_t>(ev.code)].Set(true);
+      break;
   }
 }
 
@@ -192,9 +195,10 @@ void InputSystem::PreUpdate(Engine& engine) {
   // Events may be fed while they are applied (a click that opens a text prompt): take them first.
   std::vector<Event> events = std::move(queue_);
   queue_.clear();
+  applying_ = true;
   for (const Event& ev : events) Apply(engine, ev);
-
   if (script_) script_->Run(engine, *this, commands_);
+  applying_ = false;
 }
 
 // --- Polling ----------------------------------------------------------------------------------

@@ -66,8 +66,10 @@ class InputSystem : public System {
   void OnText(std::string utf8);
   void OnBackspace();
 
-  // Presses from scripts: down this frame, released the next. False when that button already
-  // went down this frame (a second press has to wait a frame to be seen as one).
+  // Presses from scripts and tests: down for one frame, released the next. Called while the
+  // frame's input is applied (the script player), the press is seen this frame; called between
+  // frames, it waits in the queue for the next one like any device event. False when that
+  // button already went down this frame (a second press has to wait a frame to be seen as one).
   bool PressBack();
   bool PressFire();
 
@@ -118,7 +120,7 @@ class InputSystem : public System {
     }
   };
   struct Event {
-    enum class Type { Key, Mouse, Move, Wheel, Pad, Axis, Touch, Text, Erase } type = Type::Key;
+    enum class Type { Key, Mouse, Move, Wheel, Pad, Axis, Touch, Text, Erase, Press } type = Type::Key;
     int code = 0;
     bool down = false;
     glm::vec2 pos{0.0f};
@@ -140,6 +142,7 @@ class InputSystem : public System {
     return static_cast<size_t>(e);
   }
   void Apply(Engine& engine, const Event& ev);
+  bool Press(size_t scripted, const char* button);
   const State* SourceState(const InputSource& s) const;
   const VirtualButton* FindButton(std::string_view name) const;
 
@@ -156,6 +159,7 @@ class InputSystem : public System {
   float wheel_ = 0.0f;
   LookSettings look_;
   std::vector<Event> queue_;
+  bool applying_ = false;  // inside PreUpdate: presses land in this frame
   std::vector<VirtualButton> buttons_;
   ScriptCommandRegistry commands_;
   std::unique_ptr<ScriptPlayer> script_;

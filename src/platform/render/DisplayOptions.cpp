@@ -42,12 +42,12 @@ bool ParseResolution(const std::string& text, int& w, int& h) {
 }
 
 const char* DisplayOptionsHelp() {
-  return "  --windowed              play in a resizable window (default)\n"
-         "  --fullscreen            play full screen\n"
-         "  --resolution WxH        window or screen size, e.g. 1280x720 (320x200 to 8192x8192)\n"
-         "  --screenshot FILE       render one frame offscreen to a PNG file and exit\n"
-         "  --at SECONDS            game time of the --screenshot frame\n"
-         "  --help                  show this help\n";
+  return "  --windowed            play in a resizable window (default)\n"
+         "  --fullscreen          play full screen\n"
+         "  --resolution WxH      window or screen size, e.g. 1280x720 (320x200 to 8192x8192)\n"
+         "  --screenshot FILE     render one frame offscreen to a PNG file and exit\n"
+         "  --at SECONDS          game time of the --screenshot frame\n"
+         "  --help                show this help\n";
 }
 
 DisplayParseResult ParseDisplayOptions(const std::vector<std::string>& args, DisplayOptions& out) {

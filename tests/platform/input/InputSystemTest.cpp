@@ -99,6 +99,22 @@ TEST_F(InputSystemTest, EverySourceOfAVirtualButtonWentDownForExactlyOneFrame) {
   EXPECT_EQ(poller->back + poller->fire, 4) << "no source pressed the other button";
 }
 
+TEST_F(InputSystemTest, PressesMadeBetweenFramesAreSeenByTheNextFrame) {
+  // A test or tool pressing between two ticks must not lose the press to the next frame's reset.
+  EXPECT_TRUE(in().PressBack());
+  EXPECT_TRUE(in().PressFire());
+  Frame();
+  EXPECT_EQ(poller->back, 1);
+  EXPECT_EQ(poller->fire, 1);
+  EXPECT_TRUE(in().BackDown()) << "down for the whole of that frame";
+  Frame();
+  EXPECT_FALSE(in().BackDown()) << "and released the next";
+  EXPECT_FALSE(in().FireDown());
+  Frame();
+  EXPECT_EQ(poller->back, 1);
+  EXPECT_EQ(poller->fire, 1);
+}
+
 TEST_F(InputSystemTest, ButtonUpWaitsForTheLastControlHoldingIt) {
   in().OnMouseButton(MouseButton::Left, true, {});
   in().OnKey(Key::LeftCtrl, true);
