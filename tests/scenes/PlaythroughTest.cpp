@@ -2,19 +2,17 @@
 // the screens in turn, their timing, the ad calls, the coins and what is left in the save file.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -26,17 +24,10 @@ struct Line {
 };
 
 std::vector<Line> RunTraced(const std::string& args, int* exitCode) {
-  const std::string cmd = std::string(DEADLINE_BINARY_DIR) + "/deadline " + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {};
-  std::array<char, 8192> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int status = pclose(p);
-  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const dltest::ProgramRun run = dltest::RunDeadline(args);
+  *exitCode = run.exitCode;
   std::vector<Line> lines;
-  std::istringstream in(out);
+  std::istringstream in(run.output);
   std::string l;
   static const std::regex stamped(R"(^\[\s*([0-9.]+)\] (.*)$)");
   std::smatch m;
@@ -47,11 +38,7 @@ std::vector<Line> RunTraced(const std::string& args, int* exitCode) {
 
 class PlaythroughTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("deadline-playthrough-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = dltest::FreshTestDir("deadline-playthrough"); }
   void TearDown() override { fs::remove_all(dir); }
 
   // A returning player: level 1 done, exactly the M4's price in the purse.
@@ -91,8 +78,8 @@ TEST_F(PlaythroughTest, LaunchToLevelRequest) {
 
   // The screens, in turn.
   const auto scenes = Scenes();
-  const std::vector<std::string> expected = {"Loading",         "MainMenu", "Loading", "WeaponSelection",
-                                             "Loading",         "LevelSelection", "Loading"};
+  const std::vector<std::string> expected = {"Loading", "MainMenu",       "Loading", "WeaponSelection",
+                                             "Loading", "LevelSelection", "Loading"};
   ASSERT_EQ(scenes.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(scenes[i].second, expected[i]) << i;
 

@@ -3,40 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using dltest::ProgramRun;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-// `env` is put before the program, e.g. "TMPDIR=/x".
-RunResult RunWithoutDisplay(const std::string& env, const std::string& args) {
-  const std::string cmd =
-      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " " +
-      std::string(DEADLINE_BINARY_DIR) + "/deadline " + args + " 2>&1";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+// A machine with no display: offscreen GL and no sound card. `env` adds to that.
+ProgramRun RunWithoutDisplay(const std::string& env, const std::string& args) {
+  return dltest::RunDeadline(
+      args, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env);
 }
 
 struct Picture {
@@ -56,9 +40,7 @@ bool Load(const fs::path& path, Picture& out) {
 class NoDisplayRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("deadline-nodisplay-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = dltest::FreshTestDir("deadline-nodisplay");
     fs::create_directories(dir / "tmp");
     fs::create_directories(dir / "data");
   }
@@ -67,7 +49,7 @@ class NoDisplayRun : public ::testing::Test {
 };
 
 TEST_F(NoDisplayRun, PlaysTheDemoAndLeavesAPictureOfEveryScreen) {
-  const RunResult r = RunWithoutDisplay("TMPDIR=" + (dir / "tmp").string(), "");
+  const ProgramRun r = RunWithoutDisplay("TMPDIR=" + (dir / "tmp").string(), "");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string says =
       "deadline: no display (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo";
@@ -105,7 +87,7 @@ TEST_F(NoDisplayRun, PlaysTheDemoAndLeavesAPictureOfEveryScreen) {
 TEST_F(NoDisplayRun, HeadlessAndScreenshotRunsAreNotTheDemo) {
   const std::string env = "TMPDIR=" + (dir / "tmp").string();
   const std::string data = " --data-dir " + (dir / "data").string();
-  const RunResult headless = RunWithoutDisplay(env, "--headless --seconds 1" + data);
+  const ProgramRun headless = RunWithoutDisplay(env, "--headless --seconds 1" + data);
   EXPECT_EQ(headless.exitCode, 0) << headless.output;
   EXPECT_EQ(headless.output.find("headless demo"), std::string::npos) << headless.output;
 
@@ -118,7 +100,7 @@ TEST_F(NoDisplayRun, HeadlessAndScreenshotRunsAreNotTheDemo) {
   for (const Case& c : {Case{"", 640, 360}, Case{" --resolution 800x450", 800, 450}}) {
     SCOPED_TRACE(c.extra);
     const fs::path shot = dir / "shot.png";
-    const RunResult r = RunWithoutDisplay(env, "--screenshot " + shot.string() + " --at 1" + data + c.extra);
+    const ProgramRun r = RunWithoutDisplay(env, "--screenshot " + shot.string() + " --at 1" + data + c.extra);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("headless demo"), std::string::npos) << r.output;
     Picture p;
