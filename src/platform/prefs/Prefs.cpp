@@ -142,7 +142,10 @@ void Prefs::DeleteAll() {
 std::string Prefs::ToJson() const {
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, v] : foreign_) doc[key] = v;
-  for (const auto& [key, v] : values_) std::visit([&](const auto& x) { doc[key] = x; }, v);
+  for (const auto& [key, v] : values_) {
+    nlohmann::json& slot = doc[key];  // clang 14 cannot capture a structured binding
+    std::visit([&slot](const auto& x) { slot = x; }, v);
+  }
   // Text from the player (names) may be broken UTF-8; dump() would throw on it.
   return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
