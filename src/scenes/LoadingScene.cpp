@@ -23,8 +23,11 @@ void BuildLoadingScene(dl::Engine& engine) {
   // The clip holder must outlive this scene: the first one is kept by name across loads.
   auto* clips = engine.CreateObject("AudioClipsSource");
   clips->AddComponent<DoNotDestroyOnLoad_perName>();
-  AssignClips(*clips->AddComponent<AudioClipsSource>());
-  dl::AudioUtility::Instance().SetDefaultClip(GameSounds().Get("DefaultMusic"));
+  auto* holder = clips->AddComponent<AudioClipsSource>();
+  AssignClips(*holder);
+  // The first loading screen starts the menu tune and then the utility's own default tune, so
+  // the default must be the menu tune too, or the menu music would be replaced at once.
+  dl::AudioUtility::Instance().SetDefaultClip(holder->MainMenuClip);
 
   // The ad manager with its adapters; it fetches the remote configuration when it starts.
   CreateMonetizationManager(engine, record);
