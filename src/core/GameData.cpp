@@ -65,10 +65,18 @@ void VisitFields(Record& d, F&& f) {
   f("GPtoMM", d.GPtoMM);
 }
 
-void Write(json& out, int v) { out = v; }
-void Write(json& out, bool v) { out = v; }
-void Write(json& out, const OptString& v) { out = v ? json(*v) : json(nullptr); }
-void Write(json& out, const std::vector<bool>& v) { out = v; }
+void Write(json& out, int v) {
+  out = v;
+}
+void Write(json& out, bool v) {
+  out = v;
+}
+void Write(json& out, const OptString& v) {
+  out = v ? json(*v) : json(nullptr);
+}
+void Write(json& out, const std::vector<bool>& v) {
+  out = v;
+}
 
 [[noreturn]] void Fail(const char* name, const char* want) {
   throw std::runtime_error(std::string("member ") + name + " is not " + want);
@@ -77,9 +85,10 @@ void Write(json& out, const std::vector<bool>& v) { out = v; }
 void Read(const char* name, const json& in, int& v) {
   // get<int>() would silently wrap a 64-bit or fractional value.
   if (in.is_number_integer()) {
-    const auto wide = in.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
-                                                    in.get<unsigned long long>(), 1ULL << 40))
-                                              : in.get<long long>();
+    const auto wide =
+        in.is_number_unsigned()
+            ? static_cast<long long>(std::min<unsigned long long>(in.get<unsigned long long>(), 1ULL << 40))
+            : in.get<long long>();
     if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
       Fail(name, "a 32-bit integer");
     v = static_cast<int>(wide);
@@ -159,10 +168,18 @@ int GameData::SaturatingAdd(int a, int b) {
   return static_cast<int>(sum);
 }
 
-void GameData::AddCoins(int delta) { Coins = SaturatingAdd(Coins, delta); }
-void GameData::AddScore(int delta) { TotalScores = SaturatingAdd(TotalScores, delta); }
+void GameData::AddCoins(int delta) {
+  Coins = SaturatingAdd(Coins, delta);
+}
+void GameData::AddScore(int delta) {
+  TotalScores = SaturatingAdd(TotalScores, delta);
+}
 
-std::string GameData::ToJson() const { return json(*this).dump(); }
+std::string GameData::ToJson() const {
+  // The player's name may hold broken UTF-8 (typed or scripted text); dump() would throw on it
+  // and the save would be lost, so such bytes are written as U+FFFD instead.
+  return json(*this).dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 std::optional<GameData> GameData::FromJson(const std::string& text, std::string* error) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;  // nothing stored
@@ -199,7 +216,8 @@ GameData GameData::FromAsset(const std::string& path) {
     json doc = ParseCapped(ss.str());
     from_json(doc, start);
   } catch (const std::exception& e) {
-    dl::Log::Write("Game data asset " + path + " is not valid (" + e.what() + "); using built-in starting values");
+    dl::Log::Write("Game data asset " + path + " is not valid (" + e.what() +
+                   "); using built-in starting values");
     return DefaultAsset();
   }
   return start;

@@ -23,11 +23,23 @@ TEST(GameDataTest, JsonRoundTripKeepsEveryField) {
   EXPECT_FALSE(back->CompaignURL.has_value()) << "null strings stay null";
 }
 
+TEST(GameDataTest, BrokenUtf8NameStillSavesTheRecord) {
+  GameData d = GameData::DefaultAsset();
+  d.Coins = 640;
+  d.PlayerName = std::string("Jos\xE9 \xFF");  // Latin-1 bytes, not UTF-8
+  std::string text;
+  ASSERT_NO_THROW(text = d.ToJson());
+  auto back = GameData::FromJson(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Coins, 640);
+  EXPECT_EQ(back->PlayerName, "Jos\uFFFD \uFFFD") << "broken bytes become the replacement character";
+}
+
 struct ParseCase {
   const char* name;
   std::string text;
-  bool record;    // a record comes back
-  bool error;     // the reason is reported
+  bool record;  // a record comes back
+  bool error;   // the reason is reported
 };
 
 class GameDataParse : public ::testing::TestWithParam<ParseCase> {};
@@ -42,7 +54,8 @@ TEST_P(GameDataParse, Outcome) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, GameDataParse,
     ::testing::Values(ParseCase{"empty", "", false, false}, ParseCase{"blank", "  \n", false, false},
-                      ParseCase{"null", "null", false, false}, ParseCase{"object", R"({"Coins": 5})", true, false},
+                      ParseCase{"null", "null", false, false},
+                      ParseCase{"object", R"({"Coins": 5})", true, false},
                       ParseCase{"extra_members", R"({"Coins": 5, "Skin": "red"})", true, false},
                       ParseCase{"malformed", R"({"Coins": )", false, true},
                       ParseCase{"not_an_object", "[1,2]", false, true},
