@@ -35,6 +35,15 @@ GameData* CrossPromotion::Record() const {
   return nullptr;
 }
 
+dl::HttpOptions CrossPromotion::PictureHttpOptions() const {
+  dl::HttpOptions o = imageHttpOptions;
+  // The picture's address comes from the ad configuration. A configuration read from this
+  // machine (the bundled one) may point at a local picture; one fetched from a server may not.
+  if (const auto* manager = gameObject()->GetComponent<MonetizationManager>())
+    o.allowFileUrls = o.allowFileUrls && manager->url.rfind("file:", 0) == 0;
+  return o;
+}
+
 void CrossPromotion::DownloadImage() {
   const GameData* g = Record();
   if (g && g->CompaignImgUrl && g->CompaignImgUrl->empty()) return;
@@ -52,7 +61,7 @@ dl::Task CrossPromotion::DownloadImageProcess() {
     error = "no campaign picture address";
   } else {
     // Owned by this sequence: abandoning the sequence releases (waits out) the request.
-    auto request = dl::HttpBytesRequest::Start(url, imageHttpOptions);
+    auto request = dl::HttpBytesRequest::Start(url, PictureHttpOptions());
     co_await dl::WaitUntil([&request] { return request->done(); });
     dl::HttpBytesResult got = request->Take();
     if (!got.ok) {

@@ -55,6 +55,7 @@ class CrossPromotion : public dl::Component {
   dl::Task DownloadImageProcess();
   void ActiveCloseButton();
   GameData* Record() const;
+  dl::HttpOptions PictureHttpOptions() const;
   dl::GameObject* PanelChild(int index) const;
 
   PictureState pictureState_ = PictureState::kNotStarted;

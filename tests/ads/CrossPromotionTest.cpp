@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 #include "AdManagerRig.h"
 #include "CampaignPictures.h"
 #include "ads/CrossPromoCanvas.h"
@@ -293,6 +295,16 @@ TEST_F(CrossPromo, DownloadButtonOpensOnlyPlainWebAddresses) {
   }
 }
 
+// Plays frames until the worker thread has delivered the picture (or a generous bound passes).
+void WaitForPicture(adtest::AdManagerRig& rig, const CrossPromotion& promo) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (promo.pictureState() == CrossPromotion::PictureState::kDownloading &&
+         std::chrono::steady_clock::now() < limit) {
+    rig.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // Through the ad manager: the component plugs into its hooks, and the manager's start schedules
 // the picture 1 s later.
 TEST(CrossPromoManager, ManagerDownloadsThePictureAndOpensThePanel) {
@@ -313,12 +325,7 @@ TEST(CrossPromoManager, ManagerDownloadsThePictureAndOpensThePanel) {
   rig.Seconds(0.8);
   EXPECT_EQ(promo->pictureState(), CrossPromotion::PictureState::kNotStarted);
   rig.Seconds(0.3);
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  while (promo->pictureState() == CrossPromotion::PictureState::kDownloading &&
-         std::chrono::steady_clock::now() < limit) {
-    rig.Frames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitForPicture(rig, *promo);
   ASSERT_EQ(promo->pictureState(), CrossPromotion::PictureState::kReady) << promo->pictureError();
 
   rig.Load("LevelSelection");
@@ -328,6 +335,41 @@ TEST(CrossPromoManager, ManagerDownloadsThePictureAndOpensThePanel) {
   rig.M().CloseCrossPromo();
   rig.Frames(1);
   EXPECT_FALSE(promo->NewCrossPromoCanvas);
+}
+
+// The picture's address comes from the ad configuration: a local file is read only when the
+// configuration itself was local (the bundled one), never on a served document's word.
+TEST(CrossPromoManager, ALocalPictureIsTakenOnlyFromALocalConfiguration) {
+  namespace fs = std::filesystem;
+  dltest::LoopbackHttpServer server;
+  server.Start();
+  const fs::path dir = fs::temp_directory_path() / ("deadline-promo-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "c.png", std::ios::binary) << adtest::AsString(adtest::Png(32, 16));
+  struct Case {
+    const char* name;
+    std::string config;  // both fail to download, leaving the campaign fields for the test to set
+    CrossPromotion::PictureState picture;
+  };
+  const Case cases[] = {
+      {"configuration read from this machine", dl::FileUrl((dir / "none.json").string()),
+       CrossPromotion::PictureState::kReady},
+      {"configuration from a server", server.Url("/none.json"), CrossPromotion::PictureState::kFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    adtest::AdManagerRig rig;
+    rig.url = c.config;
+    rig.setup = [](MonetizationManager& m) { m.gameObject()->AddComponent<CrossPromotion>(); };
+    rig.Boot();
+    auto* promo = rig.M().gameObject()->GetComponent<CrossPromotion>();
+    ASSERT_TRUE(promo);
+    rig.gdata->CompaignImgUrl = dl::FileUrl((dir / "c.png").string());
+    rig.Seconds(1.1);
+    WaitForPicture(rig, *promo);
+    EXPECT_EQ(promo->pictureState(), c.picture) << promo->pictureError();
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ struct HttpOptions {
   std::size_t maxBodyBytes = std::size_t{1} << 20;
   // Redirects are followed over http/https only, never to file: or anything else.
   long maxRedirects = 3;
+  // file: addresses are read only when this is set. Clear it for an address that a server
+  // handed over, so that a downloaded document cannot pick a file (or a device) on this machine.
+  bool allowFileUrls = true;
 
   // Caps for the two kinds of resource the game fetches.
   static HttpOptions Text() { return {}; }
