@@ -105,7 +105,8 @@ TEST_F(MainMenuTest, TogglesFollowTheSoundFlagAndFlipTheirOwnState) {
       EXPECT_EQ(ActiveSelf(name), c.soundAtStart) << name;
     for (const char* name : {"MusicButtonDisable", "EffectButtonDisable"})
       EXPECT_EQ(ActiveSelf(name), !c.soundAtStart) << name;
-    Menu().SettingsButtonClick();  // show the panel so its buttons can be pressed
+    Menu().SettingBtn();  // open the panel as its button does
+    Seconds(2.0);         // and let its cascade grow the rows, so their buttons can be pressed
     const int clicks = Clicks();
     for (const auto& p : c.presses) {
       dl::Log::Clear();

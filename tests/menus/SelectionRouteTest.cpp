@@ -46,6 +46,11 @@ class GameRun {
     for (int i = 0; i < 2; ++i) engine.Tick(dltest::kStep);  // its components start
     return engine.activeScene() == scene;
   }
+  // The campaign panel covers the level screen on arrival; its close button shows after 5 s.
+  bool CloseCampaignPanel() {
+    for (int i = 0; i < 5 * 60 + 6; ++i) engine.Tick(dltest::kStep);
+    return Press("CrossPromoCloseButton");
+  }
   bool Press(const char* name) {
     const bool pressed =
         engine.GetSystem<dl::UiSystem>().PressByName(name) == dl::UiSystem::PressResult::Pressed;
@@ -97,6 +102,7 @@ TEST_F(SelectionRoute, BackFromLevelSelectionLeadsThroughTheWeaponScreenAgain) {
   ASSERT_TRUE(run.Until(scenes::kWeaponSelection, 5.0));
   ASSERT_TRUE(run.Press("ConfirmButton"));
   ASSERT_TRUE(run.Until(scenes::kLevelSelection, 5.0));
+  ASSERT_TRUE(run.CloseCampaignPanel());
   ASSERT_TRUE(run.Press("BackButton"));
   ASSERT_TRUE(run.Until(scenes::kMainMenu, 1.0));
   ASSERT_TRUE(run.Press("PlayButton"));
@@ -110,6 +116,7 @@ TEST_F(SelectionRoute, ALevelButtonCarriesItsNumberIntoTheLevelsLoadingScreen) {
   ASSERT_TRUE(run.Until(scenes::kWeaponSelection, 5.0));
   ASSERT_TRUE(run.Press("ConfirmButton"));
   ASSERT_TRUE(run.Until(scenes::kLevelSelection, 5.0));
+  ASSERT_TRUE(run.CloseCampaignPanel());
   ASSERT_TRUE(run.Press("Level1Button"));
   EXPECT_EQ(run.engine.activeScene(), scenes::kLoading);
   EXPECT_EQ(GameManager::Instance->SelectedLevel, 1);

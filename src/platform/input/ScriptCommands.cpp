@@ -42,6 +42,9 @@ ScriptStep Tap(ScriptCall& call) {
     case UiSystem::PressResult::Inactive:
       call.Log("tap " + name + " failed: the button is not active");
       break;
+    case UiSystem::PressResult::Covered:
+      call.Log("tap " + name + " failed: something else is on top of the button");
+      break;
     case UiSystem::PressResult::NotFound:
       call.Log("tap " + name + " failed: no button of that name on screen");
       break;
@@ -75,7 +78,8 @@ ScriptStep AdClose(ScriptCall& call) {
     call.Log("ad-close: no ad is showing");
     return ScriptStep::Done;
   }
-  if (!screen.fullscreen.back().closable || !ads::PressAdClose(call.engine)) return ScriptStep::RetryNextFrame;
+  if (!screen.fullscreen.back().closable || !ads::PressAdClose(call.engine))
+    return ScriptStep::RetryNextFrame;
   call.Log("ad-close");
   return ScriptStep::Done;
 }

@@ -151,16 +151,29 @@ void UiSystem::PointerCancel() {
   pressed_.Reset();
 }
 
+bool UiSystem::UncoveredAtMiddle(const Visit& v, const Selectable* s) const {
+  glm::vec2 middle(0.0f);
+  for (glm::vec2 p : v.layout.CanvasCorners()) middle += 0.25f * p;
+  const UiHit hit = HitTest(v.canvas->CanvasToScreen(middle, screen_));
+  // Nothing answers there at all (a button drawn without a hit area): leave it to the button.
+  return !hit.object || TapHandler(*hit.object) == s;
+}
+
 UiSystem::PressResult UiSystem::PressByName(std::string_view name) {
   const std::vector<Visit> visits = Walk();
-  bool seen = false;
+  bool seen = false, covered = false;
   for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
     if (it->object->name() != name) continue;
     auto* b = it->object->GetComponent<Button>();
     if (!b) continue;
+    if (b->IsInteractable() && !UncoveredAtMiddle(*it, b)) {
+      covered = true;
+      continue;
+    }
     if (b->Press()) return PressResult::Pressed;
     seen = true;
   }
+  if (covered) return PressResult::Covered;
   if (seen) return PressResult::NotInteractable;
   // Not on screen: say whether such a button exists at all, for a clearer script diagnostic.
   std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h; });
@@ -190,7 +203,9 @@ std::vector<Selectable*> UiSystem::Tappable() const {
   for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
     if (Degenerate(it->layout)) continue;
     for (const auto& comp : it->object->components())
-      if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->IsInteractable()) out.push_back(s);
+      if (auto* s = dynamic_cast<Selectable*>(comp.get());
+          s && s->IsInteractable() && UncoveredAtMiddle(*it, s))
+        out.push_back(s);
   }
   return out;
 }

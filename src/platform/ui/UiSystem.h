@@ -43,7 +43,7 @@ struct UiHit {
 
 class UiSystem : public System {
  public:
-  enum class PressResult { Pressed, NotFound, Inactive, NotInteractable };
+  enum class PressResult { Pressed, NotFound, Inactive, NotInteractable, Covered };
 
   // The window's size in the units of pointer events. Headless runs keep 1280 x 720.
   void SetScreenSize(glm::vec2 size) { screen_ = size; }
@@ -67,11 +67,14 @@ class UiSystem : public System {
   void PointerUp(glm::vec2 screenPoint);
   void PointerCancel();
 
-  // Headless scripts: press the topmost active, interactable button with this object name.
+  // Headless scripts: press the topmost active, interactable button with this object name, as a
+  // tap on its middle would. Covered when something else (a panel's backdrop) is on top there:
+  // a script must not reach what a player cannot.
   PressResult PressByName(std::string_view name);
   // Active, enabled input field with this object name (nullptr if none).
   InputField* FindInputField(std::string_view name) const;
-  // The selectables a tap could reach now (active, enabled, interactable), topmost first.
+  // The selectables a tap could reach now (active, enabled, interactable, not covered at their
+  // middle), topmost first.
   std::vector<Selectable*> Tappable() const;
 
   InputField* focused() const;
@@ -92,6 +95,8 @@ class UiSystem : public System {
   };
   // Active elements of every canvas in drawing order.
   std::vector<Visit> Walk() const;
+  // Whether a tap on the middle of the element lands on `s` (nothing else on top there).
+  bool UncoveredAtMiddle(const Visit& v, const Selectable* s) const;
   void WalkTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
                 std::vector<Visit>& out) const;
   static bool IsRaycastTarget(const GameObject& obj);

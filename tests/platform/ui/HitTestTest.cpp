@@ -198,5 +198,32 @@ TEST_F(HitTestTest, PressByNameForScripts) {
   EXPECT_EQ(names, (std::vector<std::string>{"MainMenu", "Play"}));  // topmost first
 }
 
+TEST_F(HitTestTest, ScriptsCannotPressWhatAPanelCovers) {
+  Button* aside = Make(menu, "Aside", {1100, 100});
+  (void)aside;
+  // A modal panel's backdrop over the middle of the screen, on a higher canvas.
+  GameObject* modal = ui::CreateCanvas(engine, "Modal", 5);
+  Image* backdrop = ui::CreateImage(engine, modal, "Backdrop", {0, 0}, {340, 160}, {600, 400});
+  using R = UiSystem::PressResult;
+  auto tappable = [this] {
+    std::vector<std::string> names;
+    for (Selectable* s : sys().Tappable()) names.push_back(s->gameObject()->name());
+    return names;
+  };
+
+  EXPECT_EQ(sys().PressByName("Play"), R::Covered);
+  EXPECT_EQ(sys().PressByName("Aside"), R::Pressed) << "clear of the backdrop";
+  EXPECT_EQ(tappable(), std::vector<std::string>{"Aside"});
+  // A tap on the button's label position lands on the backdrop too: the two roads agree.
+  EXPECT_EQ(Target(At(640, 360)), nullptr);
+
+  backdrop->raycastTarget = false;  // a decorative shade that lets taps through
+  EXPECT_EQ(sys().PressByName("Play"), R::Pressed);
+  backdrop->raycastTarget = true;
+  modal->SetActive(false);
+  EXPECT_EQ(sys().PressByName("Play"), R::Pressed);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Aside", "Play", "Play"}));
+}
+
 }  // namespace
 }  // namespace dl
