@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/MainMenuWidgets.h"
 #include "scenes/MenuArt.h"
 
 namespace {
@@ -34,15 +35,7 @@ constexpr glm::vec4 kGrey{0.32f, 0.32f, 0.35f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f};
 
-dl::Text* Label(dl::Engine& e, dl::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
-                glm::vec2 size, std::string text, int fontSize, glm::vec4 colour = kWhite,
-                bool bold = false) {
-  dl::Text* t =
-      dl::ui::CreateText(e, parent, std::move(name), anchor, offset, size, std::move(text), fontSize);
-  t->color = colour;
-  t->bold = bold;
-  return t;
-}
+using mmui::Label;
 
 // A level button in its locked look: not interactable, its own picture off, the lock overlay
 // (first child) on with the video button inside it; the number label draws over both looks.

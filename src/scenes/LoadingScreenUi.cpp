@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/MainMenuArt.h"
+#include "scenes/MainMenuWidgets.h"
 #include "scenes/MenuContent.h"
 
 namespace {
@@ -20,14 +21,7 @@ constexpr glm::vec4 kTrack{0.05f, 0.04f, 0.05f, 0.85f};
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kMuted{0.78f, 0.76f, 0.74f, 1.0f};
 
-dl::Text* Label(dl::Engine& e, dl::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
-                glm::vec2 size, std::string text, int fontSize, glm::vec4 colour, bool bold = false) {
-  dl::Text* t =
-      dl::ui::CreateText(e, parent, std::move(name), anchor, offset, size, std::move(text), fontSize);
-  t->color = colour;
-  t->bold = bold;
-  return t;
-}
+using mmui::Label;
 
 // Each loading screen of a run shows the next tip.
 const std::string& NextTip() {

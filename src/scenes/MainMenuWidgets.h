@@ -1,6 +1,6 @@
 #pragma once
-// Building blocks of the loading screen and the main menu: their palette, labels, buttons bound
-// to a handler's operation, dimmed panel roots and panel cards.
+// Building blocks of the front-end screens (loading screen, main menu, selection screens): their
+// palette, labels, buttons bound to a handler's operation, dimmed panel roots and panel cards.
 #include <string>
 
 #include <glm/glm.hpp>

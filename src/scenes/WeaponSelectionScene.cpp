@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/MainMenuWidgets.h"
 #include "scenes/MenuArt.h"
 
 namespace {
@@ -115,15 +116,7 @@ void BuildStage(dl::Engine& e) {
                                            dl::Material::Colored({0.25f, 0.22f, 0.22f, 1.0f}, 0.5f));
 }
 
-dl::Text* Label(dl::Engine& e, dl::GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
-                glm::vec2 size, std::string text, int fontSize, glm::vec4 colour = kWhite,
-                bool bold = false) {
-  dl::Text* t =
-      dl::ui::CreateText(e, parent, std::move(name), anchor, offset, size, std::move(text), fontSize);
-  t->color = colour;
-  t->bold = bold;
-  return t;
-}
+using mmui::Label;
 
 void SetLabelColour(dl::Button* b, glm::vec4 colour) {
   if (auto* t = b->gameObject()->GetComponentInChildren<dl::Text>(true)) t->color = colour;
