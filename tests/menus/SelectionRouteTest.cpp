@@ -46,6 +46,12 @@ class GameRun {
     for (int i = 0; i < 2; ++i) engine.Tick(dltest::kStep);  // its components start
     return engine.activeScene() == scene;
   }
+  // Launch, Play, confirm the free weapon, and close the campaign panel that covers the level
+  // screen on arrival (its close button shows after 5 s).
+  bool ToLevelSelection() {
+    return Until(scenes::kMainMenu, 11.0) && Press("PlayButton") && Until(scenes::kWeaponSelection, 5.0) &&
+           Press("ConfirmButton") && Until(scenes::kLevelSelection, 5.0) && CloseCampaignPanel();
+  }
   // The campaign panel covers the level screen on arrival; its close button shows after 5 s.
   bool CloseCampaignPanel() {
     for (int i = 0; i < 5 * 60 + 6; ++i) engine.Tick(dltest::kStep);
@@ -97,12 +103,7 @@ TEST_F(SelectionRoute, WaysOffTheWeaponScreenAndTheNextPlay) {
 
 TEST_F(SelectionRoute, BackFromLevelSelectionLeadsThroughTheWeaponScreenAgain) {
   GameRun run;
-  ASSERT_TRUE(run.Until(scenes::kMainMenu, 11.0));
-  ASSERT_TRUE(run.Press("PlayButton"));
-  ASSERT_TRUE(run.Until(scenes::kWeaponSelection, 5.0));
-  ASSERT_TRUE(run.Press("ConfirmButton"));
-  ASSERT_TRUE(run.Until(scenes::kLevelSelection, 5.0));
-  ASSERT_TRUE(run.CloseCampaignPanel());
+  ASSERT_TRUE(run.ToLevelSelection());
   ASSERT_TRUE(run.Press("BackButton"));
   ASSERT_TRUE(run.Until(scenes::kMainMenu, 1.0));
   ASSERT_TRUE(run.Press("PlayButton"));
@@ -111,12 +112,7 @@ TEST_F(SelectionRoute, BackFromLevelSelectionLeadsThroughTheWeaponScreenAgain) {
 
 TEST_F(SelectionRoute, ALevelButtonCarriesItsNumberIntoTheLevelsLoadingScreen) {
   GameRun run;
-  ASSERT_TRUE(run.Until(scenes::kMainMenu, 11.0));
-  ASSERT_TRUE(run.Press("PlayButton"));
-  ASSERT_TRUE(run.Until(scenes::kWeaponSelection, 5.0));
-  ASSERT_TRUE(run.Press("ConfirmButton"));
-  ASSERT_TRUE(run.Until(scenes::kLevelSelection, 5.0));
-  ASSERT_TRUE(run.CloseCampaignPanel());
+  ASSERT_TRUE(run.ToLevelSelection());
   ASSERT_TRUE(run.Press("Level1Button"));
   EXPECT_EQ(run.engine.activeScene(), scenes::kLoading);
   EXPECT_EQ(GameManager::Instance->SelectedLevel, 1);
