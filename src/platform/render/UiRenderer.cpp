@@ -175,36 +175,12 @@ void UiRenderer::DrawText(const Text& txt, const UiDrawItem& item, glm::vec2 k) 
   if (animScale < 0.02f) return;
   TextStyle style;
   style.pixelSize = static_cast<float>(txt.fontSize) * rest;
-  switch (txt.alignment) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::MiddleLeft:
-    case TextAnchor::LowerLeft:
-      style.hAlign = TextHAlign::kLeft;
-      break;
-    case TextAnchor::UpperCenter:
-    case TextAnchor::MiddleCenter:
-    case TextAnchor::LowerCenter:
-      style.hAlign = TextHAlign::kCenter;
-      break;
-    default:
-      style.hAlign = TextHAlign::kRight;
-      break;
-  }
-  switch (txt.alignment) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::UpperCenter:
-    case TextAnchor::UpperRight:
-      style.vAlign = TextVAlign::kTop;
-      break;
-    case TextAnchor::MiddleLeft:
-    case TextAnchor::MiddleCenter:
-    case TextAnchor::MiddleRight:
-      style.vAlign = TextVAlign::kMiddle;
-      break;
-    default:
-      style.vAlign = TextVAlign::kBottom;
-      break;
-  }
+  // TextAnchor runs row by row (upper, middle, lower), each left, centre, right.
+  static constexpr TextHAlign kColumns[] = {TextHAlign::kLeft, TextHAlign::kCenter, TextHAlign::kRight};
+  static constexpr TextVAlign kRows[] = {TextVAlign::kTop, TextVAlign::kMiddle, TextVAlign::kBottom};
+  const int anchor = static_cast<int>(txt.alignment);
+  style.hAlign = kColumns[anchor % 3];
+  style.vAlign = kRows[(anchor / 3) % 3];
   style.wrap = true;
   const glm::vec2 box = size * rest;
   painter_.Text(*font, txt.text, style, q.c[1], box, color, xEdge / w, yEdge / h, animScale);
