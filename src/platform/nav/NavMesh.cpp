@@ -1,0 +1,126 @@
+#include "platform/nav/NavMesh.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cfloat>
+#include <cmath>
+#include <type_traits>
+
+namespace dl {
+namespace {
+
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "polygon references are 32-bit in this build");
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+
+glm::vec3 V(const float* p) {
+  return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+float NavPath::Length() const {
+  float len = 0.0f;
+  for (size_t i = 1; i < corners.size(); ++i) len += glm::distance(corners[i - 1], corners[i]);
+  return len;
+}
+
+NavMesh::~NavMesh() {
+  dtFreeNavMeshQuery(query_);
+  dtFreeNavMesh(mesh_);
+}
+
+unsigned int NavMesh::FindNearest(const glm::vec3& position, const glm::vec3& halfExtents,
+                                  glm::vec3* nearest) const {
+  dtPolyRef ref = 0;
+  float pt[3];
+  if (dtStatusFailed(query_->findNearestPoly(&position.x, &halfExtents.x, filter_.get(), &ref, pt)) || !ref)
+    return 0;
+  if (nearest) *nearest = V(pt);
+  return ref;
+}
+
+bool NavMesh::SamplePosition(const glm::vec3& position, float maxDistance, NavHit& hit) const {
+  if (!(maxDistance >= 0.0f) || !std::isfinite(position.x + position.y + position.z)) return false;
+  glm::vec3 nearest;
+  const float ext = std::max(maxDistance, 1e-3f);
+  if (!FindNearest(position, glm::vec3(ext), &nearest)) return false;
+  const float d = glm::distance(position, nearest);
+  if (d > maxDistance + 1e-4f) return false;
+  hit.position = nearest;
+  hit.distance = d;
+  return true;
+}
+
+NavPath NavMesh::FindPath(const glm::vec3& from, const glm::vec3& to, float snapDistance) const {
+  NavPath out;
+  const glm::vec3 ext(std::max(snapDistance, 1e-3f));
+  glm::vec3 start, end;
+  const dtPolyRef startRef = FindNearest(from, ext, &start);
+  const dtPolyRef endRef = FindNearest(to, ext, &end);
+  if (!startRef || !endRef) return out;
+
+  dtPolyRef polys[kMaxPathPolys];
+  int npolys = 0;
+  const dtStatus st =
+      query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(), polys, &npolys, kMaxPathPolys);
+  if (dtStatusFailed(st) || npolys == 0) return out;
+
+  // A cut-off search ends in the polygon nearest the goal: aim for the point of it closest to the goal.
+  glm::vec3 goal = end;
+  const bool partial = polys[npolys - 1] != endRef;
+  if (partial) {
+    float p[3];
+    if (dtStatusFailed(query_->closestPointOnPoly(polys[npolys - 1], &end.x, p, nullptr))) return out;
+    goal = V(p);
+  }
+  float pts[kMaxCorners * 3];
+  int npts = 0;
+  if (dtStatusFailed(query_->findStraightPath(&start.x, &goal.x, polys, npolys, pts, nullptr, nullptr, &npts,
+                                              kMaxCorners)))
+    return out;
+  out.corners.reserve(npts);
+  for (int i = 0; i < npts; ++i) out.corners.push_back(V(&pts[i * 3]));
+  out.status =
+      partial || dtStatusDetail(st, DT_PARTIAL_RESULT) ? NavPathStatus::Partial : NavPathStatus::Complete;
+  return out;
+}
+
+NavRaycastHit NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to, float snapDistance) const {
+  NavRaycastHit out;
+  glm::vec3 start;
+  const dtPolyRef startRef = FindNearest(from, glm::vec3(std::max(snapDistance, 1e-3f)), &start);
+  if (!startRef) {
+    out.hit = true;  // nowhere to walk from: stopped at once
+    out.position = from;
+    return out;
+  }
+  float t = 0.0f;
+  float normal[3] = {0, 0, 0};
+  dtPolyRef polys[kMaxPathPolys];
+  int npolys = 0;
+  glm::vec3 end(to.x, start.y, to.z);
+  if (dtStatusFailed(query_->raycast(startRef, &start.x, &end.x, filter_.get(), &t, normal, polys, &npolys,
+                                     kMaxPathPolys))) {
+    out.hit = true;
+    out.position = start;
+    return out;
+  }
+  const bool reached = t == FLT_MAX;
+  const glm::vec3 stop = reached ? end : start + (end - start) * t;
+  out.hit = !reached;
+  out.normal = V(normal);
+  out.position = stop;
+  // The walk is flat; put the stop point on the surface of the polygon it ended in.
+  if (npolys > 0) {
+    float h = stop.y;
+    if (dtStatusSucceed(query_->getPolyHeight(polys[npolys - 1], &stop.x, &h))) out.position.y = h;
+  }
+  out.distance = glm::length(glm::vec2(stop.x - start.x, stop.z - start.z));
+  return out;
+}
+
+}  // namespace dl

@@ -1,0 +1,66 @@
+#pragma once
+// Moves its object over the navigation mesh towards a destination, steering round obstacles
+// and other agents, and turns it to face where it is going. The object's transform follows the
+// agent: move the agent with Warp, not by writing the position.
+//
+// An agent enabled before there is a mesh, or away from it, logs once and waits; it joins when
+// a mesh under it appears. Disabling or destroying it takes it out of the crowd.
+#include <glm/glm.hpp>
+
+#include "platform/engine/Component.h"
+
+struct dtCrowdAgent;
+
+namespace dl {
+
+class NavigationSystem;
+
+class NavMeshAgent : public Component {
+ public:
+  // Tuning, read every frame.
+  float speed = 3.5f;             // metres per second
+  float angularSpeed = 120.0f;    // degrees per second of turning
+  float acceleration = 8.0f;      // metres per second squared
+  float stoppingDistance = 0.0f;  // stops when this close to the end of its path
+  float radius = 0.5f;
+  float height = 2.0f;
+  // Freezes the agent where it stands, keeping its path; clearing it walks on.
+  bool isStopped = false;
+
+  // Walks to the point of the mesh nearest `target`; when that point cannot be reached, to the
+  // reachable point closest to it. False (and the old path kept) when `target` is nowhere near
+  // the mesh. Without a mesh yet the destination is kept for when the agent joins.
+  bool SetDestination(const glm::vec3& target);
+  const glm::vec3& destination() const { return destination_; }
+  // Forgets the destination; the agent slows to a stand.
+  void ResetPath();
+  // Moves the agent to the mesh point nearest `position` at once; false when there is none.
+  bool Warp(const glm::vec3& position);
+
+  bool isOnNavMesh() const;
+  bool hasPath() const;      // a path to its destination is known
+  bool pathPending() const;  // a destination is set and its path is still being searched
+  bool pathPartial() const;  // the path ends short of the destination, which is cut off
+  // Distance left along the path (0 when there is no path).
+  float remainingDistance() const;
+  glm::vec3 velocity() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class NavigationSystem;
+  NavigationSystem* System() const;
+  const dtCrowdAgent* Crowd() const;
+
+  glm::vec3 destination_{0.0f};
+  bool hasDestination_ = false;
+  bool destinationDirty_ = false;  // set but not yet handed to the crowd
+  glm::vec3 requested_{0.0f};      // the point last planned for
+  bool arrived_ = false;
+  bool wasStopped_ = false;
+  bool warnedWaiting_ = false;
+  int crowdIndex_ = -1;  // mirrors the system's entry
+};
+
+}  // namespace dl

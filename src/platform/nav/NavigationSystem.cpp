@@ -1,0 +1,330 @@
+#include "platform/nav/NavigationSystem.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/nav/NavMeshAgent.h"
+
+namespace dl {
+namespace {
+
+// Long frames are walked in slices so steering and collision stay as stable as at 60 fps.
+constexpr float kMaxStep = 0.05f;
+// A new destination this close to the planned one slides the path's end instead of searching
+// again: a chaser that re-aims every frame keeps its path.
+constexpr float kSlideDistance = 1.0f;
+constexpr float kArriveEpsilon = 0.05f;
+
+bool Pending(const dtCrowdAgent& ag) {
+  return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+glm::vec3 V(const float* p) {
+  return {p[0], p[1], p[2]};
+}
+
+std::string Name(const NavMeshAgent& a) {
+  return a.gameObject()->name();
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem() = default;
+
+NavigationSystem::~NavigationSystem() {
+  dtFreeCrowd(crowd_);
+}
+
+NavBuildResult NavigationSystem::Build(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  NavBuildResult r = NavMeshBuilder::Build(geometry, settings);
+  if (!r.ok()) {
+    Log::Write(std::string("Navigation mesh not built (") + ToString(r.status) + "): " + r.message);
+    return r;
+  }
+  SetNavMesh(std::move(r.mesh));
+  return r;
+}
+
+void NavigationSystem::SetNavMesh(std::unique_ptr<NavMesh> mesh) {
+  // The crowd points into the mesh: it goes first.
+  dtFreeCrowd(crowd_);
+  crowd_ = nullptr;
+  for (Entry& e : entries_) {
+    e.crowdIndex = -1;
+    if (NavMeshAgent* a = e.agent.Get()) {
+      a->crowdIndex_ = -1;
+      a->warnedWaiting_ = false;
+    }
+  }
+  mesh_ = std::move(mesh);
+  MakeCrowd();
+  for (Entry& e : entries_) TryJoin(e);
+}
+
+void NavigationSystem::Clear() {
+  SetNavMesh(nullptr);
+}
+
+void NavigationSystem::SetMaxAgents(int n) {
+  n = std::max(1, n);
+  if (n == maxAgents_) return;
+  maxAgents_ = n;
+  if (mesh_) SetNavMesh(std::move(mesh_));
+}
+
+void NavigationSystem::MakeCrowd() {
+  if (!mesh_) return;
+  crowd_ = dtAllocCrowd();
+  const float maxRadius = std::max(1.0f, mesh_->settings().agentRadius * 2.0f);
+  if (!crowd_ || !crowd_->init(maxAgents_, maxRadius, mesh_->detourMesh())) {
+    Log::Write("Navigation crowd could not be made; agents will not move");
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+  }
+}
+
+int NavigationSystem::crowdAgentCount() const {
+  if (!crowd_) return 0;
+  int n = 0;
+  for (int i = 0; i < crowd_->getAgentCount(); ++i)
+    if (crowd_->getAgent(i)->active) ++n;
+  return n;
+}
+
+bool NavigationSystem::SamplePosition(const glm::vec3& position, float maxDistance, NavHit& hit) const {
+  return mesh_ && mesh_->SamplePosition(position, maxDistance, hit);
+}
+
+NavPath NavigationSystem::FindPath(const glm::vec3& from, const glm::vec3& to) const {
+  return mesh_ ? mesh_->FindPath(from, to) : NavPath{};
+}
+
+NavRaycastHit NavigationSystem::Raycast(const glm::vec3& from, const glm::vec3& to) const {
+  if (mesh_) return mesh_->Raycast(from, to);
+  NavRaycastHit none;
+  none.hit = true;
+  none.position = from;
+  return none;
+}
+
+// --- Agents --------------------------------------------------------------------------------
+
+NavigationSystem::Entry* NavigationSystem::Find(const NavMeshAgent& agent) {
+  for (Entry& e : entries_)
+    if (e.agent == &agent) return &e;
+  return nullptr;
+}
+
+void NavigationSystem::Register(NavMeshAgent& agent) {
+  if (Find(agent)) return;
+  entries_.push_back({Handle<NavMeshAgent>(&agent), -1});
+  TryJoin(entries_.back());
+}
+
+void NavigationSystem::Unregister(NavMeshAgent& agent) {
+  Entry* e = Find(agent);
+  if (!e) return;
+  Leave(*e);
+  entries_.erase(entries_.begin() + (e - entries_.data()));
+}
+
+void NavigationSystem::Leave(Entry& e) {
+  if (e.crowdIndex >= 0 && crowd_) crowd_->removeAgent(e.crowdIndex);
+  e.crowdIndex = -1;
+  if (NavMeshAgent* a = e.agent.Get()) a->crowdIndex_ = -1;
+}
+
+const dtCrowdAgent* NavigationSystem::CrowdAgent(const NavMeshAgent& agent) const {
+  if (!crowd_ || agent.crowdIndex_ < 0) return nullptr;
+  return crowd_->getAgent(agent.crowdIndex_);
+}
+
+bool NavigationSystem::ProjectDestination(const glm::vec3& position, glm::vec3& onMesh) const {
+  return mesh_ && mesh_->FindNearest(position, destinationExtents, &onMesh) != 0;
+}
+
+namespace {
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool halted) {
+  dtCrowdAgentParams p{};
+  p.radius = std::max(0.01f, a.radius);
+  p.height = std::max(0.01f, a.height);
+  p.maxAcceleration = std::max(0.0f, a.acceleration);
+  p.maxSpeed = halted ? 0.0f : std::max(0.0f, a.speed);
+  p.collisionQueryRange = p.radius * 12.0f;
+  p.pathOptimizationRange = p.radius * 30.0f;
+  p.separationWeight = 2.0f;
+  // A halted agent neither steers round others nor spreads from them; they go round it.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (!halted) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = 0;
+  p.queryFilterType = 0;
+  return p;
+}
+}  // namespace
+
+bool NavigationSystem::TryJoin(Entry& e) {
+  NavMeshAgent* a = e.agent.Get();
+  if (!a || e.crowdIndex >= 0) return e.crowdIndex >= 0;
+  auto wait = [&](const char* why) {
+    if (!a->warnedWaiting_) Log::Write("NavMeshAgent '" + Name(*a) + "' waits: " + why);
+    a->warnedWaiting_ = true;
+    return false;
+  };
+  if (!mesh_ || !crowd_) return wait("there is no navigation mesh");
+  glm::vec3 onMesh;
+  if (!mesh_->FindNearest(a->transform().position(), placementExtents, &onMesh))
+    return wait("it is not on the navigation mesh");
+  const dtCrowdAgentParams params = ParamsOf(*a, a->isStopped);
+  const int idx = crowd_->addAgent(&onMesh.x, &params);
+  if (idx < 0) return wait("the crowd is full");
+  e.crowdIndex = a->crowdIndex_ = idx;
+  a->warnedWaiting_ = false;
+  a->arrived_ = false;
+  a->wasStopped_ = a->isStopped;
+  if (a->hasDestination_) a->destinationDirty_ = true;
+  a->transform().SetPosition(onMesh);
+  return true;
+}
+
+bool NavigationSystem::Warp(NavMeshAgent& agent, const glm::vec3& position) {
+  Entry* e = Find(agent);
+  if (!e || !mesh_) return false;
+  glm::vec3 onMesh;
+  if (!mesh_->FindNearest(position, placementExtents, &onMesh)) return false;
+  Leave(*e);
+  agent.transform().SetPosition(onMesh);
+  TryJoin(*e);
+  return true;
+}
+
+void NavigationSystem::ResetPath(NavMeshAgent& a) {
+  a.hasDestination_ = false;
+  a.destinationDirty_ = false;
+  a.arrived_ = false;
+  if (crowd_ && a.crowdIndex_ >= 0) crowd_->resetMoveTarget(a.crowdIndex_);
+}
+
+void NavigationSystem::PushParams(Entry& e, NavMeshAgent& a) {
+  if (a.isStopped && !a.wasStopped_) {
+    // Stopping is immediate: no sliding to a halt.
+    dtCrowdAgent* ag = crowd_->getEditableAgent(e.crowdIndex);
+    for (int i = 0; i < 3; ++i) ag->vel[i] = ag->nvel[i] = ag->dvel[i] = 0.0f;
+  }
+  a.wasStopped_ = a.isStopped;
+  const dtCrowdAgentParams p = ParamsOf(a, a.isStopped || a.arrived_);
+  crowd_->updateAgentParameters(e.crowdIndex, &p);
+}
+
+void NavigationSystem::ApplyDestination(Entry& e, NavMeshAgent& a) {
+  if (!a.destinationDirty_) return;
+  glm::vec3 target;
+  const dtPolyRef ref = mesh_->FindNearest(a.destination_, destinationExtents, &target);
+  if (!ref) {
+    // Set before this mesh existed and nowhere near it.
+    Log::Write("NavMeshAgent '" + Name(a) + "' has a destination off the navigation mesh");
+    a.destinationDirty_ = false;
+    a.hasDestination_ = false;
+    return;
+  }
+  dtCrowdAgent* ag = crowd_->getEditableAgent(e.crowdIndex);
+  const bool near = glm::distance(target, a.requested_) < kSlideDistance;
+  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && near) {
+    if (ag->corridor.getLastPoly() != ag->targetRef) {
+      // A cut-off path: the crowd searches again on its own now and then.
+      a.destinationDirty_ = false;
+      return;
+    }
+    ag->corridor.moveTargetPosition(&target.x, mesh_->query(), &mesh_->filter());
+    const glm::vec3 end = V(ag->corridor.getTarget());
+    if (glm::distance(glm::vec2(end.x, end.z), glm::vec2(target.x, target.z)) < kArriveEpsilon) {
+      dtVcopy(ag->targetPos, ag->corridor.getTarget());
+      ag->targetRef = ag->corridor.getLastPoly();
+      a.destinationDirty_ = false;
+      a.arrived_ = false;
+      return;
+    }
+  } else if (Pending(*ag) && near) {
+    return;  // the search under way is close enough; slide its end once it is done
+  }
+  crowd_->requestMoveTarget(e.crowdIndex, ref, &target.x);
+  a.requested_ = target;
+  a.destinationDirty_ = false;
+  a.arrived_ = false;
+}
+
+float NavigationSystem::Remaining(const dtCrowdAgent& ag) {
+  float d = 0.0f;
+  glm::vec3 prev = V(ag.npos);
+  for (int i = 0; i < ag.ncorners; ++i) {
+    const glm::vec3 c = V(&ag.cornerVerts[i * 3]);
+    d += glm::distance(prev, c);
+    prev = c;
+  }
+  if (ag.ncorners > 0 && !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+    d += glm::distance(prev, V(ag.corridor.getTarget()));
+  return d;
+}
+
+void NavigationSystem::AfterStep(Entry& e, NavMeshAgent& a, float dt) {
+  const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
+  Transform& t = a.transform();
+  t.SetPosition(V(ag->npos));
+
+  const glm::vec2 v(ag->vel[0], ag->vel[2]);
+  if (glm::length(v) > 0.05f && a.angularSpeed > 0.0f) {
+    const glm::vec3 f = t.forward();
+    const float yaw = std::atan2(f.x, f.z);
+    float delta = std::atan2(v.x, v.y) - yaw;
+    delta = std::remainder(delta, 2.0f * glm::pi<float>());
+    const float maxTurn = glm::radians(a.angularSpeed) * dt;
+    delta = std::clamp(delta, -maxTurn, maxTurn);
+    t.SetRotation(glm::angleAxis(yaw + delta, glm::vec3(0.0f, 1.0f, 0.0f)));
+  }
+
+  if (!a.hasDestination_ || a.destinationDirty_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+  const float left = Remaining(*ag);
+  const bool endInSight = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+  const float stopAt = std::max(a.stoppingDistance, kArriveEpsilon);
+  if (!a.arrived_ && endInSight && left <= stopAt)
+    a.arrived_ = true;
+  else if (a.arrived_ && left > stopAt + std::max(a.radius, 0.2f))
+    a.arrived_ = false;  // pushed away by others: walk back
+}
+
+void NavigationSystem::Update(Engine& engine) {
+  for (size_t i = 0; i < entries_.size();) {
+    if (entries_[i].agent) {
+      ++i;
+      continue;
+    }
+    // Its component went without leaving (cannot happen through the engine): free the place.
+    if (entries_[i].crowdIndex >= 0 && crowd_) crowd_->removeAgent(entries_[i].crowdIndex);
+    entries_.erase(entries_.begin() + i);
+  }
+  if (!crowd_) return;
+  for (Entry& e : entries_) {
+    if (e.crowdIndex < 0 && !TryJoin(e)) continue;
+    NavMeshAgent& a = *e.agent;
+    ApplyDestination(e, a);
+    PushParams(e, a);
+  }
+  const float dt = engine.time().deltaTime;
+  if (dt <= 0.0f) return;  // paused: nothing moves, turns or arrives
+  for (float left = dt; left > 1e-6f; left -= kMaxStep) crowd_->update(std::min(left, kMaxStep), nullptr);
+  for (Entry& e : entries_)
+    if (e.crowdIndex >= 0) AfterStep(e, *e.agent, dt);
+}
+
+}  // namespace dl
