@@ -8,13 +8,15 @@
 namespace dl {
 
 GameObject* PoseMixer::Resolve(std::string_view path) const {
-  if (path.empty()) return root_;
+  GameObject* root = root_.Get();
+  if (!root) return nullptr;
+  if (path.empty()) return root;
   if (path.find('/') == std::string_view::npos) {
-    for (GameObject* c : root_->children())
+    for (GameObject* c : root->children())
       if (c->name() == path) return c;
-    return root_->FindChild(path);
+    return root->FindChild(path);
   }
-  GameObject* at = root_;
+  GameObject* at = root;
   while (at && !path.empty()) {
     const size_t slash = path.find('/');
     const std::string_view part = path.substr(0, slash);

@@ -63,7 +63,7 @@ class PoseMixer {
   int TargetFor(GameObject* object);
   GameObject* Resolve(std::string_view path) const;
 
-  GameObject* root_ = nullptr;  // the owner's object: outlives the mixer
+  Handle<GameObject> root_;
   std::vector<Target> targets_;
   std::vector<Bound> bound_;
   std::vector<int> touched_;

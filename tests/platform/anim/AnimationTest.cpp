@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,14 +101,22 @@ TEST_F(AnimationTest, CrossFadeFromRestFillsTheMissingWeightWithTheRestPose) {
 }
 
 TEST_F(AnimationTest, EulerChannelsKeepTheOtherAxesAtRest) {
-  rig.leftLeg->transform().localRotation = glm::quat(glm::radians(glm::vec3(0, 30, 0)));
-  // Bound after the rest pose was set: the yaw stays.
-  anim->AddClip(SwingClip());
-  anim->Play("walk");
-  Seconds(0.5);
-  const glm::vec3 e = glm::degrees(glm::eulerAngles(rig.leftLeg->transform().localRotation));
-  EXPECT_NEAR(e.x, 30.0f, 0.05f);
-  EXPECT_NEAR(e.y, 30.0f, 0.05f);
+  // Rest poses like the built figures': a turned leg, a zombie's raised arm, a stooped spine.
+  const glm::vec3 rests[] = {{0, 30, 0}, {-80, 0, -4}, {14, 0, 4}, {-72, 0, 4}};
+  int n = 0;
+  for (const glm::vec3& rest : rests) {
+    SCOPED_TRACE(n);
+    auto figure = dltest::MakeRig(engine, ("Figure" + std::to_string(n++)).c_str());
+    figure.leftLeg->transform().localRotation = glm::quat(glm::radians(rest));
+    // Bound after the rest pose was set: the clip drives the pitch only.
+    auto* a = figure.root->AddComponent<Animation>();
+    a->AddClip(SwingClip());
+    a->Play("walk");
+    Seconds(0.5);
+    const glm::quat expected(glm::radians(glm::vec3(30, rest.y, rest.z)));
+    EXPECT_GT(std::abs(glm::dot(figure.leftLeg->transform().localRotation, expected)), 0.99999f);
+    a->Stop();
+  }
 }
 
 struct EventCase {
