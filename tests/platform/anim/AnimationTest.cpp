@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/anim/AnimTestRig.h"
+#include "AnimTestRig.h"
 #include "platform/anim/Animation.h"
 #include "platform/engine/Log.h"
 #include "support/EngineTest.h"
@@ -155,6 +155,61 @@ TEST_F(AnimationTest, EventsFireOncePerPass) {
     engine.Destroy(o);
     Frames(1);
   }
+}
+
+TEST(ClipEvents, PassesCountedOnLongAndBackwardSteps) {
+  struct Case {
+    const char* what;
+    WrapMode wrap;
+    float from, to;
+    bool fromStart;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"fresh start includes time 0", WrapMode::kLoop, 0, 0.1f, true, {"start"}},
+      {"later frames exclude their first instant", WrapMode::kLoop, 0.25f, 0.3f, false, {}},
+      {"one long step spans three loops",
+       WrapMode::kLoop,
+       0.1f,
+       3.05f,
+       false,
+       {"mid", "start", "mid", "start", "mid", "start"}},
+      {"ping-pong: forward then back",
+       WrapMode::kPingPong,
+       0.1f,
+       2.0f,
+       false,
+       {"mid", "late", "late", "mid", "start"}},
+      {"clamped: nothing after the end", WrapMode::kClamp, 1.0f, 5.0f, false, {}},
+      {"going backwards fires nothing", WrapMode::kLoop, 0.9f, 0.1f, false, {}},
+  };
+  AnimationClip clip("c", WrapMode::kLoop);
+  clip.AddCurve("", AnimProperty::kPositionX, AnimationCurve::Linear(0, 0, 1, 1));
+  clip.AddEvent(0.5f, "mid").AddEvent(0.0f, "start").AddEvent(0.8f, "late");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clip.wrapMode = c.wrap;
+    std::vector<std::string> out;
+    CollectClipEvents(clip, c.from, c.to, c.fromStart, out);
+    if (c.wrap == WrapMode::kLoop || c.wrap == WrapMode::kClamp) {
+      // "late" sits at 0.8 in every pass; drop it to keep the rows short.
+      std::erase(out, "late");
+    }
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
+TEST_F(AnimationTest, QuaternionChannelsAreNormalised) {
+  const float h = std::sqrt(0.5f);
+  AnimationClip turn("turn", WrapMode::kClamp);
+  turn.AddCurve("Body", AnimProperty::kRotationY, AnimationCurve::Linear(0, 0, 1, h));
+  turn.AddCurve("Body", AnimProperty::kRotationW, AnimationCurve::Linear(0, 1, 1, h));
+  anim->AddClip(std::move(turn));
+  anim->Play("turn");
+  Seconds(0.5);
+  const glm::quat q = rig.body->transform().localRotation;
+  EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::degrees(glm::angle(q)), 45.0f, 0.1f);  // halfway to a quarter turn
 }
 
 TEST_F(AnimationTest, EventHandlerMayPlayAnotherClip) {

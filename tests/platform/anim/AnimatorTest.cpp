@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/anim/AnimTestRig.h"
+#include "AnimTestRig.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Log.h"
 #include "support/EngineTest.h"
@@ -99,6 +99,20 @@ TEST_F(AnimatorTest, TriggersMoveStatesAndAreUsedUp) {
     }
   }
   EXPECT_EQ(HipsY(), 1.0f);
+}
+
+TEST_F(AnimatorTest, AnyStateMayRestartItsTargetWhenAllowed) {
+  AnimatorController c = ZombieController();
+  c.transitions[2].canTransitionToSelf = true;  // Any State -> Attack
+  animator->SetController(std::move(c));
+  animator->SetTrigger("isAttacking");
+  Seconds(0.5);
+  ASSERT_EQ(animator->currentStateName(), "Attack");
+  EXPECT_GT(animator->normalizedTime(), 0.4f);
+  animator->SetTrigger("isAttacking");
+  Frames(1);
+  EXPECT_LT(animator->normalizedTime(), 0.1f);
+  EXPECT_FALSE(animator->GetTrigger("isAttacking"));
 }
 
 TEST_F(AnimatorTest, UnknownParameterIsLoggedOnceAndIgnored) {
