@@ -78,8 +78,8 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::StepOnce() {
   Reconcile();
-  ConnectJoints();
   PushTransforms();
+  ConnectJoints();  // after the push: a joint joins the bodies where the game put them
   bt_->world.stepSimulation(kFixedStep, 0);
   ++stepCount_;
   PullTransforms();
@@ -184,8 +184,13 @@ void PhysicsWorld::FindTriggerEntries() {
       Collider* cb = ColliderOf(b, p.m_index1);
       if (!ca || !cb) break;
       const auto key = ca->id() < cb->id() ? std::pair{ca->id(), cb->id()} : std::pair{cb->id(), ca->id()};
-      if (now.insert(key).second && !touching_.count(key))
-        entries_.emplace_back(ca->gameObject(), cb->gameObject());
+      if (now.insert(key).second && !touching_.count(key)) {
+        // The trigger's own object hears first.
+        if (IsTriggerObject(a))
+          entries_.emplace_back(ca->gameObject(), cb->gameObject());
+        else
+          entries_.emplace_back(cb->gameObject(), ca->gameObject());
+      }
       break;
     }
   }
