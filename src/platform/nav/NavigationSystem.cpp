@@ -252,7 +252,9 @@ void NavigationSystem::ApplyDestination(Entry& e, NavMeshAgent& a) {
       dtVcopy(ag->targetPos, ag->corridor.getTarget());
       ag->targetRef = ag->corridor.getLastPoly();
       a.destinationDirty_ = false;
-      a.arrived_ = false;
+      // One that stands at its goal and is told to stand there again stays standing.
+      if (glm::distance(target, V(ag->npos)) > std::max(a.stoppingDistance, kArriveEpsilon))
+        a.arrived_ = false;
       return;
     }
   } else if (Pending(*ag) && near) {

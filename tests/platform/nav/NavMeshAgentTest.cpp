@@ -272,6 +272,24 @@ TEST_F(NavAgentTest, ChaserReaimingEveryFrameKeepsItsPath) {
   EXPECT_LE(Flat(chaser->transform().position(), quarry), 1.6f);
 }
 
+TEST_F(NavAgentTest, SentToItsOwnPositionEveryFrameItStands) {
+  BuildLevel();
+  NavMeshAgent* a = Agent({-15, 0, 15});
+  ASSERT_TRUE(a->SetDestination({15, 0, 15}));
+  Seconds(1.0);
+  for (int f = 0; f < 60; ++f) {
+    a->SetDestination(a->transform().position());
+    Frames(1);
+  }
+  const glm::vec3 p = a->transform().position();
+  EXPECT_LT(glm::length(a->velocity()), 1e-3f);
+  for (int f = 0; f < 120; ++f) {
+    a->SetDestination(a->transform().position());
+    Frames(1);
+  }
+  EXPECT_LT(Flat(a->transform().position(), p), 1e-3f);
+}
+
 // Runs ten agents through one another past the wall and records where they are.
 std::vector<glm::vec3> CrowdRun() {
   dl::Engine engine;
