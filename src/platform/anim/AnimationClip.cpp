@@ -71,6 +71,13 @@ std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j, st
     }
     clip.wrapMode = *m;
   }
+  if (auto it = j.find("relative"); it != j.end()) {
+    if (!it->is_boolean()) {
+      Fail(error, "\"relative\" must be true or false");
+      return std::nullopt;
+    }
+    clip.relative = it->get<bool>();
+  }
   if (auto it = j.find("length"); it != j.end()) {
     if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0) {
       Fail(error, "\"length\" must be a number of seconds, 0 or more");
@@ -147,6 +154,7 @@ nlohmann::json AnimationClip::ToJson() const {
   nlohmann::json j = {
       {"name", name}, {"wrap", WrapModeName(wrapMode)}, {"curves", curves}, {"events", events}};
   if (length_ >= 0.0f) j["length"] = length_;
+  if (relative) j["relative"] = true;
   return j;
 }
 

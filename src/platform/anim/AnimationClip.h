@@ -57,6 +57,11 @@ class AnimationClip {
 
   std::string name;
   WrapMode wrapMode = WrapMode::kClamp;
+  // Relative clips move bones away from their rest pose instead of to absolute values: positions
+  // and Euler angles are added to the rest values, scales multiply them, and quaternion channels
+  // (missing components read as the identity) turn after the rest rotation. One relative walk
+  // then suits every figure whatever its build or stoop.
+  bool relative = false;
 
   AnimationClip& AddCurve(std::string path, AnimProperty property, AnimationCurve curve);
   AnimationClip& AddEvent(float time, std::string name);
@@ -69,7 +74,7 @@ class AnimationClip {
   void SetLength(float seconds) { length_ = seconds; }
 
   // JSON form:
-  //   {"name": "run", "wrap": "loop", "length": 1.0 (optional),
+  //   {"name": "run", "wrap": "loop", "length": 1.0 (optional), "relative": false (optional),
   //    "curves": [{"path": "Body/Hips/LeftLeg", "property": "euler.x", "curve": {curve}}],
   //    "events": [{"time": 0.5, "name": "Step"}]}
   static std::optional<AnimationClip> FromJson(const nlohmann::json& j, std::string* error = nullptr);

@@ -87,8 +87,12 @@ void PoseMixer::Accumulate(int bound, float localTime, float weight) {
   while (i < b.channels.size()) {
     const int ti = b.channels[i].target;
     Target& t = targets_[static_cast<size_t>(ti)];
-    glm::vec3 pos = t.restPosition, euler = t.restEuler, scale = t.restScale;
-    glm::quat quat = t.restRotation;
+    // Absolute clips start from the rest values, relative ones from no change.
+    const bool rel = b.clip->relative;
+    glm::vec3 pos = rel ? glm::vec3(0.0f) : t.restPosition;
+    glm::vec3 euler = rel ? glm::vec3(0.0f) : t.restEuler;
+    glm::vec3 scale = rel ? glm::vec3(1.0f) : t.restScale;
+    glm::quat quat = rel ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : t.restRotation;
     bool hasPos = false, hasEuler = false, hasQuat = false, hasScale = false;
     for (; i < b.channels.size() && b.channels[i].target == ti; ++i) {
       const Channel& c = b.channels[i];
@@ -148,6 +152,11 @@ void PoseMixer::Accumulate(int bound, float localTime, float weight) {
           break;
       }
     }
+    if (rel) {
+      pos += t.restPosition;
+      euler += t.restEuler;
+      scale *= t.restScale;
+    }
     if (!t.touched) {
       t.touched = true;
       touched_.push_back(ti);
@@ -159,7 +168,8 @@ void PoseMixer::Accumulate(int bound, float localTime, float weight) {
     if (hasEuler || hasQuat) {
       glm::quat q = hasQuat ? quat : glm::quat(glm::radians(euler));
       const float len = glm::length(q);
-      q = len > 1e-6f ? q / len : t.restRotation;
+      q = len > 1e-6f ? q / len : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+      if (rel && hasQuat) q = t.restRotation * q;
       // Sum on the rest pose's side of the sphere so q and -q blend as the same turn.
       if (glm::dot(q, t.restRotation) < 0.0f) q = -q;
       t.rotation += weight * glm::vec4(q.x, q.y, q.z, q.w);

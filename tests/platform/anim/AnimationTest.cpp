@@ -119,6 +119,27 @@ TEST_F(AnimationTest, EulerChannelsKeepTheOtherAxesAtRest) {
   }
 }
 
+TEST_F(AnimationTest, RelativeClipMovesAwayFromTheRestPose) {
+  rig.hips->transform().localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+  rig.hips->transform().localScale = glm::vec3(1.5f);
+  const float h = std::sqrt(0.5f);
+  AnimationClip c("bob", WrapMode::kClamp);
+  c.relative = true;
+  c.AddCurve("Body/Hips", AnimProperty::kPositionY, AnimationCurve::Constant(0, 1, 0.1f));
+  c.AddCurve("Body/Hips", AnimProperty::kScaleX, AnimationCurve::Constant(0, 1, 2));
+  c.AddCurve("Body/Hips", AnimProperty::kRotationY, AnimationCurve::Constant(0, 1, h));
+  c.AddCurve("Body/Hips", AnimProperty::kRotationW, AnimationCurve::Constant(0, 1, h));
+  anim->AddClip(std::move(c));
+  anim->Play("bob");
+  Frames(2);
+  const Transform& t = rig.hips->transform();
+  EXPECT_NEAR(t.localPosition.y, 1.05f, 1e-5f);
+  EXPECT_NEAR(t.localPosition.x, 0.0f, 1e-6f);
+  EXPECT_NEAR(t.localScale.x, 3.0f, 1e-5f);
+  EXPECT_NEAR(t.localScale.y, 1.5f, 1e-5f);
+  EXPECT_NEAR(glm::degrees(glm::angle(t.localRotation)), 120.0f, 0.01f);  // 30 at rest, then a quarter turn
+}
+
 struct EventCase {
   const char* what;
   WrapMode wrap;
@@ -282,13 +303,14 @@ TEST_F(AnimationTest, SingleNameFindsADeeperBone) {
 TEST(AnimationClipJson, LoadsAClipThatDrivesABone) {
   std::string error;
   auto clip = AnimationClip::Parse(R"({
-    "name": "run", "wrap": "loop",
+    "name": "run", "wrap": "loop", "relative": true,
     "curves": [{"path": "Body/Hips/LeftLeg", "property": "euler.x", "curve": {"keys": [[0, 0], [0.5, 40], [1, 0]]}}],
     "events": [{"time": 0.5, "name": "Step"}]})",
                                    &error);
   ASSERT_TRUE(clip) << error;
   EXPECT_EQ(clip->name, "run");
   EXPECT_EQ(clip->wrapMode, WrapMode::kLoop);
+  EXPECT_TRUE(clip->relative);
   EXPECT_EQ(clip->length(), 1.0f);
   ASSERT_EQ(clip->bindings().size(), 1u);
   EXPECT_EQ(clip->bindings()[0].property, AnimProperty::kEulerX);
@@ -299,6 +321,7 @@ TEST(AnimationClipJson, LoadsAClipThatDrivesABone) {
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->bindings()[0].path, "Body/Hips/LeftLeg");
   EXPECT_EQ(back->events()[0].name, "Step");
+  EXPECT_TRUE(back->relative);
 
   const char* bad[] = {
       R"({"curves": [{"property": "euler.q", "curve": {"keys": []}}]})",
@@ -307,6 +330,7 @@ TEST(AnimationClipJson, LoadsAClipThatDrivesABone) {
       R"({"events": [{"time": "soon", "name": "Hit"}]})",
       R"({"wrap": "forever"})",
       R"({"length": -1})",
+      R"({"relative": 1})",
   };
   for (const char* text : bad) {
     error.clear();

@@ -1,0 +1,23 @@
+#pragma once
+// Stock motions for the figures built from primitive meshes (people and zombies): relative
+// clips on the limb pivots "Body", "Body/Hips", "Body/Hips/Spine", "Body/Hips/Spine/Head",
+// "Body/Hips/Spine/LeftArm", "Body/Hips/Spine/RightArm", "Body/Hips/LeftLeg" and
+// "Body/Hips/RightLeg", played on the figure's root. Being relative, each suits every look:
+// a zombie's raised arms and stoop stay and the swing comes on top.
+#include "platform/anim/AnimationClip.h"
+
+namespace dl {
+
+enum class FigureMotion {
+  kIdle,    // "idle": breathing, loops every 2 s
+  kWalk,    // "walk": a 1 s stride, loops
+  kRun,     // "run": a 0.6 s stride with a forward lean, loops
+  kAttack,  // "attack": a two-armed swipe over 1 s, loops; event "Hit" where the arms land
+  kShoot,   // "shoot": raises the right arm to aim with a recoil kick, 0.5 s, holds the aim
+  kDie,     // "Die": falls backwards about the feet in 1 s and stays down
+};
+
+// One shared clip per motion (built on first use).
+ClipPtr FigureClip(FigureMotion motion);
+
+}  // namespace dl
