@@ -124,6 +124,25 @@ void BM_SphereCast_200Boxes(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereCast_200Boxes);
 
+void BM_RawBulletSphereSweep_200Boxes(benchmark::State& state) {
+  RawWorld raw;
+  raw.Add(&raw.ground, btVector3(0, -0.5f, 0), 0);
+  for (const btVector3& p : BoxSpots()) raw.Add(&raw.box, p, 0);
+  const auto rays = Rays();
+  btSphereShape sphere(0.3f);
+  size_t i = 0;
+  for (auto _ : state) {
+    const Ray& r = rays[i++ % rays.size()];
+    const btVector3 from(r.from.x, r.from.y, r.from.z);
+    const btVector3 to = from + btVector3(r.dir.x, r.dir.y, r.dir.z) * 30.0f;
+    btCollisionWorld::ClosestConvexResultCallback cb(from, to);
+    raw.world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                              btTransform(btQuaternion::getIdentity(), to), cb);
+    benchmark::DoNotOptimize(cb.m_closestHitFraction);
+  }
+}
+BENCHMARK(BM_RawBulletSphereSweep_200Boxes);
+
 // 100 boxes dropped in a 10 x 10 grid, stepped while they fall and settle (the clock restarts
 // the drop every 240 steps so the measure is not of sleeping boxes).
 void BM_Step_100DynamicBoxes(benchmark::State& state) {
