@@ -39,6 +39,9 @@ unsigned int NavMesh::FindNearest(const glm::vec3& position, const glm::vec3& ha
   float pt[3];
   if (dtStatusFailed(query_->findNearestPoly(&position.x, &halfExtents.x, filter_.get(), &ref, pt)) || !ref)
     return 0;
+  // Detour picks polygons by their bounding boxes, so its nearest point may lie outside the box.
+  const glm::vec3 off = glm::abs(V(pt) - position);
+  if (off.x > halfExtents.x || off.y > halfExtents.y || off.z > halfExtents.z) return 0;
   if (nearest) *nearest = V(pt);
   return ref;
 }

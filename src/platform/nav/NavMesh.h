@@ -60,7 +60,8 @@ class NavMesh {
   dtNavMesh* detourMesh() const { return mesh_; }
   dtNavMeshQuery* query() const { return query_; }
   const dtQueryFilter& filter() const { return *filter_; }
-  // Nearest polygon within the box of `halfExtents` around `position`; 0 when none.
+  // Nearest polygon with its nearest point inside the box of `halfExtents` around `position`;
+  // 0 when none.
   unsigned int FindNearest(const glm::vec3& position, const glm::vec3& halfExtents, glm::vec3* nearest) const;
 
  private:

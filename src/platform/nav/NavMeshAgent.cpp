@@ -77,7 +77,7 @@ float NavMeshAgent::remainingDistance() const {
   const dtCrowdAgent* ag = Crowd();
   if (!ag || pathPending()) return glm::distance(transform().position(), destination_);
   if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return 0.0f;
-  return NavigationSystem::Remaining(*ag);
+  return System()->Remaining(*ag);
 }
 
 glm::vec3 NavMeshAgent::velocity() const {

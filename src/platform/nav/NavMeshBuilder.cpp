@@ -85,6 +85,7 @@ const char* CheckSettings(const NavMeshSettings& s) {
   if (!(s.regionMinSize >= 0.0f) || !(s.regionMergeSize >= 0.0f) || !(s.edgeMaxLength >= 0.0f) ||
       !(s.edgeMaxError >= 0.0f) || !(s.detailSampleDistance >= 0.0f) || !(s.detailSampleMaxError >= 0.0f))
     return "a simplification setting is negative";
+  if (s.tileSize < 8 || s.tileSize > 1024) return "the tile size must be 8 to 1024 cells";
   if (s.maxGridCells <= 0 || s.maxSearchNodes <= 0 || s.maxSearchNodes > 65535)
     return "the cell or search node limit is out of range";
   return nullptr;
@@ -130,129 +131,111 @@ void NavGeometry::AddObstacle(const glm::vec3& center, const glm::vec3& halfExte
   obstacles.push_back({center, halfExtents, rotation});
 }
 
-NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavMeshSettings& s) {
-  if (const char* why = CheckSettings(s)) return Fail(NavBuildStatus::InvalidSettings, why);
-  if (geo.indices.empty()) return Fail(NavBuildStatus::EmptyGeometry, "no ground triangles");
-  if (geo.indices.size() % 3 != 0)
-    return Fail(NavBuildStatus::InvalidGeometry, "indices are not whole triangles");
-  if (geo.vertices.size() > 0x7fffffff / 3) return Fail(NavBuildStatus::TooBig, "too many vertices");
-  for (const glm::vec3& v : geo.vertices)
-    if (!Finite(v)) return Fail(NavBuildStatus::InvalidGeometry, "a vertex is not a finite number");
-  for (int i : geo.indices)
-    if (i < 0 || static_cast<size_t>(i) >= geo.vertices.size())
-      return Fail(NavBuildStatus::InvalidGeometry, "a triangle names a vertex that does not exist");
-  for (const NavBox& b : geo.obstacles)
-    if (!Finite(b.center) || !Finite(b.halfExtents) || !std::isfinite(b.rotation.w) ||
-        !std::isfinite(b.rotation.x) || !std::isfinite(b.rotation.y) || !std::isfinite(b.rotation.z))
-      return Fail(NavBuildStatus::InvalidGeometry, "an obstacle is not finite");
+namespace {
 
-  // Ground triangles are walkable whichever way they were wound: turn the down-facing ones up.
-  std::vector<int> tris(geo.indices);
+// What every tile is built from, prepared once.
+struct Input {
+  const NavMeshSettings* s;
+  const float* verts;
+  int nverts;
+  std::vector<int> tris;
+  std::vector<glm::vec4> triBounds;  // min x, min z, max x, max z
+  struct Box {
+    std::vector<float> outline;  // x, y, z per corner
+    int n;
+    float ymin, ymax;
+    glm::vec4 bounds;
+  };
+  std::vector<Box> boxes;
+};
+
+bool Overlaps(const glm::vec4& b, const float* bmin, const float* bmax) {
+  return b.x <= bmax[0] && b.z >= bmin[0] && b.y <= bmax[2] && b.w >= bmin[2];
+}
+
+struct TileResult {
+  NavBuildStatus status = NavBuildStatus::Ok;
+  const char* why = "";
+  unsigned char* data = nullptr;  // null: the tile holds no walkable area
+  int size = 0;
+  int polys = 0;
+};
+
+TileResult Fault(NavBuildStatus st, const char* why) {
+  TileResult t;
+  t.status = st;
+  t.why = why;
+  return t;
+}
+
+TileResult BuildTile(const Input& in, const rcConfig& base, int tx, int ty, int maxPolys) {
+  const NavMeshSettings& s = *in.s;
+  rcConfig cfg = base;
+  const float tileLen = cfg.tileSize * cfg.cs;
+  cfg.bmin[0] = base.bmin[0] + tx * tileLen;
+  cfg.bmin[2] = base.bmin[2] + ty * tileLen;
+  cfg.bmax[0] = cfg.bmin[0] + tileLen;
+  cfg.bmax[2] = cfg.bmin[2] + tileLen;
+  // The border gives erosion and region growth the neighbourhood they need, so tiles meet cleanly.
+  cfg.bmin[0] -= cfg.borderSize * cfg.cs;
+  cfg.bmin[2] -= cfg.borderSize * cfg.cs;
+  cfg.bmax[0] += cfg.borderSize * cfg.cs;
+  cfg.bmax[2] += cfg.borderSize * cfg.cs;
+
+  std::vector<int> tris;
+  for (size_t t = 0; t < in.triBounds.size(); ++t)
+    if (Overlaps(in.triBounds[t], cfg.bmin, cfg.bmax))
+      tris.insert(tris.end(), &in.tris[t * 3], &in.tris[t * 3] + 3);
+  if (tris.empty()) return {};
   const int ntris = static_cast<int>(tris.size() / 3);
-  for (int t = 0; t < ntris; ++t) {
-    const glm::vec3& a = geo.vertices[tris[t * 3]];
-    const glm::vec3 n = glm::cross(geo.vertices[tris[t * 3 + 1]] - a, geo.vertices[tris[t * 3 + 2]] - a);
-    if (n.y < 0.0f) std::swap(tris[t * 3 + 1], tris[t * 3 + 2]);
-  }
-  const float* verts = &geo.vertices[0].x;
-  const int nverts = static_cast<int>(geo.vertices.size());
-
-  float bmin[3], bmax[3];
-  rcCalcBounds(verts, nverts, bmin, bmax);
-  const double gw = std::ceil((double(bmax[0]) - bmin[0]) / s.cellSize);
-  const double gh = std::ceil((double(bmax[2]) - bmin[2]) / s.cellSize);
-  if (gw * gh > double(s.maxGridCells) || gw > 65535.0 || gh > 65535.0)
-    return Fail(NavBuildStatus::TooBig, "the ground needs " + std::to_string(static_cast<long long>(gw)) +
-                                            " x " + std::to_string(static_cast<long long>(gh)) +
-                                            " cells, over the limit of " + std::to_string(s.maxGridCells));
-  if (double(bmax[1]) - bmin[1] > s.cellHeight * 8000.0)
-    return Fail(NavBuildStatus::TooBig, "the ground spans more height than one mesh holds");
-
-  rcConfig cfg{};
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.agentMaxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / s.cellSize);
-  cfg.maxSimplificationError = s.edgeMaxError;
-  cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
-  cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
-  cfg.maxVertsPerPoly = kMaxVertsPerPoly;
-  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : s.cellSize * s.detailSampleDistance;
-  cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
-  rcVcopy(cfg.bmin, bmin);
-  rcVcopy(cfg.bmax, bmax);
-  // Recast puts a surface on the top of its voxel, up to one cell height above the real floor.
-  // Starting the grid just under one cell below the lowest floor makes that floor, and every
-  // floor a whole number of cells above it, come out at its true height.
-  cfg.bmin[1] -= s.cellHeight * 0.99f;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  // Recast writes out of bounds on a grid with no columns (ground seen edge-on from above).
-  if (cfg.width < 1 || cfg.height < 1)
-    return Fail(NavBuildStatus::NoWalkableArea, "the ground has no area seen from above");
-  // A flat plane has no height; give the voxel column room for the agent above it.
-  cfg.bmax[1] = std::max(cfg.bmax[1], cfg.bmin[1] + s.agentHeight + s.cellHeight);
 
   rcContext ctx(false);
-  auto oom = [] { return Fail(NavBuildStatus::Failed, "out of memory"); };
-
   HeightfieldPtr hf(rcAllocHeightfield());
   if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return oom();
+    return Fault(NavBuildStatus::Failed, "out of memory");
   std::vector<unsigned char> areas(ntris, 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris.data(), ntris, areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *hf, cfg.walkableClimb))
-    return Fail(NavBuildStatus::Failed, "the ground could not be voxelised");
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts, in.nverts, tris.data(), ntris,
+                          areas.data());
+  if (!rcRasterizeTriangles(&ctx, in.verts, in.nverts, tris.data(), areas.data(), ntris, *hf,
+                            cfg.walkableClimb))
+    return Fault(NavBuildStatus::Failed, "the ground could not be voxelised");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
   CompactPtr chf(rcAllocCompactHeightfield());
   if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
-    return oom();
+    return Fault(NavBuildStatus::Failed, "out of memory");
   hf.reset();
 
   // Obstacles are cut before erosion, so the agent radius keeps agents clear of them too. A
   // floor under a box counts as blocked when an agent standing on it would reach into the box.
-  for (const NavBox& b : geo.obstacles) {
-    const auto corners = Corners(b);
-    std::vector<glm::vec2> hull = Footprint(corners);
-    if (hull.size() < 3) continue;  // a flat or empty box blocks nothing
-    float ymin = corners[0].y, ymax = corners[0].y;
-    for (const auto& c : corners) {
-      ymin = std::min(ymin, c.y);
-      ymax = std::max(ymax, c.y);
-    }
-    std::vector<float> poly;
-    for (const glm::vec2& p : hull) poly.insert(poly.end(), {p.x, ymin, p.y});
-    rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(hull.size()), ymin - s.agentHeight, ymax,
-                         RC_NULL_AREA, *chf);
-  }
+  for (const Input::Box& b : in.boxes)
+    if (Overlaps(b.bounds, cfg.bmin, cfg.bmax))
+      rcMarkConvexPolyArea(&ctx, b.outline.data(), b.n, b.ymin - s.agentHeight, b.ymax, RC_NULL_AREA, *chf);
 
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-      !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-    return Fail(NavBuildStatus::Failed, "the walkable regions could not be built");
+      !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+    return Fault(NavBuildStatus::Failed, "the walkable regions could not be built");
 
   ContoursPtr cset(rcAllocContourSet());
   if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-    return Fail(NavBuildStatus::Failed, "the region outlines could not be built");
-  if (cset->nconts == 0) return Fail(NavBuildStatus::NoWalkableArea, "nothing is left to walk on");
+    return Fault(NavBuildStatus::Failed, "the region outlines could not be built");
+  if (cset->nconts == 0) return {};
 
   PolyMeshPtr pmesh(rcAllocPolyMesh());
-  if (!pmesh) return oom();
+  if (!pmesh) return Fault(NavBuildStatus::Failed, "out of memory");
   // Recast refuses more than 65535 vertices (or runs out of memory): either way, too big.
   if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
-    return Fail(NavBuildStatus::TooBig, "the surface needs more vertices than one mesh holds");
-  if (pmesh->npolys == 0) return Fail(NavBuildStatus::NoWalkableArea, "nothing is left to walk on");
+    return Fault(NavBuildStatus::TooBig, "a tile needs more vertices than it holds");
+  if (pmesh->npolys == 0) return {};
+  if (pmesh->npolys > maxPolys)
+    return Fault(NavBuildStatus::TooBig, "a tile needs more polygons than it holds");
 
   DetailPtr dmesh(rcAllocPolyMeshDetail());
   if (!dmesh ||
       !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-    return Fail(NavBuildStatus::Failed, "the surface detail could not be built");
-  chf.reset();
-  cset.reset();
+    return Fault(NavBuildStatus::Failed, "the surface detail could not be built");
 
   for (int i = 0; i < pmesh->npolys; ++i)
     if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkFlag;
@@ -273,34 +256,162 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavMeshSettin
   params.walkableHeight = s.agentHeight;
   params.walkableRadius = s.agentRadius;
   params.walkableClimb = s.agentMaxClimb;
+  params.tileX = tx;
+  params.tileY = ty;
+  params.tileLayer = 0;
   rcVcopy(params.bmin, pmesh->bmin);
   rcVcopy(params.bmax, pmesh->bmax);
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
 
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize))
-    return Fail(NavBuildStatus::TooBig, "the surface needs more vertices than one mesh holds");
+  TileResult out;
+  if (!dtCreateNavMeshData(&params, &out.data, &out.size))
+    return Fault(NavBuildStatus::TooBig, "a tile needs more vertices than it holds");
+  out.polys = pmesh->npolys;
+  return out;
+}
+
+int Log2Ceil(unsigned v) {
+  int r = 0;
+  while ((1u << r) < v) ++r;
+  return r;
+}
+
+}  // namespace
+
+NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavMeshSettings& s) {
+  if (const char* why = CheckSettings(s)) return Fail(NavBuildStatus::InvalidSettings, why);
+  if (geo.indices.empty()) return Fail(NavBuildStatus::EmptyGeometry, "no ground triangles");
+  if (geo.indices.size() % 3 != 0)
+    return Fail(NavBuildStatus::InvalidGeometry, "indices are not whole triangles");
+  if (geo.vertices.size() > 0x7fffffff / 3) return Fail(NavBuildStatus::TooBig, "too many vertices");
+  for (const glm::vec3& v : geo.vertices)
+    if (!Finite(v)) return Fail(NavBuildStatus::InvalidGeometry, "a vertex is not a finite number");
+  for (int i : geo.indices)
+    if (i < 0 || static_cast<size_t>(i) >= geo.vertices.size())
+      return Fail(NavBuildStatus::InvalidGeometry, "a triangle names a vertex that does not exist");
+  for (const NavBox& b : geo.obstacles)
+    if (!Finite(b.center) || !Finite(b.halfExtents) || !std::isfinite(b.rotation.w) ||
+        !std::isfinite(b.rotation.x) || !std::isfinite(b.rotation.y) || !std::isfinite(b.rotation.z))
+      return Fail(NavBuildStatus::InvalidGeometry, "an obstacle is not finite");
+
+  Input in;
+  in.s = &s;
+  in.verts = &geo.vertices[0].x;
+  in.nverts = static_cast<int>(geo.vertices.size());
+  // Ground triangles are walkable whichever way they were wound: turn the down-facing ones up.
+  in.tris = geo.indices;
+  const int ntris = static_cast<int>(in.tris.size() / 3);
+  for (int t = 0; t < ntris; ++t) {
+    int* tri = &in.tris[t * 3];
+    const glm::vec3 &a = geo.vertices[tri[0]], &b = geo.vertices[tri[1]], &c = geo.vertices[tri[2]];
+    if (glm::cross(b - a, c - a).y < 0.0f) std::swap(tri[1], tri[2]);
+    const glm::vec3 lo = glm::min(a, glm::min(b, c)), hi = glm::max(a, glm::max(b, c));
+    in.triBounds.emplace_back(lo.x, lo.z, hi.x, hi.z);
+  }
+  for (const NavBox& b : geo.obstacles) {
+    const auto corners = Corners(b);
+    const std::vector<glm::vec2> hull = Footprint(corners);
+    if (hull.size() < 3) continue;  // a flat or empty box blocks nothing
+    Input::Box box;
+    box.n = static_cast<int>(hull.size());
+    box.ymin = box.ymax = corners[0].y;
+    for (const auto& c : corners) {
+      box.ymin = std::min(box.ymin, c.y);
+      box.ymax = std::max(box.ymax, c.y);
+    }
+    box.bounds = glm::vec4(hull[0].x, hull[0].y, hull[0].x, hull[0].y);
+    for (const glm::vec2& p : hull) {
+      box.outline.insert(box.outline.end(), {p.x, box.ymin, p.y});
+      box.bounds = glm::vec4(std::min(box.bounds.x, p.x), std::min(box.bounds.y, p.y),
+                             std::max(box.bounds.z, p.x), std::max(box.bounds.w, p.y));
+    }
+    in.boxes.push_back(std::move(box));
+  }
+
+  float bmin[3], bmax[3];
+  rcCalcBounds(in.verts, in.nverts, bmin, bmax);
+  const double gw = std::ceil((double(bmax[0]) - bmin[0]) / s.cellSize);
+  const double gh = std::ceil((double(bmax[2]) - bmin[2]) / s.cellSize);
+  if (gw * gh > double(s.maxGridCells) || gw > 65535.0 || gh > 65535.0)
+    return Fail(NavBuildStatus::TooBig, "the ground needs " + std::to_string(static_cast<long long>(gw)) +
+                                            " x " + std::to_string(static_cast<long long>(gh)) +
+                                            " cells, over the limit of " + std::to_string(s.maxGridCells));
+  if (gw < 1.0 || gh < 1.0)
+    return Fail(NavBuildStatus::NoWalkableArea, "the ground has no area seen from above");
+  if (double(bmax[1]) - bmin[1] > s.cellHeight * 8000.0)
+    return Fail(NavBuildStatus::TooBig, "the ground spans more height than one mesh holds");
+
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / s.cellSize);
+  cfg.maxSimplificationError = s.edgeMaxError;
+  cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
+  cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
+  cfg.maxVertsPerPoly = kMaxVertsPerPoly;
+  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0.0f : s.cellSize * s.detailSampleDistance;
+  cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
+  cfg.tileSize = s.tileSize;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  rcVcopy(cfg.bmin, bmin);
+  rcVcopy(cfg.bmax, bmax);
+  // Recast puts a surface on the top of its voxel, up to one cell height above the real floor.
+  // Starting the grid just under one cell below the lowest floor makes that floor, and every
+  // floor a whole number of cells above it, come out at its true height.
+  cfg.bmin[1] -= s.cellHeight * 0.99f;
+  // A flat plane has no height; give the voxel column room for the agent above it.
+  cfg.bmax[1] = std::max(cfg.bmax[1], cfg.bmin[1] + s.agentHeight + s.cellHeight);
+
+  const int tilesX = std::max(1, static_cast<int>((gw + cfg.tileSize - 1) / cfg.tileSize));
+  const int tilesZ = std::max(1, static_cast<int>((gh + cfg.tileSize - 1) / cfg.tileSize));
+  // Polygon references hold 22 bits for tile and polygon index together.
+  const int tileBits = Log2Ceil(static_cast<unsigned>(tilesX * tilesZ));
+  if (tileBits > 14) return Fail(NavBuildStatus::TooBig, "the ground needs more tiles than one mesh holds");
+  const int polyBits = 22 - tileBits;
 
   std::unique_ptr<NavMesh> mesh(new NavMesh());
   mesh->settings_ = s;
-  mesh->polygonCount_ = pmesh->npolys;
-  mesh->boundsMin_ = glm::vec3(pmesh->bmin[0], pmesh->bmin[1], pmesh->bmin[2]);
-  mesh->boundsMax_ = glm::vec3(pmesh->bmax[0], pmesh->bmax[1], pmesh->bmax[2]);
   mesh->mesh_ = dtAllocNavMesh();
-  if (!mesh->mesh_) {
-    dtFree(data);
-    return oom();
-  }
-  // The mesh takes the data and frees it.
-  if (dtStatusFailed(mesh->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    return oom();
-  }
+  if (!mesh->mesh_) return Fail(NavBuildStatus::Failed, "out of memory");
+  dtNavMeshParams np{};
+  rcVcopy(np.orig, cfg.bmin);
+  np.tileWidth = np.tileHeight = cfg.tileSize * cfg.cs;
+  np.maxTiles = 1 << tileBits;
+  np.maxPolys = 1 << polyBits;
+  if (dtStatusFailed(mesh->mesh_->init(&np))) return Fail(NavBuildStatus::Failed, "out of memory");
+
+  bool boundsSet = false;
+  for (int ty = 0; ty < tilesZ; ++ty)
+    for (int tx = 0; tx < tilesX; ++tx) {
+      TileResult t = BuildTile(in, cfg, tx, ty, np.maxPolys);
+      if (t.status != NavBuildStatus::Ok) return Fail(t.status, t.why);
+      if (!t.data) continue;
+      // The mesh takes the data and frees it.
+      if (dtStatusFailed(mesh->mesh_->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(t.data);
+        return Fail(NavBuildStatus::Failed, "out of memory");
+      }
+      mesh->polygonCount_ += t.polys;
+      const dtMeshTile* tile = mesh->mesh_->getTileAt(tx, ty, 0);
+      const glm::vec3 lo(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]);
+      const glm::vec3 hi(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]);
+      mesh->boundsMin_ = boundsSet ? glm::min(mesh->boundsMin_, lo) : lo;
+      mesh->boundsMax_ = boundsSet ? glm::max(mesh->boundsMax_, hi) : hi;
+      boundsSet = true;
+    }
+  if (mesh->polygonCount_ == 0) return Fail(NavBuildStatus::NoWalkableArea, "nothing is left to walk on");
+
   mesh->query_ = dtAllocNavMeshQuery();
-  if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, s.maxSearchNodes))) return oom();
+  if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, s.maxSearchNodes)))
+    return Fail(NavBuildStatus::Failed, "out of memory");
   mesh->filter_ = std::make_unique<dtQueryFilter>();
   mesh->filter_->setIncludeFlags(kWalkFlag);
   mesh->filter_->setExcludeFlags(0);

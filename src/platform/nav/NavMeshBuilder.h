@@ -51,6 +51,9 @@ struct NavMeshSettings {
   float edgeMaxError = 1.3f;
   float detailSampleDistance = 6.0f;  // in cells
   float detailSampleMaxError = 1.0f;  // in cell heights
+  // The mesh is baked in square tiles of this many cells: smaller tiles keep polygons small,
+  // which keeps searched paths close to the shortest.
+  int tileSize = 32;
   // Guards against a level file that would need gigabytes of voxels.
   long long maxGridCells = 4'000'000;
   int maxSearchNodes = 4096;  // path search limit of the queries

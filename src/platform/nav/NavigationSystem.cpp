@@ -20,9 +20,8 @@ namespace {
 
 // Long frames are walked in slices so steering and collision stay as stable as at 60 fps.
 constexpr float kMaxStep = 0.05f;
-// A new destination this close to the planned one slides the path's end instead of searching
-// again: a chaser that re-aims every frame keeps its path.
-constexpr float kSlideDistance = 1.0f;
+// A destination this close to the one last planned for is not searched for again.
+constexpr float kRetargetDistance = 0.05f;
 constexpr float kArriveEpsilon = 0.05f;
 
 bool Pending(const dtCrowdAgent& ag) {
@@ -229,53 +228,50 @@ void NavigationSystem::PushParams(Entry& e, NavMeshAgent& a) {
 
 void NavigationSystem::ApplyDestination(Entry& e, NavMeshAgent& a) {
   if (!a.destinationDirty_) return;
+  a.destinationDirty_ = false;
   glm::vec3 target;
   const dtPolyRef ref = mesh_->FindNearest(a.destination_, destinationExtents, &target);
   if (!ref) {
     // Set before this mesh existed and nowhere near it.
     Log::Write("NavMeshAgent '" + Name(a) + "' has a destination off the navigation mesh");
-    a.destinationDirty_ = false;
     a.hasDestination_ = false;
     return;
   }
-  dtCrowdAgent* ag = crowd_->getEditableAgent(e.crowdIndex);
-  const bool near = glm::distance(target, a.requested_) < kSlideDistance;
-  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && near) {
-    if (ag->corridor.getLastPoly() != ag->targetRef) {
-      // A cut-off path: the crowd searches again on its own now and then.
-      a.destinationDirty_ = false;
-      return;
-    }
-    ag->corridor.moveTargetPosition(&target.x, mesh_->query(), &mesh_->filter());
-    const glm::vec3 end = V(ag->corridor.getTarget());
-    if (glm::distance(glm::vec2(end.x, end.z), glm::vec2(target.x, target.z)) < kArriveEpsilon) {
-      dtVcopy(ag->targetPos, ag->corridor.getTarget());
-      ag->targetRef = ag->corridor.getLastPoly();
-      a.destinationDirty_ = false;
-      // One that stands at its goal and is told to stand there again stays standing.
-      if (glm::distance(target, V(ag->npos)) > std::max(a.stoppingDistance, kArriveEpsilon))
-        a.arrived_ = false;
-      return;
-    }
-  } else if (Pending(*ag) && near) {
-    return;  // the search under way is close enough; slide its end once it is done
-  }
+  const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
+  const bool planned = ag->targetState == DT_CROWDAGENT_TARGET_VALID || Pending(*ag);
+  // Re-aimed at (nearly) the same point: nothing to search for.
+  if (planned && glm::distance(target, a.requested_) < kRetargetDistance) return;
   crowd_->requestMoveTarget(e.crowdIndex, ref, &target.x);
   a.requested_ = target;
-  a.destinationDirty_ = false;
-  a.arrived_ = false;
+  // One that stands at its goal and is told to stand there again stays standing.
+  if (glm::distance(target, V(ag->npos)) > std::max(a.stoppingDistance, kArriveEpsilon)) a.arrived_ = false;
 }
 
-float NavigationSystem::Remaining(const dtCrowdAgent& ag) {
+float NavigationSystem::Remaining(const dtCrowdAgent& ag) const {
   float d = 0.0f;
   glm::vec3 prev = V(ag.npos);
-  for (int i = 0; i < ag.ncorners; ++i) {
-    const glm::vec3 c = V(&ag.cornerVerts[i * 3]);
+  const bool endInSight = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
+  if (ag.ncorners == 0 || endInSight) {
+    // The crowd's own few corners reach the end: the common case near the goal.
+    for (int i = 0; i < ag.ncorners; ++i) {
+      const glm::vec3 c = V(&ag.cornerVerts[i * 3]);
+      d += glm::distance(prev, c);
+      prev = c;
+    }
+    return d;
+  }
+  constexpr int kMax = 256;
+  float pts[kMax * 3];
+  int n = 0;
+  if (dtStatusFailed(mesh_->query()->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
+                                                      ag.corridor.getPathCount(), pts, nullptr, nullptr, &n,
+                                                      kMax)))
+    return glm::distance(prev, V(ag.corridor.getTarget()));
+  for (int i = 0; i < n; ++i) {
+    const glm::vec3 c = V(&pts[i * 3]);
     d += glm::distance(prev, c);
     prev = c;
   }
-  if (ag.ncorners > 0 && !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
-    d += glm::distance(prev, V(ag.corridor.getTarget()));
   return d;
 }
 
@@ -296,12 +292,11 @@ void NavigationSystem::AfterStep(Entry& e, NavMeshAgent& a, float dt) {
   }
 
   if (!a.hasDestination_ || a.destinationDirty_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
-  const float left = Remaining(*ag);
   const bool endInSight = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
   const float stopAt = std::max(a.stoppingDistance, kArriveEpsilon);
-  if (!a.arrived_ && endInSight && left <= stopAt)
+  if (!a.arrived_ && endInSight && Remaining(*ag) <= stopAt)
     a.arrived_ = true;
-  else if (a.arrived_ && left > stopAt + std::max(a.radius, 0.2f))
+  else if (a.arrived_ && (!endInSight || Remaining(*ag) > stopAt + std::max(a.radius, 0.2f)))
     a.arrived_ = false;  // pushed away by others: walk back
 }
 

@@ -78,7 +78,7 @@ class NavigationSystem : public System {
   void ApplyDestination(Entry& e, NavMeshAgent& a);
   void AfterStep(Entry& e, NavMeshAgent& a, float dt);
   // Distance along the agent's path to its end.
-  static float Remaining(const dtCrowdAgent& ag);
+  float Remaining(const dtCrowdAgent& ag) const;
 
   std::unique_ptr<NavMesh> mesh_;
   dtCrowd* crowd_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "NavTestLevel.h"
@@ -46,6 +47,10 @@ TEST_F(NavAgentTest, WalksRoundTheWallAndStopsWithinStoppingDistance) {
   ASSERT_TRUE(a->SetDestination(goal));
   EXPECT_TRUE(a->pathPending());
 
+  Frames(2);
+  ASSERT_TRUE(a->hasPath());
+  EXPECT_NEAR(a->remainingDistance(), nav().FindPath(a->transform().position(), goal).Length(), 0.5f)
+      << "measured along the way round, not straight through the wall";
   double t = 0.0;
   bool sawPath = false;
   for (; t < 30.0 && !(a->hasPath() && a->remainingDistance() <= a->stoppingDistance); t += dltest::kStep) {
@@ -268,6 +273,26 @@ TEST_F(NavAgentTest, ChaserReaimingEveryFrameKeepsItsPath) {
     chaser->SetDestination(quarry);
     Frames(1);
     ASSERT_FALSE(navtest::InsideWall(chaser->transform().position(), 0.3f));
+  }
+  EXPECT_LE(Flat(chaser->transform().position(), quarry), 1.6f);
+}
+
+TEST_F(NavAgentTest, ChaserReaimingEveryFrameFindsItsWayOutOfAPocket) {
+  // A U of walls open towards -x; the quarry is right behind its closed end, so the way there
+  // leads first away from it, out of the U and round.
+  dl::NavGeometry g;
+  g.AddGround({0, 0, 0}, {60, 60});
+  g.AddObstacle({5.5f, 1, 0}, {0.5f, 1, 9});
+  g.AddObstacle({0, 1, 8.5f}, {5, 1, 0.5f});
+  g.AddObstacle({0, 1, -8.5f}, {5, 1, 0.5f});
+  BuildLevel(g);
+  NavMeshAgent* chaser = Agent({3, 0, 0}, "chaser");
+  chaser->stoppingDistance = 1.0f;
+  glm::vec3 quarry(9, 0, 0);
+  for (int f = 0; f < 60 * 20; ++f) {
+    quarry.z = 0.5f * std::sin(f * dltest::kStep);
+    chaser->SetDestination(quarry);
+    Frames(1);
   }
   EXPECT_LE(Flat(chaser->transform().position(), quarry), 1.6f);
 }
