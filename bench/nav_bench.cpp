@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -107,11 +109,16 @@ void BM_AgentsFrame(benchmark::State& state) {
     agents.push_back(o->AddComponent<dl::NavMeshAgent>());
     agents.back()->SetDestination(goals[k]);
   }
+  std::vector<size_t> goal(n);
+  for (int k = 0; k < n; ++k) goal[k] = static_cast<size_t>(k);
   size_t next = static_cast<size_t>(n);
   for (int f = 0; f < 120; ++f) engine.Tick(1.0f / 60);  // paths found, everyone walking
   for (auto _ : state) {
-    for (auto* a : agents)
-      if (a->hasPath() && a->remainingDistance() < 0.5f) a->SetDestination(goals[next++ & 511]);
+    for (int k = 0; k < n; ++k)
+      if (glm::distance(agents[k]->transform().position(), goals[goal[k]]) < 0.5f) {
+        goal[k] = next++ & 511;
+        agents[k]->SetDestination(goals[goal[k]]);
+      }
     engine.Tick(1.0f / 60);
   }
   state.SetItemsProcessed(state.iterations() * n);
@@ -135,13 +142,20 @@ void BM_RawCrowdUpdate(benchmark::State& state) {
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  for (int k = 0; k < n; ++k) {
-    const int idx = crowd->addAgent(&starts[k].x, &p);
-    const dtPolyRef ref = mesh.FindNearest(goals[k], glm::vec3(1), nullptr);
-    crowd->requestMoveTarget(idx, ref, &goals[k].x);
-  }
+  std::vector<size_t> goal(n);
+  auto send = [&](int idx, size_t g) {
+    goal[idx] = g;
+    crowd->requestMoveTarget(idx, mesh.FindNearest(goals[g], glm::vec3(1), nullptr), &goals[g].x);
+  };
+  for (int k = 0; k < n; ++k) send(crowd->addAgent(&starts[k].x, &p), static_cast<size_t>(k));
+  size_t next = static_cast<size_t>(n);
   for (int f = 0; f < 120; ++f) crowd->update(1.0f / 60, nullptr);
-  for (auto _ : state) crowd->update(1.0f / 60, nullptr);
+  for (auto _ : state) {
+    for (int k = 0; k < n; ++k)
+      if (glm::distance(glm::make_vec3(crowd->getAgent(k)->npos), goals[goal[k]]) < 0.5f)
+        send(k, next++ & 511);
+    crowd->update(1.0f / 60, nullptr);
+  }
   state.SetItemsProcessed(state.iterations() * n);
   dtFreeCrowd(crowd);
 }
