@@ -41,7 +41,8 @@ class NavMeshAgent : public Component {
   bool hasPath() const;      // a path to its destination is known
   bool pathPending() const;  // a destination is set and its path is still being searched
   bool pathPartial() const;  // the path ends short of the destination, which is cut off
-  // Distance left along the path (0 when there is no path).
+  // Distance left along the path; while the path is pending, the straight distance to the
+  // destination; 0 without a destination.
   float remainingDistance() const;
   glm::vec3 velocity() const;
 

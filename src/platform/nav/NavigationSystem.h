@@ -35,8 +35,8 @@ class NavigationSystem : public System {
   const NavMesh* navMesh() const { return mesh_.get(); }
   bool hasNavMesh() const { return mesh_ != nullptr; }
 
-  // How many agents the crowd holds at most; agents past it wait for a free place. Takes effect
-  // with the next mesh.
+  // How many agents the crowd holds at most; agents past it wait for a free place. Changing it
+  // rebuilds the crowd: every agent rejoins where it stands.
   void SetMaxAgents(int n);
   int maxAgents() const { return maxAgents_; }
   // How far an agent may stand from the mesh and still join it, and how far a destination may
