@@ -1,0 +1,45 @@
+#include "platform/fpskit/PlayerLook.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/fpskit/FpsInput.h"
+#include "platform/fpskit/FpsPlayer.h"
+
+namespace dl {
+
+void PlayerLook::Start() {
+  // Keep whatever heading the scene (or the spawn point) gave the body.
+  const glm::vec3 f = gameObject()->transform().forward();
+  yaw_ = glm::degrees(std::atan2(f.x, f.z));
+  Apply();
+}
+
+void PlayerLook::SetAngles(float yawDegrees, float pitchDegrees) {
+  yaw_ = std::fmod(yawDegrees, 360.0f);
+  pitch_ = std::clamp(pitchDegrees, minPitch, maxPitch);
+  Apply();
+}
+
+void PlayerLook::Update() {
+  if (engine().timeScale() <= 0.0f) return;
+  if (const auto* player = gameObject()->GetComponent<FpsPlayer>(); player && player->dead()) return;
+  const auto* input = gameObject()->GetComponent<FpsInput>();
+  if (!input) return;
+  const glm::vec2 look = input->Look();
+  if (look.x == 0.0f && look.y == 0.0f) return;
+  // Looking up is a negative turn about the camera's right axis (+Z forward, +Y up).
+  SetAngles(yaw_ + look.x, pitch_ - look.y);
+}
+
+void PlayerLook::Apply() {
+  gameObject()->transform().localRotation = glm::angleAxis(glm::radians(yaw_), glm::vec3(0, 1, 0));
+  if (GameObject* cam = cameraPivot.Get())
+    cam->transform().localRotation = glm::angleAxis(glm::radians(pitch_), glm::vec3(1, 0, 0));
+}
+
+}  // namespace dl

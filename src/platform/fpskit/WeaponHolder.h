@@ -1,0 +1,57 @@
+#pragma once
+// The player's hands: numbers the weapons under it, shows the selected one and hides the rest,
+// and carries the game's hook for hits on characters.
+//
+// At its start the holder numbers its weapons (weaponOrder, or its Weapon children in child
+// order), asks chooseFirstWeapon (when set) for the first weapon and selects it when that weapon
+// is carried, weapon 0 otherwise.
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+namespace dl {
+
+class FpsInput;
+class FpsPlayer;
+class Weapon;
+struct WeaponHit;
+
+class WeaponHolder : public Component {
+ public:
+  std::vector<Handle<Weapon>> weaponOrder;
+  int firstWeapon = 0;
+  std::function<int()> chooseFirstWeapon;
+  // Every hit of the player's weapon on the NPC layer.
+  std::function<void(const WeaponHit&)> onNpcHit;
+  // Found among the parents when empty.
+  Handle<FpsPlayer> player;
+
+  int weaponCount() const { return static_cast<int>(weapons_.size()); }
+  Weapon* weapon(int index) const;
+  Weapon* currentWeapon() const { return weapon(current_); }
+  int currentIndex() const { return current_; }
+  // False (and nothing changes) for an index out of range or a weapon not carried.
+  bool SelectWeapon(int index);
+  // Marks a weapon carried and adds rounds to its reserve (a pickup).
+  bool GiveWeapon(int index, int rounds = 0);
+  // Puts every weapon away for good (the player died).
+  void Holster();
+  bool holstered() const { return holstered_; }
+  // Whether the selected weapon may fire now: not holstered, the player alive with controls on,
+  // the game not paused.
+  bool CanFire() const;
+  FpsPlayer* Player() const;
+  const FpsInput* Input() const;
+
+  void Start() override;
+
+ private:
+  void Number();
+  std::vector<Handle<Weapon>> weapons_;
+  int current_ = -1;
+  bool holstered_ = false;
+};
+
+}  // namespace dl
