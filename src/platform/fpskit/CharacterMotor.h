@@ -5,8 +5,9 @@
 // slopeLimit and treats steeper ones as walls, and keeps to the ground when walking down.
 //
 // The object needs a CapsuleCollider standing along Y; its centre and size are read each move.
-// The capsule itself stays a static collider that follows the transform, so NPC shots and
-// triggers still find the player. Casts ignore triggers and the layers outside collisionMask.
+// Give it a kinematic Rigidbody too, so that triggers see the body enter; NPC shots find the
+// capsule either way. Casts ignore triggers and the layers outside collisionMask, which must
+// leave out the body's own layer.
 #include <cstdint>
 
 #include <glm/glm.hpp>

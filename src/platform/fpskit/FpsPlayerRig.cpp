@@ -10,6 +10,7 @@
 #include "platform/fpskit/Weapon.h"
 #include "platform/fpskit/WeaponHolder.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleBurst.h"
 
@@ -26,6 +27,9 @@ FpsRig BuildFpsPlayer(Engine& engine, const FpsRigOptions& o) {
   auto* cap = rig.root->AddComponent<CapsuleCollider>();
   cap->radius = o.radius;
   cap->height = o.height;
+  // Kinematic: the motor moves it, yet triggers (pickups) still see it enter and it shoves
+  // loose props out of its way.
+  rig.root->AddComponent<Rigidbody>()->SetKinematic(true);
   rig.motor = rig.root->AddComponent<CharacterMotor>();
   rig.input = rig.root->AddComponent<FpsInput>();
   rig.input->SetEnabled(o.inputEnabled);

@@ -1,8 +1,8 @@
 #pragma once
 // Builds the player the way every level wants it: a body ("Player", tagged "Player", on the
-// player layer) with its capsule, motor, controls, look and hit points; an eye ("Main Camera",
-// tagged "MainCamera") at eye height; and a weapon holder ("Weapons") in front of the eye.
-// Weapons are added with AddWeapon, numbered in the order they are added.
+// player layer) with its capsule, kinematic body, motor, controls, look and hit points; an eye ("Main
+// Camera", tagged "MainCamera") at eye height; and a weapon holder ("Weapons") in front of the eye. Weapons
+// are added with AddWeapon, numbered in the order they are added.
 #include <glm/glm.hpp>
 
 #include "platform/fpskit/WeaponData.h"
