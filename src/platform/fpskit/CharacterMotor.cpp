@@ -173,13 +173,24 @@ uint8_t CharacterMotor::Move(const glm::vec3& displacement) {
   if (displacement.y <= kTiny) {
     const float probe = wasGrounded ? stepOffset + skinWidth : 2.0f * skinWidth;
     Hit g;
+    const bool touching = Cast(*world, s, pos, {0, -1, 0}, probe, g);
     // Standing on an edge counts when walking onto it, or when the body's middle is over it.
-    if (Cast(*world, s, pos, {0, -1, 0}, probe, g) &&
-        Footing(*world, g, glm::length(horizontal) > kTiny ? horizontal : pos - g.point)) {
+    if (touching && (Footing(*world, g, horizontal) || Footing(*world, g, pos - g.point))) {
       pos.y -= std::max(-skinWidth, g.distance - skinWidth);
       grounded_ = true;
       groundNormal_ = g.normal;
       flags |= kCollidedBelow;
+    } else if (touching) {
+      // Rolling off an edge with walkable ground just below the foot: still on its feet (it
+      // settles as it walks on), where a real drop lets it fall.
+      const glm::vec3 foot = pos - glm::vec3(0, s.halfSegment + s.radius - skinWidth, 0);
+      RaycastHit under;
+      if (world->Raycast(foot, {0, -1, 0}, probe + skinWidth, collisionMask, under) &&
+          Walkable(under.normal)) {
+        grounded_ = true;
+        groundNormal_ = under.normal;
+        flags |= kCollidedBelow;
+      }
     }
   }
   if (!grounded_) groundNormal_ = glm::vec3(0, 1, 0);

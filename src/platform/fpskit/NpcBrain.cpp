@@ -46,6 +46,10 @@ void NpcBrain::StopVoice() {
   voice = AudioVoice{};
 }
 
+NpcRegistry& NpcBrain::registry() const {
+  return engine().GetSystem<NpcRegistry>();
+}
+
 FpsPlayer* NpcBrain::player() const {
   GameObject* p = playerObject.Get();
   return p ? p->GetComponent<FpsPlayer>() : nullptr;

@@ -26,6 +26,7 @@ class FpsPlayer;
 class GameObject;
 class NavMeshAgent;
 class NpcAttack;
+class NpcRegistry;
 class NpcSpawner;
 class Weapon;
 
@@ -65,6 +66,8 @@ class NpcBrain : public Component {
   float repathInterval = 0.25f;  // seconds between new destinations while chasing
   float turnSpeed = 360.0f;      // degrees per second when facing its target in range
 
+  // The scene's registry (the death code unregisters a falling character early).
+  NpcRegistry& registry() const;
   FpsPlayer* player() const;
   GameObject* playerWalker() const { return playerObject.Get(); }
   CapsuleCollider* playerCapsule() const;

@@ -119,6 +119,37 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, ClimbTest,
                                            ClimbCase{"gentle ramp", 0.0f, 25.0f, true},
                                            ClimbCase{"steep ramp", 0.0f, 60.0f, false}));
 
+TEST_F(CharacterMotorTest, KeepsToLowStepsGoingDownAndFallsOffLedges) {
+  struct Case {
+    float height;
+    bool staysGrounded;
+  };
+  // Walking off the end of a platform at z = 1.5; with a step at most stepOffset high the body
+  // steps down on every frame instead of dropping.
+  const Case cases[] = {{0.25f, true}, {1.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    auto* platform = Box("Platform", {20, c.height / 2, 0}, {4, c.height, 3});
+    Player({20, c.height + 0.92f, 0});
+    Frames(2);
+    ASSERT_TRUE(rig.motor->isGrounded());
+    input().OnKey(Key::W, true);
+    bool everAirborne = false;
+    for (int i = 0; i < 40; ++i) {
+      Frames(1);
+      everAirborne = everAirborne || !rig.motor->isGrounded();
+    }
+    input().OnKey(Key::W, false);
+    Seconds(1.0);
+    EXPECT_EQ(!everAirborne, c.staysGrounded);
+    EXPECT_GT(Pos(rig.root).z, 2.0f);
+    EXPECT_NEAR(Pos(rig.root).y, 0.92f, 0.01f) << "on the floor in the end";
+    engine.Destroy(platform);
+    engine.Destroy(rig.root);
+    Frames(1);
+  }
+}
+
 TEST_F(CharacterMotorTest, StandsStillWithControlsOffOrGamePaused) {
   Player();
   Frames(1);

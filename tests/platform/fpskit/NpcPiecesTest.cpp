@@ -119,12 +119,35 @@ TEST_F(NpcPiecesTest, FactionsFightOnlyWhilstTheirTargetStandsAndStopAtItsFall) 
   Seconds(0.5);  // nothing left to hold on to
 }
 
+TEST_F(NpcPiecesTest, RangedAttackFlashesItsMuzzleBriefly) {
+  Player();
+  dl::GameObject* npc = Npc({0, 0.92f, 8});
+  auto* attack = npc->GetComponent<dl::NpcAttack>();
+  attack->melee = false;
+  attack->range = 20.0f;
+  auto* flash = engine.CreateObject("flash", npc)->AddComponent<dltest::RecordingReceiver>();
+  flash->SetEnabled(false);
+  attack->muzzleFlash = flash;
+  int melee = 0;
+  rig.player->onDamaged = [&melee](float, dl::GameObject*, bool isMelee) { melee += isMelee; };
+  ASSERT_TRUE(attack->TryAttack(rig.root));
+  EXPECT_TRUE(flash->enabled());
+  EXPECT_FALSE(attack->TryAttack(rig.root)) << "within its interval";
+  Seconds(0.1);
+  EXPECT_FALSE(flash->enabled());
+  EXPECT_EQ(rig.player->hitPoints, 90.0f);
+  EXPECT_EQ(melee, 0);
+  attack->range = 5.0f;
+  Seconds(2.0);
+  EXPECT_FALSE(attack->TryAttack(rig.root)) << "out of reach";
+}
+
 TEST_F(NpcPiecesTest, RegistryAndSpawnerKnowWhoIsStillFighting) {
   auto& reg = engine.GetSystem<dl::NpcRegistry>();
   dl::GameObject* npc = Npc({5, 0.92f, 5});
   auto* brain = npc->GetComponent<dl::NpcBrain>();
   EXPECT_TRUE(reg.Contains(brain));
-  reg.Unregister(brain);
+  brain->registry().Unregister(brain);
   EXPECT_FALSE(reg.Contains(brain));
 
   auto* spawner = engine.CreateObject("spawner")->AddComponent<dl::NpcSpawner>();
