@@ -30,8 +30,14 @@ void WeaponHolder::Start() {
   // Every weapon starts hidden; the chosen one is shown below.
   for (const auto& w : weapons_)
     if (w) w->gameObject()->SetActive(false);
-  if (!SelectWeapon(firstWeapon) && !SelectWeapon(0))
-    Log::Write("Weapon holder: no carried weapon to select");
+  if (SelectWeapon(firstWeapon)) return;
+  // Weapon 0 is the one every player starts with.
+  if (weapon(0)) {
+    weapon(0)->carried = true;
+    SelectWeapon(0);
+  } else {
+    Log::Write("Weapon holder: no weapons");
+  }
 }
 
 Weapon* WeaponHolder::weapon(int index) const {

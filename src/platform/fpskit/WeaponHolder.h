@@ -4,7 +4,7 @@
 //
 // At its start the holder numbers its weapons (weaponOrder, or its Weapon children in child
 // order), asks chooseFirstWeapon (when set) for the first weapon and selects it when that weapon
-// is carried, weapon 0 otherwise.
+// is carried, weapon 0 otherwise (which then counts as carried: it is the starting weapon).
 #include <functional>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FpsFixture.h"
+#include "platform/audio/AudioUtility.h"
 #include "platform/fpskit/ArrowProjectile.h"
 #include "platform/fpskit/BodyPartRelay.h"
 #include "platform/fpskit/BodyRemover.h"
@@ -252,6 +253,47 @@ TEST_F(NpcPiecesTest, ArrowsStickInWhatTheyHitAndHurtIt) {
   const dl::Handle<dl::ArrowProjectile> hc = c;
   Seconds(1.2);
   EXPECT_FALSE(hc);
+}
+
+TEST_F(NpcPiecesTest, HuntersOfAPlayerThatGoesAwayStandDown) {
+  Player();
+  dl::GameObject* npc = Npc({0, 0.92f, 1.5f});
+  auto* brain = npc->GetComponent<dl::NpcBrain>();
+  brain->huntPlayer = true;
+  Seconds(0.5);
+  ASSERT_EQ(brain->target.Get(), rig.root);
+  rig.root->SetActive(false);
+  Seconds(0.5);
+  EXPECT_FALSE(brain->target);
+  rig.root->SetActive(true);
+  Seconds(0.2);
+  EXPECT_EQ(brain->target.Get(), rig.root);
+  engine.Destroy(rig.root);
+  Seconds(0.5);
+  EXPECT_FALSE(brain->target);
+  EXPECT_EQ(brain->player(), nullptr);
+  EXPECT_EQ(brain->playerCapsule(), nullptr);
+  EXPECT_EQ(brain->playerWeapon(), nullptr);
+}
+
+TEST_F(NpcPiecesTest, ClipsPlayedInTheWorldAreHeardByTheEyeNearby) {
+  dl::AudioOptions silent;
+  silent.silent = true;
+  dl::AudioUtility::Configure(silent);
+  auto& audio = dl::AudioUtility::Instance();
+  audio.ClearHistory();
+  Player();
+  Frames(1);
+  auto clip = std::make_shared<dl::AudioClip>();
+  clip->name = "groan";
+  clip->samples.assign(2205, 0);
+  EXPECT_TRUE(dl::PlayClipAtPosition(engine, clip, {0, 1, 20}));
+  EXPECT_FALSE(dl::PlayClipAtPosition(engine, clip, {0, 1, 600})) << "beyond the far distance";
+  EXPECT_FALSE(dl::PlayClipAtPosition(engine, nullptr, {0, 1, 1}));
+  ASSERT_EQ(audio.effectsPlayed().size(), 1u);
+  EXPECT_EQ(audio.effectsPlayed().front(), "groan");
+  dl::AudioUtility::Shutdown();
+  dl::AudioUtility::Configure({});
 }
 
 TEST(PositionalGain, FallsOffWithDistanceUpToMaxDistance) {

@@ -311,7 +311,7 @@ TEST_F(WeaponTest, HolderStartsWithTheChosenWeaponWhenCarried) {
     bool chosenCarried;
     int expected;
   };
-  const Case cases[] = {{2, true, 2}, {2, false, 0}, {7, true, 0}, {-1, true, 0}};
+  const Case cases[] = {{2, true, 2}, {2, false, 0}, {7, true, 0}, {-1, true, 0}, {0, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "chosen " << c.chosen << " carried " << c.chosenCarried);
     dl::FpsRig r = dl::BuildFpsPlayer(engine);
@@ -319,7 +319,7 @@ TEST_F(WeaponTest, HolderStartsWithTheChosenWeaponWhenCarried) {
     for (int i = 0; i < 4; ++i) {
       dl::WeaponData d;
       d.name = "gun" + std::to_string(i);
-      ws.push_back(dl::AddWeapon(engine, *r.holder, d, i == 0 || (i == c.chosen && c.chosenCarried)));
+      ws.push_back(dl::AddWeapon(engine, *r.holder, d, i == c.chosen && c.chosenCarried));
     }
     r.holder->chooseFirstWeapon = [&c] { return c.chosen; };
     Frames(1);
@@ -328,7 +328,8 @@ TEST_F(WeaponTest, HolderStartsWithTheChosenWeaponWhenCarried) {
       EXPECT_EQ(ws[i]->index(), i);
       EXPECT_EQ(ws[i]->gameObject()->activeSelf(), i == c.expected);
     }
-    EXPECT_FALSE(r.holder->SelectWeapon(c.chosenCarried ? 1 : c.chosen)) << "an uncarried weapon stays away";
+    EXPECT_EQ(ws[0]->carried, c.expected == 0) << "falling back, the starting weapon counts as carried";
+    EXPECT_FALSE(r.holder->SelectWeapon(3)) << "an uncarried weapon stays away";
     engine.Destroy(r.root);
     Frames(1);
   }
