@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "FpsFixture.h"
 
@@ -31,6 +32,10 @@ struct WalkCase {
   float yaw;
   glm::vec3 expected;  // after 1 s at walking speed
 };
+
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class WalkTest : public dltest::FpsTest, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -81,6 +86,10 @@ struct ClimbCase {
   float angle;   // of a ramp whose low edge is at z = 1.5
   bool climbs;
 };
+
+void PrintTo(const ClimbCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class ClimbTest : public dltest::FpsTest, public ::testing::WithParamInterface<ClimbCase> {};
 
