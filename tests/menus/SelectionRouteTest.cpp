@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/DoNotDestroyOnLoad_perName.h"
-#include "core/GameDataAsset.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
-#include "platform/audio/AudioUtility.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/UiSystem.h"
-#include "scenes/Scenes.h"
 #include "support/EngineTest.h"
+#include "support/GameScenes.h"
 
 namespace {
 
@@ -24,21 +20,10 @@ namespace {
 class GameRun {
  public:
   GameRun() {
-    dl::Prefs::Get().OpenInMemory();
-    dl::AudioUtility::Shutdown();
-    dl::AudioOptions silent;
-    silent.silent = true;
-    dl::AudioUtility::Configure(silent);
-    GameDataAsset::Reset();
-    DoNotDestroyOnLoad_perName::list.clear();
-    RegisterGameScenes(engine);
     engine.SetSceneListener([this](const std::string& s) { visited.push_back(s); });
-    engine.LoadScene(scenes::kLoading);
+    EXPECT_TRUE(dltest::StartGameScenes(engine));
   }
-  ~GameRun() {
-    dl::AudioUtility::Shutdown();
-    GameDataAsset::Reset();
-  }
+  ~GameRun() { dltest::EndGameScenes(); }
   // Plays frames until `scene` is active, at most `seconds` of game time.
   bool Until(const char* scene, double seconds) {
     for (long long i = 0; i < static_cast<long long>(seconds * 60) && engine.activeScene() != scene; ++i)

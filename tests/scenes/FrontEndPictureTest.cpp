@@ -6,21 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/GameDataAsset.h"
 #include "core/SceneNames.h"
 #include "platform/ads/AdSdk.h"
-#include "platform/ads/AdSimSettings.h"
-#include "platform/audio/AudioUtility.h"
-#include "platform/engine/Content.h"
 #include "platform/engine/GameObject.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/prefs/Settings.h"
 #include "platform/render/AdOverlayLayout.h"
 #include "platform/render/GlTestEnv.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
-#include "scenes/Scenes.h"
 #include "support/EngineTest.h"
+#include "support/GameScenes.h"
 
 namespace {
 
@@ -57,23 +51,11 @@ class FrontEndPicture : public dltest::EngineTest {
   void SetUp() override {
     DL_REQUIRE_GL();
     EngineTest::SetUp();
-    dl::Prefs::Get().OpenInMemory();
-    dl::Settings::Get().OpenInMemory();
-    dl::AudioUtility::Shutdown();
-    dl::AudioUtility::Configure({.silent = true, .openDevice = {}});
-    GameDataAsset::Reset();
-    // The simulated ad networks as the program sets them up.
-    dl::ads::AdSimSettings sim;
-    std::string error;
-    ASSERT_TRUE(dl::ads::LoadAdSimSettings(dl::ContentPath("ad_networks.json").string(), {}, sim, &error)) << error;
-    dl::ads::ConfigureAdSdks(engine, sim);
     engine.GetSystem<dl::UiSystem>().SetScreenSize(glm::vec2(kSize));
-    RegisterGameScenes(engine);
-    engine.LoadScene(scenes::kLoading);
+    ASSERT_TRUE(dltest::StartGameScenes(engine));
   }
   void TearDown() override {
-    dl::AudioUtility::Shutdown();
-    GameDataAsset::Reset();
+    dltest::EndGameScenes();
     EngineTest::TearDown();
   }
 

@@ -2,16 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "core/AudioClipsSource.h"
-#include "core/DoNotDestroyOnLoad_perName.h"
-#include "core/GameDataAsset.h"
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
 #include "core/SceneNames.h"
 #include "platform/audio/AudioUtility.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/prefs/Settings.h"
-#include "scenes/Scenes.h"
 #include "support/EngineTest.h"
+#include "support/GameScenes.h"
 
 namespace {
 
@@ -19,18 +15,10 @@ class LoadingSceneTest : public dltest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    dl::Prefs::Get().OpenInMemory();
-    dl::Settings::Get().OpenInMemory();
-    dl::AudioUtility::Shutdown();
-    dl::AudioUtility::Configure({.silent = true, .openDevice = {}});
-    GameDataAsset::Reset();
-    DoNotDestroyOnLoad_perName::list.clear();  // names kept by earlier runs in this process
-    RegisterGameScenes(engine);
-    engine.LoadScene(scenes::kLoading);
+    ASSERT_TRUE(dltest::StartGameScenes(engine));
   }
   void TearDown() override {
-    dl::AudioUtility::Shutdown();
-    GameDataAsset::Reset();
+    dltest::EndGameScenes();
     EngineTest::TearDown();
   }
 };
