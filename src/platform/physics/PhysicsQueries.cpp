@@ -30,6 +30,22 @@ bool Prepare(const glm::vec3& direction, float maxDistance, glm::vec3& dir, floa
   return true;
 }
 
+// A Bullet result callback that only considers colliders on the mask's layers, and triggers when
+// asked; the three queries below differ only in what they keep of a hit.
+using QueryFilter = bool (*)(const btCollisionObject*, uint32_t layerMask, QueryTriggers);
+
+template <class Base>
+struct Filtered : Base {
+  Filtered(const btVector3& from, const btVector3& to, uint32_t m, QueryTriggers t, QueryFilter f)
+      : Base(from, to), mask(m), triggers(t), accepts(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+  }
+  uint32_t mask;
+  QueryTriggers triggers;
+  QueryFilter accepts;
+};
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -37,22 +53,16 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   glm::vec3 dir;
   float length;
   if (!Prepare(direction, maxDistance, dir, length)) return false;
-  struct Closest : btCollisionWorld::ClosestRayResultCallback {
-    Closest(const btVector3& from, const btVector3& to, uint32_t m, QueryTriggers t)
-        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return AcceptsQuery(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
+  struct Closest : Filtered<btCollisionWorld::ClosestRayResultCallback> {
+    using Filtered::Filtered;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       child = ChildOf(r.m_collisionObject, r.m_localShapeInfo);
       return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
     }
-    uint32_t mask;
-    QueryTriggers triggers;
     int child = -1;
   };
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  Closest cb(from, to, layerMask, triggers);
+  Closest cb(from, to, layerMask, triggers, &AcceptsQuery);
   bt_->world.rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   Fill(hit, cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
@@ -67,22 +77,16 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
   glm::vec3 dir;
   float length;
   if (!Prepare(direction, maxDistance, dir, length)) return hits;
-  struct All : btCollisionWorld::AllHitsRayResultCallback {
-    All(const btVector3& from, const btVector3& to, uint32_t m, QueryTriggers t)
-        : AllHitsRayResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return AcceptsQuery(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
+  struct All : Filtered<btCollisionWorld::AllHitsRayResultCallback> {
+    using Filtered::Filtered;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
       children.push_back(ChildOf(r.m_collisionObject, r.m_localShapeInfo));
       return AllHitsRayResultCallback::addSingleResult(r, normalInWorld);
     }
-    uint32_t mask;
-    QueryTriggers triggers;
     std::vector<int> children;
   };
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  All cb(from, to, layerMask, triggers);
+  All cb(from, to, layerMask, triggers, &AcceptsQuery);
   bt_->world.rayTest(from, to, cb);
   hits.resize(static_cast<size_t>(cb.m_collisionObjects.size()));
   for (int i = 0; i < cb.m_collisionObjects.size(); ++i)
@@ -99,25 +103,19 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
   glm::vec3 dir;
   float length;
   if (!Prepare(direction, maxDistance, dir, length) || !(radius > 0.0f)) return false;
-  struct Closest : btCollisionWorld::ClosestConvexResultCallback {
-    Closest(const btVector3& from, const btVector3& to, uint32_t m, QueryTriggers t)
-        : ClosestConvexResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return AcceptsQuery(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
+  struct Closest : Filtered<btCollisionWorld::ClosestConvexResultCallback> {
+    using Filtered::Filtered;
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
       // A sweep that starts inside a collider reports it at once; that one is not ahead of us.
       if (r.m_hitFraction <= 0.0f) return m_closestHitFraction;
       child = ChildOf(r.m_hitCollisionObject, r.m_localShapeInfo);
       return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }
-    uint32_t mask;
-    QueryTriggers triggers;
     int child = -1;
   };
   btSphereShape sphere(radius);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  Closest cb(from, to, layerMask, triggers);
+  Closest cb(from, to, layerMask, triggers, &AcceptsQuery);
   const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
   bt_->world.convexSweepTest(&sphere, start, end, cb);
   if (!cb.hasHit()) return false;
