@@ -92,10 +92,15 @@ void BM_Raycast_200Boxes(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast_200Boxes);
 
-void BM_RawBulletRaycast_200Boxes(benchmark::State& state) {
-  RawWorld raw;
+// The engine yard's ground and 200 boxes, straight into a bare Bullet world.
+void AddRawYard(RawWorld& raw) {
   raw.Add(&raw.ground, btVector3(0, -0.5f, 0), 0);
   for (const btVector3& p : BoxSpots()) raw.Add(&raw.box, p, 0);
+}
+
+void BM_RawBulletRaycast_200Boxes(benchmark::State& state) {
+  RawWorld raw;
+  AddRawYard(raw);
   const auto rays = Rays();
   size_t i = 0;
   for (auto _ : state) {
@@ -126,8 +131,7 @@ BENCHMARK(BM_SphereCast_200Boxes);
 
 void BM_RawBulletSphereSweep_200Boxes(benchmark::State& state) {
   RawWorld raw;
-  raw.Add(&raw.ground, btVector3(0, -0.5f, 0), 0);
-  for (const btVector3& p : BoxSpots()) raw.Add(&raw.box, p, 0);
+  AddRawYard(raw);
   const auto rays = Rays();
   btSphereShape sphere(0.3f);
   size_t i = 0;
