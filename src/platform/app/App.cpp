@@ -45,13 +45,15 @@ bool ParseNumber(const std::string& text, double& out) {
   return !text.empty() && end && *end == '\0' && out >= 0.0 && out < 1e7;
 }
 
-// Returns a negative number to go on, or an exit code.
-int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
+}  // namespace
+
+int ParseAppOptions(int argc, const char* const* argv, const AppConfig& config, AppOptions& out,
+                    std::FILE* stdoutFile, std::FILE* err) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& v) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "deadline: %s needs a value\n", arg.c_str());
+        std::fprintf(err, "deadline: %s needs a value\n", arg.c_str());
         return false;
       }
       v = argv[++i];
@@ -59,10 +61,11 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::fputs(DisplayOptionsHelp(), stdout);
+      std::fputs(kUsage, stdoutFile);
+      std::fputs(DisplayOptionsHelp(), stdoutFile);
       for (const auto& f : config.flags)
-        std::printf("  %-21s %s\n", (f.name + (f.takesValue ? " VALUE" : "")).c_str(), f.help.c_str());
+        std::fprintf(stdoutFile, "  %-21s %s\n", (f.name + (f.takesValue ? " VALUE" : "")).c_str(),
+                     f.help.c_str());
       return 0;
     } else if (arg == "--headless") {
       out.headless = true;
@@ -71,7 +74,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     } else if (arg == "--seconds") {
       if (!value(v)) return 2;
       if (!ParseNumber(v, out.seconds)) {
-        std::fprintf(stderr, "deadline: --seconds wants a number of seconds, got '%s'\n", v.c_str());
+        std::fprintf(err, "deadline: --seconds wants a number of seconds, got '%s'\n", v.c_str());
         return 2;
       }
     } else if (arg == "--script") {
@@ -93,13 +96,15 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
         }
       }
       if (!known) {
-        std::fprintf(stderr, "deadline: unknown option '%s' (try --help)\n", arg.c_str());
+        std::fprintf(err, "deadline: unknown option '%s' (try --help)\n", arg.c_str());
         return 2;
       }
     }
   }
   return -1;
 }
+
+namespace {
 
 // Both stores open before the audio utility exists: it reads the sound flag and the volumes once.
 void OpenStores(const AppOptions& options) {
@@ -140,7 +145,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   std::vector<char*> restArgv;
   for (auto& a : restArgs) restArgv.push_back(a.data());
   AppOptions options;
-  if (const int code = ParseArgs(static_cast<int>(restArgv.size()), restArgv.data(), config, options); code >= 0)
+  if (const int code = ParseAppOptions(static_cast<int>(restArgv.size()), restArgv.data(), config, options); code >= 0)
     return code;
 
   // Started for a window where none can open (a server, CI): play the demo instead.
