@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameData.h"
 #include "core/PersistentDataManager.h"
@@ -21,6 +22,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 namespace {
+// A whole log line: an error line may quote the input, and the input may hold anything.
+bool Restored() {
+  for (const std::string& line : dl::Log::Captured())
+    if (line == "GameData loaded from the store.") return true;
+  return false;
+}
+
 bool SameProgress(const GameData& a, const GameData& b) {
   return a.LevelCompleted == b.LevelCompleted && a.WeaponSelected == b.WeaponSelected &&
          a.CheckUnlockWeapon == b.CheckUnlockWeapon && a.Coins == b.Coins;
@@ -46,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dl::Log::Clear();
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::shared_ptr<GameData> first = Boot(text);
-  const bool restored = dl::Log::Contains("GameData loaded from the store.");
+  const bool restored = Restored();
   if (restored != GameData::FromJson(text).has_value()) std::abort();
   if (!restored && !SameProgress(*first, GameData::DefaultAsset())) std::abort();
 
@@ -56,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!parsed || !SameProgress(*parsed, *first)) std::abort();
   dl::Log::Clear();
   const std::shared_ptr<GameData> second = Boot(saved);
-  if (!dl::Log::Contains("GameData loaded from the store.") || !SameProgress(*second, *first)) std::abort();
+  if (!Restored() || !SameProgress(*second, *first)) std::abort();
   // Reading the weapon list the way the weapon screen does stays inside it.
   for (int i = -1; i <= 5; ++i) (void)second->IsWeaponOwned(i);
   second->AddCoins(first->Coins);

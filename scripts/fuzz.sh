@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build (-DDEADLINE_FUZZ=ON) on its seed corpus for a while and
 # sums up each run: executions, coverage in edges, and findings.
-#   scripts/fuzz.sh [--dir build-fuzz] [--seconds 20] [--parallel 2] [--only NAME]
+#   scripts/fuzz.sh [--dir build-fuzz] [--seconds 20] [--parallel 2] [--only NAME,NAME...]
 # New inputs go to <dir>/fuzz-corpus/<target>/ (the seeds in fuzz/corpus stay as they are),
 # findings to <dir>/fuzz-findings/<target>/, each run's log to <dir>/fuzz-logs/<target>.log.
 # Exit status 1 when any target found something.
@@ -27,6 +27,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 run_one() {
   local name=$1 seeds=$2
   local work="$DIR/fuzz-corpus/$name" found="$DIR/fuzz-findings/$name" log="$DIR/fuzz-logs/$name.log"
+  rm -rf "$found"
   mkdir -p "$work" "$found"
   # The first folder takes new inputs; the seeds are only read.
   "$DIR/fuzz/$name" "$work" "$seeds" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2560 \
@@ -36,7 +37,7 @@ run_one() {
 pids=()
 while read -r name seeds; do
   [ -n "$name" ] || continue
-  [ -z "$ONLY" ] || [ "$ONLY" = "$name" ] || continue
+  [ -z "$ONLY" ] || [[ ",$ONLY," == *",$name,"* ]] || continue
   run_one "$name" "$seeds" &
   pids+=($!)
   if [ ${#pids[@]} -ge "$PARALLEL" ]; then
@@ -50,7 +51,7 @@ status=0
 printf '%-22s %12s %8s %8s  %s\n' target executions edges features findings
 while read -r name seeds; do
   [ -n "$name" ] || continue
-  [ -z "$ONLY" ] || [ "$ONLY" = "$name" ] || continue
+  [ -z "$ONLY" ] || [[ ",$ONLY," == *",$name,"* ]] || continue
   log="$DIR/fuzz-logs/$name.log"
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
