@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CombatRig.h"
+#include "support/CombatRig.h"
 #include "combat/CharacterDamage.h"
 #include "platform/engine/Log.h"
 #include "platform/fpskit/NpcBrain.h"

@@ -28,6 +28,12 @@ namespace dltest {
 
 class CombatRig : public EngineTest {
  protected:
+  struct Wall {
+    glm::vec3 center, half;
+  };
+  // Solid boxes cut out of the walkable floor; a fixture sets them before SetUp runs.
+  std::vector<Wall> walls;
+
   void SetUp() override {
     EngineTest::SetUp();
     engine.GetSystem<dl::PhysicsWorld>();
@@ -37,6 +43,12 @@ class CombatRig : public EngineTest {
     floor->AddComponent<dl::BoxCollider>()->size = {60, 1, 60};
     dl::NavGeometry g;
     g.AddGround({0, 0, 0}, {60, 60});
+    for (const Wall& w : walls) {
+      g.AddObstacle(w.center, w.half);
+      auto* o = engine.CreateObject("Wall");
+      o->transform().localPosition = w.center;
+      o->AddComponent<dl::BoxCollider>()->size = 2.0f * w.half;
+    }
     ASSERT_TRUE(engine.GetSystem<dl::NavigationSystem>().Build(g).ok());
 
     gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
