@@ -1,9 +1,11 @@
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "ads/AdConfigInspector.h"
 #include "ads/AdConfigUrl.h"
+#include "bot/Autoplay.h"
 #include "core/SceneNames.h"
 #include "platform/app/App.h"
 #include "scenes/GameplayScene.h"
@@ -33,7 +35,13 @@ int main(int argc, char** argv) {
   }
   dl::AppConfig config;
   config.firstScene = scenes::kLoading;
-  config.registerScenes = RegisterGameScenes;
+  auto autoplay = std::make_shared<bot::AutoplayRun>();
+  config.registerScenes = [autoplay](dl::Engine& engine) {
+    RegisterGameScenes(engine);
+    bot::InstallAutoplay(engine, autoplay);
+  };
+  config.exitStatus = [autoplay] { return bot::AutoplayExitStatus(*autoplay); };
+  for (dl::AppFlag& flag : bot::AutoplayFlags(autoplay)) config.flags.push_back(std::move(flag));
   config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address",
                           [](const std::string& url) {
                             SetAdConfigUrlOverride(url);

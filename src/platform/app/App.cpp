@@ -227,6 +227,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   Log::SetClock({});
   PrefsSystem::FlushAll();
   AudioUtility::Shutdown();
+  if (exitCode == 0 && config.exitStatus) exitCode = config.exitStatus();
   return exitCode;
 }
 

@@ -25,6 +25,9 @@ struct AppConfig {
   std::string firstScene;
   std::function<void(Engine&)> registerScenes;
   std::vector<AppFlag> flags;
+  // Asked after the run has ended through the quit path: the exit status the game gives it (a
+  // bot that did not finish its job). Unset: 0.
+  std::function<int()> exitStatus;
 };
 
 struct AppOptions {
