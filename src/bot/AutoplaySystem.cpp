@@ -23,9 +23,6 @@ void AutoplaySystem::OnSceneLoaded(dl::Engine& engine, const std::string& name) 
   menus_.Reset(name);
   inLevel_ = name == "GameplayZ";
   if (inLevel_) level_.Begin(engine, levelNumber_, static_cast<uint32_t>(rng_()), coins_);
-  // The purse as the menus show it, so a level's result can say what it paid.
-  if (const auto shown = LeadingNumber(ShownText(engine, name == "LevelSelection" ? "CoinLabel" : "CoinText")))
-    if (!inLevel_) coins_ = shown;
 }
 
 void AutoplaySystem::LateUpdate(dl::Engine& engine) {
@@ -37,6 +34,10 @@ void AutoplaySystem::LateUpdate(dl::Engine& engine) {
     return;
   }
   if (!inLevel_) {
+    // The purse as the menus show it, so a level's result can say what it paid.
+    const char* purse = scene_ == "LevelSelection" ? "CoinLabel" : scene_ == "WeaponSelection" ? "CoinText" : nullptr;
+    if (purse)
+      if (const auto shown = LeadingNumber(ShownText(engine, purse))) coins_ = shown;
     menus_.Step(engine, levelNumber_);
     return;
   }
