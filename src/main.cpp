@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   dl::AppConfig config;
   config.firstScene = scenes::kLoading;
   auto autoplay = std::make_shared<bot::AutoplayRun>();
+  for (int i = 1; i < argc; ++i) autoplay->options.keepLog |= !std::strcmp(argv[i], "--trace");
   config.registerScenes = [autoplay](dl::Engine& engine) {
     RegisterGameScenes(engine);
     bot::InstallAutoplay(engine, autoplay);

@@ -5,6 +5,7 @@
 
 #include "bot/AutoplaySystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 namespace bot {
 
@@ -42,6 +43,7 @@ void InstallAutoplay(dl::Engine& engine, const std::shared_ptr<AutoplayRun>& run
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
     };
+  if (!run->options.keepLog) dl::Log::SetEcho(false);
   engine.GetSystem<AutoplaySystem>().Start(run);
 }
 

@@ -32,6 +32,8 @@ struct AutoplayOptions {
   // Levels played in all; more than the level count goes round again from the first (soak runs).
   int levelsToPlay = 10;
   int attemptsPerLevel = 3;
+  // The game's log lines stay on stderr (--trace); otherwise the bot's lines stand alone.
+  bool keepLog = false;
   // Where the lines go (stdout by default).
   std::function<void(const std::string&)> print;
 };

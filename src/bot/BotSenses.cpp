@@ -8,8 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/fpskit/FpsLayers.h"
-#include "platform/fpskit/NpcBrain.h"
-#include "platform/fpskit/NpcRegistry.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -52,8 +51,14 @@ std::optional<int> LeadingNumber(std::string_view text) {
 std::optional<int> ClockSeconds(std::string_view text) {
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
-  const auto m = LeadingNumber(text.substr(0, colon));
-  const auto s = LeadingNumber(text.substr(colon + 1));
+  auto whole = [](std::string_view part) -> std::optional<int> {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+    if (part.empty() || ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
+    return v;
+  };
+  const auto m = whole(text.substr(0, colon));
+  const auto s = whole(text.substr(colon + 1));
   if (!m || !s) return std::nullopt;
   return *m * 60 + *s;
 }
@@ -105,11 +110,14 @@ std::optional<Eye> ReadEye(dl::Engine& engine) {
 std::vector<SeenEnemy> SeeEnemies(dl::Engine& engine, const Eye& eye, float halfWidth, float halfHeight,
                                   float range) {
   std::vector<SeenEnemy> seen;
-  auto* registry = engine.FindSystem<dl::NpcRegistry>();
   auto* physics = engine.FindSystem<dl::PhysicsWorld>();
-  if (!registry || !physics) return seen;
-  for (dl::NpcBrain* brain : registry->Brains()) {
-    const dl::GameObject* enemy = brain->gameObject();
+  if (!physics) return seen;
+  for (const auto& o : engine.objects()) {
+    // A standing character: a walker on the character layer (a dead body lies, it does not walk).
+    if (o->layer != dl::kNpcLayer || !o->activeInHierarchy()) continue;
+    const auto* walker = o->GetComponent<dl::NavMeshAgent>();
+    if (!walker || !walker->enabled()) continue;
+    const dl::GameObject* enemy = o.get();
     const glm::vec3 aim = enemy->transform().position() + glm::vec3(0.0f, kChest, 0.0f);
     const glm::vec3 to = aim - eye.position;
     const float distance = glm::length(to);

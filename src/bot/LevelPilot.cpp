@@ -12,7 +12,10 @@
 namespace bot {
 namespace {
 constexpr double kReadPause = 0.8;   // seconds a person takes to read a panel before tapping
-constexpr float kTurnPerFrame = 9.0f;  // degrees: a quick but human flick
+constexpr float kTurnPerFrame = 5.0f;  // degrees: 300 degrees a second, a quick human turn
+constexpr double kReaction = 0.4;      // seconds from first seeing an enemy to acting on it
+constexpr float kSightRange = 45.0f;   // metres: farther figures are lost in the haze
+constexpr float kHandShake = 0.3f;     // metres: how far off the middle of a body the aim wanders
 constexpr float kScanPerFrame = 3.0f;  // degrees: a full look round in two seconds
 constexpr float kTooClose = 3.5f;      // metres: back off from an enemy this near
 constexpr float kCornerReached = 0.7f;
@@ -123,8 +126,10 @@ void LevelPilot::Play(dl::Engine& engine, const Eye& eye, const Hud& hud) {
   Remember(eye);
   if (hud.ammo && *hud.ammo == 0 && !hud.reloading) hands_.PressKey(engine, dl::Key::R);
 
-  const std::vector<SeenEnemy> seen = SeeEnemies(engine, eye);
-  if (!seen.empty()) {
+  const std::vector<SeenEnemy> seen = SeeEnemies(engine, eye, 52.0f, 36.0f, kSightRange);
+  if (seen.empty()) seenSince_ = -1.0;
+  else if (seenSince_ < 0.0) seenSince_ = now_;
+  if (!seen.empty() && now_ - seenSince_ >= kReaction) {
     const auto nearest = std::min_element(seen.begin(), seen.end(),
                                           [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     lastSeen_ = nearest->aim;
@@ -146,10 +151,15 @@ void LevelPilot::Play(dl::Engine& engine, const Eye& eye, const Hud& hud) {
 }
 
 void LevelPilot::Fight(dl::Engine& engine, const Eye& eye, const SeenEnemy& target) {
-  const glm::vec3 to = target.aim - eye.position;
+  if (now_ >= aimOffsetUntil_) {
+    std::normal_distribution<float> shake(0.0f, kHandShake);
+    aimOffset_ = {shake(rng_), shake(rng_), shake(rng_)};
+    aimOffsetUntil_ = now_ + 0.5;
+  }
+  const glm::vec3 to = target.aim + aimOffset_ - eye.position;
   TurnTowards(engine, eye, YawOf(to), ElevationOf(to), kTurnPerFrame);
   const float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), eye.forward), -1.0f, 1.0f)));
-  const float tolerance = std::max(1.0f, glm::degrees(std::atan(0.25f / target.distance)));
+  const float tolerance = glm::degrees(std::atan(0.3f / target.distance));
   // Press and let go on alternate frames: a semi-automatic weapon fires on each press.
   const bool press = off <= tolerance && !fireDown_;
   hands_.HoldFire(engine, press);

@@ -69,6 +69,10 @@ class LevelPilot {
   float lastYaw_ = 0.0f, lastElevation_ = 0.0f;
   bool haveLast_ = false;
   bool fireDown_ = false;
+  // A person's aim: a moment to react to a new enemy, and a hand that is a little off.
+  double seenSince_ = -1.0;
+  glm::vec3 aimOffset_{0.0f};
+  double aimOffsetUntil_ = -1.0;
 
   // Walking and exploring.
   std::vector<glm::vec3> visited_;
