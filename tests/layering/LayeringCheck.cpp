@@ -214,4 +214,20 @@ Findings CheckIncludes(const Graph& graph, const std::vector<SourceFile>& files,
   return out;
 }
 
+Findings FindWord(const std::filesystem::path& root, const std::string& folder, const std::string& word) {
+  namespace fs = std::filesystem;
+  const std::regex pattern("\\b" + word + "\\b", std::regex::icase);
+  Findings out;
+  for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+      if (std::regex_search(line, pattern))
+        out.push_back(fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(number) + ": " + line);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace layering

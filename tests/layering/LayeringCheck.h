@@ -64,4 +64,8 @@ Findings CheckGraph(const Graph& graph);
 // includes are written from ("src"); every quoted include is a project header.
 Findings CheckIncludes(const Graph& graph, const std::vector<SourceFile>& files, const std::string& headerRoot);
 
+// Lines of the files under `root`/`folder` that name `word` (any case, as a whole word): the
+// engine must not know the game's name.
+Findings FindWord(const std::filesystem::path& root, const std::string& folder, const std::string& word);
+
 }  // namespace layering

@@ -44,6 +44,12 @@ TEST(Layering, EveryIncludeOfTheSourcesIsBackedByALinkAndTheEngineIncludesNoGame
   EXPECT_TRUE(findings.empty()) << Join(findings);
 }
 
+TEST(Layering, TheEngineDoesNotKnowTheGamesName) {
+  // The name comes from the build (the project's name); the game hands it to the app.
+  const Findings findings = layering::FindWord(DEADLINE_SOURCE_DIR, "src/platform", DL_PROGRAM_NAME);
+  EXPECT_TRUE(findings.empty()) << Join(findings);
+}
+
 // The checker itself, on a small graph: engine (dl_base <- dl_gfx) and game (dl_core <- dl_menus).
 Graph SmallGraph() {
   return Graph::Parse(R"(

@@ -30,7 +30,6 @@ namespace dl {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: deadline [options]\n"
     "  --headless            run without a window, GL or audio device, on a fixed 1/60 s clock\n"
     "  --seconds N           headless: play N seconds of game time, then quit normally\n"
     "  --script FILE         play timed inputs from FILE (tap, back, fire, list, ...)\n"
@@ -38,6 +37,10 @@ constexpr const char* kUsage =
     "  --data-dir DIR        keep saved progress and settings in DIR\n"
     "  --ad-sim PATH=VALUE   change a simulated ad network's behaviour (repeatable), e.g.\n"
     "                        --ad-sim unity.placements.rewardedVideo.outcome=skipped\n";
+
+const char* Name() {
+  return Program().name.c_str();
+}
 
 bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
@@ -51,7 +54,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     const std::string arg = argv[i];
     auto value = [&](std::string& v) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "deadline: %s needs a value\n", arg.c_str());
+        std::fprintf(stderr, "%s: %s needs a value\n", Name(), arg.c_str());
         return false;
       }
       v = argv[++i];
@@ -59,6 +62,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
+      std::printf("usage: %s [options]\n", Name());
       std::fputs(kUsage, stdout);
       std::fputs(DisplayOptionsHelp(), stdout);
       for (const auto& f : config.flags)
@@ -71,7 +75,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     } else if (arg == "--seconds") {
       if (!value(v)) return 2;
       if (!ParseNumber(v, out.seconds)) {
-        std::fprintf(stderr, "deadline: --seconds wants a number of seconds, got '%s'\n", v.c_str());
+        std::fprintf(stderr, "%s: --seconds wants a number of seconds, got '%s'\n", Name(), v.c_str());
         return 2;
       }
     } else if (arg == "--script") {
@@ -93,7 +97,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
         }
       }
       if (!known) {
-        std::fprintf(stderr, "deadline: unknown option '%s' (try --help)\n", arg.c_str());
+        std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", Name(), arg.c_str());
         return 2;
       }
     }
@@ -124,14 +128,15 @@ void RunHeadless(Engine& engine, const AppOptions& options) {
 }
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
+  SetProgram({config.programName, config.title, config.dataFolder, config.envPrefix});
   // Display options first; the rest go through ParseArgs.
   DisplayOptions display;
   const DisplayParseResult dp = ParseDisplayOptions(argc, argv, display);
   if (dp.status == DisplayParseResult::Status::kError) {
-    std::fprintf(stderr, "deadline: %s\n", dp.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", Name(), dp.error.c_str());
     return 2;
   }
-  std::vector<std::string> restArgs{argc > 0 ? argv[0] : "deadline"};
+  std::vector<std::string> restArgs{argc > 0 ? argv[0] : config.programName};
   if (dp.status == DisplayParseResult::Status::kHelp) {
     restArgs.push_back("--help");
   } else {
@@ -149,13 +154,13 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   if (demo) {
     std::string error;
     if (!PrepareDemo(options, &demoFolder, &error)) {
-      std::fprintf(stderr, "deadline: no display to open a window on, and %s\n", error.c_str());
+      std::fprintf(stderr, "%s: no display to open a window on, and %s\n", Name(), error.c_str());
       return 1;
     }
     std::printf(
-        "deadline: no display (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo, "
+        "%s: no display (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo, "
         "screenshots in %s\n",
-        demoFolder.c_str());
+        Name(), demoFolder.c_str());
     std::fflush(stdout);
   }
 
@@ -176,7 +181,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       ads::AdSimSettings adSim;
       std::string adError;
       if (!ads::LoadAdSimSettings(ContentPath("ad_networks.json").string(), options.adSimOverrides, adSim, &adError)) {
-        std::fprintf(stderr, "deadline: %s\n", adError.c_str());
+        std::fprintf(stderr, "%s: %s\n", Name(), adError.c_str());
         return 2;
       }
       // A player closes ads in a window; headless and screenshot runs close them by themselves.
@@ -191,7 +196,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     // Loaded after the scenes registered, so game modules' script commands are known.
     if (!options.scriptPath.empty() &&
         !engine.GetSystem<InputSystem>().LoadScript(options.scriptPath, &scriptError)) {
-      std::fprintf(stderr, "deadline: %s\n", scriptError.c_str());
+      std::fprintf(stderr, "%s: %s\n", Name(), scriptError.c_str());
       exitCode = 2;
     } else if (display.screenshot()) {
       exitCode = RunScreenshot(engine, display, options.step);
@@ -201,7 +206,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       std::string error;
       auto window = GameDisplay::Open(display, config.title, false, &error);
       if (!window) {
-        std::fprintf(stderr, "deadline: cannot open a window: %s (try --headless)\n", error.c_str());
+        std::fprintf(stderr, "%s: cannot open a window: %s (try --headless)\n", Name(), error.c_str());
         exitCode = 1;
       } else {
         engine.GetSystem<PrefsSystem>();
