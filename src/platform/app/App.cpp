@@ -127,11 +127,19 @@ void RunHeadless(Engine& engine, const AppOptions& options) {
   }
 }
 
-int RunApp(int argc, char** argv, const AppConfig& config) {
-  SetProgram({config.programName, config.title, config.dataFolder, config.envPrefix});
-  // Display options first; the rest go through ParseArgs.
+namespace {
+
+// What the command line and the machine decide about this run.
+struct RunPlan {
   DisplayOptions display;
-  const DisplayParseResult dp = ParseDisplayOptions(argc, argv, display);
+  AppOptions options;
+  bool demo = false;  // started for a window where none can open: the headless demo instead
+  std::string demoFolder;
+};
+
+// Display options first; the rest go through ParseArgs. A negative number to go on, or an exit code.
+int ReadOptions(int argc, char** argv, const AppConfig& config, RunPlan& plan) {
+  const DisplayParseResult dp = ParseDisplayOptions(argc, argv, plan.display);
   if (dp.status == DisplayParseResult::Status::kError) {
     std::fprintf(stderr, "%s: %s\n", Name(), dp.error.c_str());
     return 2;
@@ -144,85 +152,107 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   }
   std::vector<char*> restArgv;
   for (auto& a : restArgs) restArgv.push_back(a.data());
-  AppOptions options;
-  if (const int code = ParseArgs(static_cast<int>(restArgv.size()), restArgv.data(), config, options); code >= 0)
-    return code;
+  return ParseArgs(static_cast<int>(restArgv.size()), restArgv.data(), config, plan.options);
+}
 
-  // Started for a window where none can open (a server, CI): play the demo instead.
-  const bool demo = !options.headless && !display.screenshot() && !DisplayAvailable();
-  std::string demoFolder;
-  if (demo) {
-    std::string error;
-    if (!PrepareDemo(options, &demoFolder, &error)) {
-      std::fprintf(stderr, "%s: no display to open a window on, and %s\n", Name(), error.c_str());
-      return 1;
-    }
-    std::printf(
-        "%s: no display (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo, "
-        "screenshots in %s\n",
-        Name(), demoFolder.c_str());
-    std::fflush(stdout);
+// Started for a window where none can open (a server, CI): play the demo instead.
+int ChooseDemo(RunPlan& plan) {
+  plan.demo = !plan.options.headless && !plan.display.screenshot() && !DisplayAvailable();
+  if (!plan.demo) return -1;
+  std::string error;
+  if (!PrepareDemo(plan.options, &plan.demoFolder, &error)) {
+    std::fprintf(stderr, "%s: no display to open a window on, and %s\n", Name(), error.c_str());
+    return 1;
   }
+  std::printf(
+      "%s: no display (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo, "
+      "screenshots in %s\n",
+      Name(), plan.demoFolder.c_str());
+  std::fflush(stdout);
+  return -1;
+}
 
-  OpenStores(options);
-  display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
+void StartEngine(Engine& engine, const AppOptions& options) {
+  engine.GetSystem<AudioSystem>();
+  engine.GetSystem<SettingsBridge>();
+  if (options.trace) {
+    Log::SetClock([&engine] { return engine.time().time; });
+    engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
+  }
+}
+
+// The simulated ad networks' behaviour from data/ad_networks.json and the --ad-sim overrides.
+bool ConfigureAds(Engine& engine, const RunPlan& plan) {
+  ads::AdSimSettings adSim;
+  std::string adError;
+  if (!ads::LoadAdSimSettings(ContentPath("ad_networks.json").string(), plan.options.adSimOverrides, adSim,
+                              &adError)) {
+    std::fprintf(stderr, "%s: %s\n", Name(), adError.c_str());
+    return false;
+  }
+  // A player closes ads in a window; headless and screenshot runs close them by themselves.
+  bool closeGiven = false;
+  for (const auto& o : plan.options.adSimOverrides) closeGiven |= o.rfind("autoClose=", 0) == 0;
+  if (!plan.options.headless && !plan.display.screenshot() && !closeGiven) adSim.autoClose = false;
+  ads::ConfigureAdSdks(engine, adSim);
+  return true;
+}
+
+int RunWindow(Engine& engine, const AppConfig& config, const DisplayOptions& display) {
+  std::string error;
+  auto window = GameDisplay::Open(display, config.title, false, &error);
+  if (!window) {
+    std::fprintf(stderr, "%s: cannot open a window: %s (try --headless)\n", Name(), error.c_str());
+    return 1;
+  }
+  engine.GetSystem<PrefsSystem>();
+  engine.GetSystem<DeviceServices>().UseSystemBrowser();  // a player's links open for real
+  std::string padError;
+  if (!StartSdlGameControllers(&padError)) Log::Write("input: no game controllers: " + padError);
+  WindowFocus& focus = engine.GetSystem<WindowFocus>();
+  focus.AttachToWindow();
+  RunWindowedLoop(engine, *window, [&](const SDL_Event& e) {
+    focus.HandleSdlEvent(engine, e);
+    FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
+  });
+  return 0;
+}
+
+// The game's scenes, its input script, then one of the run modes until the game quits.
+int RunMode(Engine& engine, const AppConfig& config, const RunPlan& plan) {
+  config.registerScenes(engine);
+  engine.LoadScene(config.firstScene);
+  std::string scriptError;
+  // Loaded after the scenes registered, so game modules' script commands are known.
+  if (!plan.options.scriptPath.empty() &&
+      !engine.GetSystem<InputSystem>().LoadScript(plan.options.scriptPath, &scriptError)) {
+    std::fprintf(stderr, "%s: %s\n", Name(), scriptError.c_str());
+    return 2;
+  }
+  if (plan.display.screenshot()) return RunScreenshot(engine, plan.display, plan.options.step);
+  if (plan.demo) return RunDemo(engine, plan.display, plan.options, plan.demoFolder);
+  if (!plan.options.headless) return RunWindow(engine, config, plan.display);
+  RunHeadless(engine, plan.options);
+  return 0;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv, const AppConfig& config) {
+  SetProgram({config.programName, config.title, config.dataFolder, config.envPrefix});
+  RunPlan plan;
+  if (const int code = ReadOptions(argc, argv, config, plan); code >= 0) return code;
+  if (const int code = ChooseDemo(plan); code >= 0) return code;
+
+  OpenStores(plan.options);
+  plan.display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
   // Headless and screenshot runs never open an audio device.
-  AudioUtility::Configure({.silent = options.headless || display.screenshot(), .openDevice = {}});
+  AudioUtility::Configure({.silent = plan.options.headless || plan.display.screenshot(), .openDevice = {}});
   int exitCode = 0;
   {
     Engine engine;
-    engine.GetSystem<AudioSystem>();
-    engine.GetSystem<SettingsBridge>();
-    if (options.trace) {
-      Log::SetClock([&engine] { return engine.time().time; });
-      engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
-    }
-    {
-      ads::AdSimSettings adSim;
-      std::string adError;
-      if (!ads::LoadAdSimSettings(ContentPath("ad_networks.json").string(), options.adSimOverrides, adSim, &adError)) {
-        std::fprintf(stderr, "%s: %s\n", Name(), adError.c_str());
-        return 2;
-      }
-      // A player closes ads in a window; headless and screenshot runs close them by themselves.
-      bool closeGiven = false;
-      for (const auto& o : options.adSimOverrides) closeGiven |= o.rfind("autoClose=", 0) == 0;
-      if (!options.headless && !display.screenshot() && !closeGiven) adSim.autoClose = false;
-      ads::ConfigureAdSdks(engine, adSim);
-    }
-    config.registerScenes(engine);
-    engine.LoadScene(config.firstScene);
-    std::string scriptError;
-    // Loaded after the scenes registered, so game modules' script commands are known.
-    if (!options.scriptPath.empty() &&
-        !engine.GetSystem<InputSystem>().LoadScript(options.scriptPath, &scriptError)) {
-      std::fprintf(stderr, "%s: %s\n", Name(), scriptError.c_str());
-      exitCode = 2;
-    } else if (display.screenshot()) {
-      exitCode = RunScreenshot(engine, display, options.step);
-    } else if (demo) {
-      exitCode = RunDemo(engine, display, options, demoFolder);
-    } else if (!options.headless) {
-      std::string error;
-      auto window = GameDisplay::Open(display, config.title, false, &error);
-      if (!window) {
-        std::fprintf(stderr, "%s: cannot open a window: %s (try --headless)\n", Name(), error.c_str());
-        exitCode = 1;
-      } else {
-        engine.GetSystem<PrefsSystem>();
-        engine.GetSystem<DeviceServices>().UseSystemBrowser();  // a player's links open for real
-        std::string padError;
-        if (!StartSdlGameControllers(&padError)) Log::Write("input: no game controllers: " + padError);
-        WindowFocus& focus = engine.GetSystem<WindowFocus>();
-        focus.AttachToWindow();
-        RunWindowedLoop(engine, *window, [&](const SDL_Event& e) {
-          focus.HandleSdlEvent(engine, e);
-          FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
-        });
-      }
-    } else {
-      RunHeadless(engine, options);
-    }
+    StartEngine(engine, plan.options);
+    exitCode = ConfigureAds(engine, plan) ? RunMode(engine, config, plan) : 2;
   }
   Log::SetClock({});
   PrefsSystem::FlushAll();
