@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
     }
   }
   dl::AppConfig config;
+  // The game's name: messages, the window, ~/.local/share/deadline and $DEADLINE_DATA_DIR.
+  config.title = "Deadline";
+  config.programName = "deadline";
+  config.dataFolder = "deadline";
+  config.envPrefix = "DEADLINE";
   config.firstScene = scenes::kLoading;
   auto autoplay = std::make_shared<bot::AutoplayRun>();
   for (int i = 1; i < argc; ++i) autoplay->options.keepLog |= !std::strcmp(argv[i], "--trace");
