@@ -25,7 +25,8 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Figures.h"
+#include "platform/render/MeshParts.h"
+#include "scenes/art/Figures.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiFactory.h"
@@ -44,12 +45,12 @@ std::optional<leveldata::LevelSet>& Cache() {
   return cache;
 }
 
-dl::WeaponKind ModelKind(const std::string& model) {
-  if (model == "pistol") return dl::WeaponKind::kPistol;
-  if (model == "smg") return dl::WeaponKind::kSmg;
-  if (model == "shotgun") return dl::WeaponKind::kShotgun;
-  if (model == "sniper") return dl::WeaponKind::kSniper;
-  return dl::WeaponKind::kRifle;
+art::WeaponKind ModelKind(const std::string& model) {
+  if (model == "pistol") return art::WeaponKind::kPistol;
+  if (model == "smg") return art::WeaponKind::kSmg;
+  if (model == "shotgun") return art::WeaponKind::kShotgun;
+  if (model == "sniper") return art::WeaponKind::kSniper;
+  return art::WeaponKind::kRifle;
 }
 
 struct Build {
@@ -106,7 +107,7 @@ void BuildPlayer(Build& b) {
     d.reloadTime = s.reloadTime;
     d.range = s.range;
     dl::Weapon* w = dl::AddWeapon(b.e, holder, d, b.data->IsWeaponOwned(static_cast<int>(i)));
-    dl::GameObject* model = dl::BuildWeapon(b.e, ModelKind(s.model), w->gameObject());
+    dl::GameObject* model = art::BuildWeapon(b.e, ModelKind(s.model), w->gameObject());
     model->transform().localScale = glm::vec3(0.55f);
   }
   std::shared_ptr<GameData> data = b.data;
@@ -206,7 +207,7 @@ void BuildControllers(Build& b) {
   ui.fpsPlayer = b.rig.root;
   ui.fpsweapon = b.rig.weapons;
   ui.visiblBody = e.CreateObject("VisibleBody", b.rig.root);
-  ui.victoryReplacement = [](dl::Engine& en) { return dl::BuildFigure(en, dl::FigureLook::Soldier()); };
+  ui.victoryReplacement = [](dl::Engine& en) { return art::BuildFigure(en, art::FigureLook::Soldier()); };
   ui.zombieKills = [] { return EnemyHandler::instance ? EnemyHandler::instance->enemykiled : 0; };
   dl::Handle<dl::FpsPlayer> body(b.rig.player);
   ui.playerDead = [body] { return body && body->dead(); };

@@ -9,7 +9,8 @@
 #include "platform/fpskit/NpcBrain.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/render/Figures.h"
+#include "platform/render/MeshParts.h"
+#include "scenes/art/Figures.h"
 
 namespace standin {
 namespace {
@@ -70,7 +71,7 @@ dl::GameObject* BuildEnemy(dl::Engine& e, const EnemySpawn& s, const EnemyWiring
   root->layer = dl::kNpcLayer;
   root->transform().localPosition = s.position;
   root->transform().localRotation = glm::angleAxis(glm::radians(s.yawDegrees), glm::vec3(0, 1, 0));
-  dl::BuildFigure(e, zombie ? dl::FigureLook::Zombie(static_cast<int>(s.name.size())) : dl::FigureLook::Soldier(),
+  art::BuildFigure(e, zombie ? art::FigureLook::Zombie(static_cast<int>(s.name.size())) : art::FigureLook::Soldier(),
                   root, "Body");
   auto* cap = root->AddComponent<dl::CapsuleCollider>();
   cap->radius = 0.4f;

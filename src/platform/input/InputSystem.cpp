@@ -19,7 +19,7 @@ constexpr float kMouseAxisScale = 0.1f;
 using K = InputSource::Kind;
 }  // namespace
 
-InputSystem::InputSystem() {
+InputSystem::InputSystem() : commands_(&SharedScriptCommands()) {
   for (const DefaultBinding& b : DefaultBindings()) MapButton(b.button, b.source);
   RegisterBuiltinScriptCommands(commands_);
 }
