@@ -19,7 +19,7 @@ constexpr float kMouseAxisScale = 0.1f;
 using K = InputSource::Kind;
 }  // namespace
 
-InputSystem::InputSystem() {
+InputSystem::InputSystem() : commands_(&SharedScriptCommands()) {
   MapButton("Fire1", {K::Mouse, static_cast<int>(MouseButton::Left)});
   MapButton("Fire1", {K::Key, static_cast<int>(Key::LeftCtrl)});
   MapButton("Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)});
