@@ -1,12 +1,36 @@
+#include <cstring>
 #include <iostream>
+#include <string>
 
 #include "ads/AdConfigInspector.h"
 #include "ads/AdConfigUrl.h"
 #include "core/SceneNames.h"
 #include "platform/app/App.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/LevelJump.h"
 #include "scenes/Scenes.h"
 
+namespace {
+
+// Options that answer and exit without playing need no levels.
+bool PlaysTheGame(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--inspect-ad-config"))
+      return false;
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (PlaysTheGame(argc, argv)) {
+    // A broken level file is found now, with the level and the field it is about, not mid-game.
+    std::string error;
+    if (!GameLevels(&error)) {
+      std::cerr << "deadline: data/levels.json: " << error << "\n";
+      return 2;
+    }
+  }
   dl::AppConfig config;
   config.firstScene = scenes::kLoading;
   config.registerScenes = RegisterGameScenes;
@@ -18,5 +42,16 @@ int main(int argc, char** argv) {
   config.flags.push_back({"--inspect-ad-config", true,
                           "print what an ad configuration switches on, then exit (non-zero if unreadable)",
                           [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); }});
+  config.flags.push_back({"--level", true, "start straight into level N (1 to 10) with the saved weapon",
+                          [](const std::string& value) {
+                            const int n = ParseLevelOption(value.c_str());
+                            if (n < 0) {
+                              std::cerr << "deadline: --level wants a level number from 1 to 10, got '" << value
+                                        << "'\n";
+                              return 2;
+                            }
+                            RequestStartLevel(n);
+                            return -1;
+                          }});
   return dl::RunApp(argc, argv, config);
 }

@@ -20,15 +20,29 @@ using K = InputSource::Kind;
 }  // namespace
 
 InputSystem::InputSystem() : commands_(&SharedScriptCommands()) {
-  MapButton("Fire1", {K::Mouse, static_cast<int>(MouseButton::Left)});
-  MapButton("Fire1", {K::Key, static_cast<int>(Key::LeftCtrl)});
-  MapButton("Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)});
-  MapButton("Fire1", {K::Touch, 0});
-  MapButton("Fire1", {K::Scripted, kScriptFire});
-  MapButton("Back", {K::Key, static_cast<int>(Key::Escape)});
-  MapButton("Back", {K::Pad, static_cast<int>(PadButton::Back)});
-  MapButton("Back", {K::Scripted, kScriptBack});
+  for (const DefaultBinding& b : DefaultBindings()) MapButton(b.button, b.source);
   RegisterBuiltinScriptCommands(commands_);
+}
+
+const std::vector<InputSystem::DefaultBinding>& InputSystem::DefaultBindings() {
+  // Every virtual button's controls out of the box, in one place (settings rebind from here).
+  static const std::vector<DefaultBinding> kDefaults{
+      {"Fire1", {K::Mouse, static_cast<int>(MouseButton::Left)}},
+      {"Fire1", {K::Key, static_cast<int>(Key::LeftCtrl)}},
+      {"Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)}},
+      {"Fire1", {K::Touch, 0}},
+      {"Fire1", {K::Scripted, kScriptFire}},
+      {"Back", {K::Key, static_cast<int>(Key::Escape)}},
+      {"Back", {K::Pad, static_cast<int>(PadButton::Back)}},
+      {"Back", {K::Pad, static_cast<int>(PadButton::Start)}},
+      {"Back", {K::Scripted, kScriptBack}},
+      {"Reload", {K::Key, static_cast<int>(Key::R)}},
+      {"Reload", {K::Pad, static_cast<int>(PadButton::X)}},
+      {"Run", {K::Key, static_cast<int>(Key::LeftShift)}},
+      {"Run", {K::Key, static_cast<int>(Key::RightShift)}},
+      {"Run", {K::Pad, static_cast<int>(PadButton::LeftStick)}},
+  };
+  return kDefaults;
 }
 
 InputSystem::~InputSystem() = default;

@@ -7,7 +7,10 @@
 //
 // Virtual buttons:
 //   "Fire1": left mouse button, left Ctrl, the pad's right trigger, a touch, the script's `fire`;
-//   "Back":  Escape (a phone's back key arrives as Escape), the pad's Back button, the script's `back`.
+//   "Back":  Escape (a phone's back key arrives as Escape), the pad's Back and Start buttons, the
+//            script's `back`;
+//   "Reload": R, the pad's X button;  "Run": either Shift, pressing the left stick in.
+// The defaults are one table (DefaultBindings), so a settings screen can rebind from it.
 // Axes: "Horizontal", "Vertical" (WASD, arrows, left stick), "Mouse X", "Mouse Y" (mouse motion
 // this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
 // "Pad Look X", "Pad Look Y" (the right stick, -1..1, a rate; up is positive unless pad Y is
@@ -100,6 +103,13 @@ class InputSystem : public System {
 
   // Adds a control to a virtual button (a new name makes a new button).
   void MapButton(std::string name, InputSource source);
+
+  // The controls every virtual button starts with, in the order they are mapped.
+  struct DefaultBinding {
+    const char* button;
+    InputSource source;
+  };
+  static const std::vector<DefaultBinding>& DefaultBindings();
 
   // --- Headless scripts ---------------------------------------------------------------------
   ScriptCommandRegistry& scriptCommands() { return commands_; }

@@ -1,0 +1,272 @@
+#include "scenes/GameplayScene.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "combat/EnemyHandler.h"
+#include "core/GameDataAsset.h"
+#include "core/GameManager.h"
+#include "level/GamePlayHandler.h"
+#include "level/LevelHud.h"
+#include "level/MiniMap.h"
+#include "level/ObjectiveHandler.h"
+#include "level/TimerScript.h"
+#include "level/UIManager.h"
+#include "platform/engine/Assert.h"
+#include "platform/engine/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/fpskit/FpsPlayer.h"
+#include "platform/fpskit/FpsPlayerRig.h"
+#include "platform/fpskit/Weapon.h"
+#include "platform/fpskit/WeaponHolder.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Figures.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/GameplayHud.h"
+#include "scenes/GameplayWorld.h"
+#include "scenes/StandInEnemies.h"
+
+namespace {
+
+constexpr int kMiniMapLayer = 20;
+constexpr float kPlayerHitPoints = 200.0f;
+constexpr float kPlayerHeight = 1.8f;
+
+std::optional<leveldata::LevelSet>& Cache() {
+  static std::optional<leveldata::LevelSet> cache;
+  return cache;
+}
+
+dl::WeaponKind ModelKind(const std::string& model) {
+  if (model == "pistol") return dl::WeaponKind::kPistol;
+  if (model == "smg") return dl::WeaponKind::kSmg;
+  if (model == "shotgun") return dl::WeaponKind::kShotgun;
+  if (model == "sniper") return dl::WeaponKind::kSniper;
+  return dl::WeaponKind::kRifle;
+}
+
+struct Build {
+  dl::Engine& e;
+  const leveldata::LevelSet& set;
+  const leveldata::Level& level;
+  std::shared_ptr<GameData> data;
+  dl::FpsRig rig;
+  gameplay::Hud hud;
+  gameplay::Panels panels;
+  UIManager* ui = nullptr;
+};
+
+void BuildPlayer(Build& b) {
+  dl::FpsRigOptions o;
+  o.position = b.level.spawn + glm::vec3(0.0f, kPlayerHeight * 0.5f + 0.05f, 0.0f);
+  o.height = kPlayerHeight;
+  b.rig = dl::BuildFpsPlayer(b.e, o);
+  b.rig.weapons->transform().localPosition = {0.2f, -0.22f, 0.32f};
+  dl::FpsPlayer& p = *b.rig.player;
+  p.hitPoints = p.maxHitPoints = kPlayerHitPoints;
+  // Before each hit: (hit points - 10) / 200, whatever the hit's damage.
+  p.healthBarFill = [](float before, float) { return (before - 10.0f) / 200.0f; };
+
+  // One spawn point and one scenery object per level; only the level being played has content.
+  for (int i = 0; i < leveldata::kLevelCount; ++i) {
+    dl::GameObject* spawn = b.e.CreateObject("PlayerSpawn " + std::to_string(i + 1));
+    dl::GameObject* scenery = b.e.CreateObject("Level " + std::to_string(i + 1));
+    if (i == b.level.number - 1) {
+      spawn->transform().localPosition = o.position;
+      spawn->transform().localRotation = glm::angleAxis(glm::radians(b.level.spawnYaw), glm::vec3(0, 1, 0));
+      gameplay::BuildLevelWorld(b.e, b.level, scenery);
+    }
+    scenery->SetActive(false);
+    p.playerSpawnPos.emplace_back(spawn);
+    p.levels.emplace_back(scenery);
+  }
+  p.levelIndex = [] { return GameManager::Instance->SelectedLevel - 1; };
+  p.onDeath = [] {
+    if (UIManager::Instance) UIManager::Instance->OnLevelFailedPannelShow();
+  };
+
+  // Every weapon of the catalogue, carried when the record owns it; the record's choice first.
+  dl::WeaponHolder& holder = *b.rig.holder;
+  for (size_t i = 0; i < b.set.weapons.size(); ++i) {
+    const leveldata::WeaponStats& s = b.set.weapons[i];
+    dl::WeaponData d;
+    d.name = "Weapon " + std::to_string(i);
+    d.damage = s.damage;
+    d.fireInterval = s.fireInterval;
+    d.automatic = s.automatic;
+    d.magazineSize = s.magazine;
+    d.reserveAmmo = s.reserve;
+    d.reloadTime = s.reloadTime;
+    d.range = s.range;
+    dl::Weapon* w = dl::AddWeapon(b.e, holder, d, b.data->IsWeaponOwned(static_cast<int>(i)));
+    dl::GameObject* model = dl::BuildWeapon(b.e, ModelKind(s.model), w->gameObject());
+    model->transform().localScale = glm::vec3(0.55f);
+  }
+  std::shared_ptr<GameData> data = b.data;
+  holder.chooseFirstWeapon = [data] {
+    dl::Log::Write("WeaponSelected " + std::to_string(dl::Prefs::Get().GetInt("WeaponSelected", 0)));
+    return data->WeaponSelected;
+  };
+  holder.onNpcHit = [](const dl::WeaponHit& hit) { standin::OnPlayerHit(hit.gameObject.Get(), hit.damage); };
+
+  // The mini-map sees a marker over the player; the eye never does.
+  if (auto* eye = b.rig.camera->GetComponent<dl::Camera>()) eye->cullingMask &= ~(1u << kMiniMapLayer);
+  dl::GameObject* marker = dl::MakePart(b.e, b.rig.root, "MiniMapMarker", dl::PrimitiveKind::kBox, {0, 4, 0},
+                                        {0.9f, 0.1f, 1.6f}, [] {
+                                          dl::Material m = dl::Material::Colored(dl::Rgb(0x40D0FF));
+                                          m.unlit = true;
+                                          return m;
+                                        }());
+  marker->layer = kMiniMapLayer;
+  marker->GetComponent<dl::MeshRenderer>()->castShadows = false;
+}
+
+void BuildMiniMap(Build& b) {
+  dl::GameObject* obj = b.e.CreateObject("MiniMapCamera");
+  obj->transform().localPosition = b.level.spawn + glm::vec3(0.0f, 18.0f, 0.0f);
+  obj->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+  auto* cam = obj->AddComponent<dl::Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 20.0f;
+  cam->nearClipPlane = 0.5f;
+  cam->farClipPlane = 40.0f;
+  cam->depth = 1.0f;
+  cam->clearFlags = dl::Camera::Clear::kSolidColor;
+  cam->backgroundColor = {0.05f, 0.06f, 0.07f, 1.0f};
+  // The frame on the HUD: 204 of 1280 x 720 canvas units, 16 in from the top-left corner.
+  cam->viewport = {16.0f / 1280.0f, 1.0f - (16.0f + 204.0f) / 720.0f, 204.0f / 1280.0f, 204.0f / 720.0f};
+  obj->AddComponent<MiniMap>()->player = b.rig.root;
+}
+
+void BuildEnemies(Build& b, GamePlayHandler& gp) {
+  standin::EnemyWiring wiring{b.rig.root, b.hud.killCount};
+  auto& group = b.level.usesFirstGroup() ? gp.EnemyMode1 : gp.EnemyMode2;
+  dl::Material dot = dl::Material::Colored(dl::Rgb(0xFF3030));
+  dot.unlit = true;
+  for (const leveldata::Enemy& en : b.level.enemies) {
+    dl::GameObject* enemy = standin::BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, wiring);
+    dl::GameObject* m = dl::MakePart(b.e, enemy, "MiniMapMarker", dl::PrimitiveKind::kSphere, {0, 3.5f, 0},
+                                     glm::vec3(1.1f), dot);
+    m->layer = kMiniMapLayer;
+    m->GetComponent<dl::MeshRenderer>()->castShadows = false;
+    group.emplace_back(enemy);
+  }
+  for (const leveldata::Pickup& p : b.level.props) standin::BuildProp(b.e, {p.kind, p.position, p.yaw}, b.rig.root);
+}
+
+void BuildControllers(Build& b) {
+  dl::Engine& e = b.e;
+  dl::GameObject* timerObj = e.CreateObject("Timer");
+  auto* timer = timerObj->AddComponent<TimerScript>();
+  timer->text = b.hud.timer;
+  timerObj->SetActive(false);
+  b.hud.timer->text = TimerScript::Format(static_cast<float>(b.level.time));
+
+  auto* eh = e.CreateObject("EnemyHandler")->AddComponent<EnemyHandler>();
+  for (const leveldata::Level& l : b.set.levels) eh->enemies.push_back(l.killTarget);
+  eh->total = b.hud.killTarget;
+
+  auto* objectives = b.panels.objectives->AddComponent<ObjectiveHandler>();
+  for (const leveldata::Level& l : b.set.levels) objectives->ObjectiveDescriptions.push_back(l.objective);
+  objectives->_text = b.panels.objectiveText;
+  objectives->OkButton = b.panels.objectiveOk;
+
+  auto* gp = e.CreateObject("GamePlayHandler")->AddComponent<GamePlayHandler>();
+  for (const leveldata::Level& l : b.set.levels)
+    gp->GameLevel.push_back({static_cast<float>(l.time), {}});
+  gp->Player1 = b.rig.root;
+  gp->TimerObject = timerObj;
+  BuildEnemies(b, *gp);
+
+  UIManager& ui = *b.ui;
+  ui.ObjectivePannel = b.panels.objectives;
+  ui.LevelCompletePannel = b.panels.complete;
+  ui.LevelFailedPannel = b.panels.failed;
+  ui.PausePannel = b.panels.pause;
+  ui.WatchVideoPannel = b.panels.watchVideo;
+  ui.ContinueButton = b.panels.continueButton;
+  ui.Gdata = b.data;
+  ui.TimerObject = timerObj;
+  ui.hud = b.hud.root;
+  ui.cf = b.hud.controls;
+  ui.fpsMain = b.rig.root;
+  ui.fpsPlayer = b.rig.root;
+  ui.fpsweapon = b.rig.weapons;
+  ui.visiblBody = e.CreateObject("VisibleBody", b.rig.root);
+  ui.victoryReplacement = [](dl::Engine& en) { return dl::BuildFigure(en, dl::FigureLook::Soldier()); };
+  ui.zombieKills = [] { return EnemyHandler::instance ? EnemyHandler::instance->enemykiled : 0; };
+  dl::Handle<dl::FpsPlayer> body(b.rig.player);
+  ui.playerDead = [body] { return body && body->dead(); };
+
+  auto* readout = b.hud.root->AddComponent<LevelHud>();
+  readout->player = b.rig.player;
+  readout->ammo = b.hud.ammo;
+  readout->hitMarker = b.hud.hitMarker;
+  readout->touchControls = b.hud.touchContent;
+  readout->panels = {b.panels.objectives, b.panels.pause, b.panels.complete, b.panels.failed, b.panels.watchVideo};
+  b.rig.player->healthBar = b.hud.healthBar;
+}
+
+void BakeNavMesh(const leveldata::Level& level, dl::Engine& e) {
+  auto& nav = e.GetSystem<dl::NavigationSystem>();
+  const dl::NavBuildResult r = nav.Build(gameplay::LevelNavGeometry(level), gameplay::LevelNavSettings());
+  if (!r.ok()) {
+    dl::Log::Write("level " + std::to_string(level.number) + ": the navigation mesh did not bake: " + r.message);
+    return;
+  }
+  dl::NavHit hit;
+  if (!nav.SamplePosition(level.spawn, 1.0f, hit))
+    dl::Log::Write("level " + std::to_string(level.number) + ": spawn: not on the navigation mesh");
+}
+
+}  // namespace
+
+leveldata::Kinds BuildableKinds() {
+  return {standin::IsKnownEnemyKind, standin::IsKnownPropKind};
+}
+
+const leveldata::LevelSet* GameLevels(std::string* error) {
+  auto& cache = Cache();
+  if (!cache) {
+    std::string why;
+    cache = leveldata::LoadFile(dl::ContentPath("levels.json").string(), BuildableKinds(), &why);
+    if (!cache) {
+      if (error) *error = why;
+      return nullptr;
+    }
+  }
+  return &*cache;
+}
+
+void ForgetGameLevels() {
+  Cache().reset();
+}
+
+void BuildGameplayScene(dl::Engine& e) {
+  std::string error;
+  const leveldata::LevelSet* set = GameLevels(&error);
+  DL_ASSERT(set, "the level scene needs data/levels.json, checked when the program starts");
+  DL_ASSERT(GameManager::Instance, "the level scene needs the flow object of the first scene");
+  const int n = GameManager::Instance->SelectedLevel;
+  DL_ASSERT(n >= 1 && n <= leveldata::kLevelCount, "the level scene needs a level from 1 to 10");
+  const leveldata::Level& level = set->levels[static_cast<size_t>(n - 1)];
+
+  e.BeginBatch();
+  Build b{e, *set, level, GameDataAsset::Shared(), {}, {}, {}, nullptr};
+  b.ui = e.CreateObject("UIManager")->AddComponent<UIManager>();
+  dl::Handle<UIManager> ui(b.ui);
+  gameplay::BuildAtmosphere(e, level);
+  BakeNavMesh(level, e);
+  BuildPlayer(b);
+  BuildMiniMap(b);
+  dl::GameObject* canvas = dl::ui::CreateCanvas(e, "LevelCanvas");
+  b.hud = gameplay::BuildHud(e, canvas, ui, level.name);
+  b.panels = gameplay::BuildPanels(e, canvas, ui, n, level.name);
+  BuildControllers(b);
+  e.EndBatch();
+}
