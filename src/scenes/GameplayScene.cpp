@@ -32,7 +32,8 @@
 #include "platform/ui/UiFactory.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayWorld.h"
-#include "scenes/StandInEnemies.h"
+#include "scenes/EnemyPrefabs.h"
+#include "scenes/PropPrefabs.h"
 
 namespace {
 
@@ -115,7 +116,6 @@ void BuildPlayer(Build& b) {
     dl::Log::Write("WeaponSelected " + std::to_string(dl::Prefs::Get().GetInt("WeaponSelected", 0)));
     return data->WeaponSelected;
   };
-  holder.onNpcHit = [](const dl::WeaponHit& hit) { standin::OnPlayerHit(hit.gameObject.Get(), hit.damage); };
 
   // The mini-map sees a marker over the player; the eye never does.
   if (auto* eye = b.rig.camera->GetComponent<dl::Camera>()) eye->cullingMask &= ~(1u << kMiniMapLayer);
@@ -147,19 +147,20 @@ void BuildMiniMap(Build& b) {
 }
 
 void BuildEnemies(Build& b, GamePlayHandler& gp) {
-  standin::EnemyWiring wiring{b.rig.root, b.hud.killCount};
+  EnemyWiring wiring{b.rig.root, b.hud.killCount};
   auto& group = b.level.usesFirstGroup() ? gp.EnemyMode1 : gp.EnemyMode2;
   dl::Material dot = dl::Material::Colored(dl::Rgb(0xFF3030));
   dot.unlit = true;
   for (const leveldata::Enemy& en : b.level.enemies) {
-    dl::GameObject* enemy = standin::BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, wiring);
+    dl::GameObject* enemy = BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, wiring);
+    DL_ASSERT(enemy, "the level data names only enemy kinds the prefabs build");
     dl::GameObject* m = dl::MakePart(b.e, enemy, "MiniMapMarker", dl::PrimitiveKind::kSphere, {0, 3.5f, 0},
                                      glm::vec3(1.1f), dot);
     m->layer = kMiniMapLayer;
     m->GetComponent<dl::MeshRenderer>()->castShadows = false;
     group.emplace_back(enemy);
   }
-  for (const leveldata::Pickup& p : b.level.props) standin::BuildProp(b.e, {p.kind, p.position, p.yaw}, b.rig.root);
+  for (const leveldata::Pickup& p : b.level.props) BuildProp(b.e, {p.kind, p.position, p.yaw}, b.rig.root);
 }
 
 void BuildControllers(Build& b) {
@@ -236,7 +237,7 @@ void BakeNavMesh(const leveldata::Level& level, dl::Engine& e) {
 }  // namespace
 
 leveldata::Kinds BuildableKinds() {
-  return {standin::IsKnownEnemyKind, standin::IsKnownPropKind};
+  return {IsKnownEnemyKind, CountsAsZombie, IsKnownPropKind};
 }
 
 const leveldata::LevelSet* GameLevels(std::string* error) {
