@@ -20,6 +20,7 @@
 #include "platform/fpskit/WeaponPickup.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -152,9 +153,14 @@ dl::GameObject* BuildShooter(dl::Engine& e, const EnemySpawn& spawn, const Enemy
   return root;
 }
 
+// A rifle that falls to the ground and is picked up by walking over it.
 dl::GameObject* RiflePickup(dl::Engine& e) {
   dl::GameObject* root = e.CreateObject("RiflePickup");
   art::BuildWeapon(e, art::WeaponKind::kRifle, root);
+  auto* solid = root->AddComponent<dl::BoxCollider>();
+  solid->size = {0.08f, 0.16f, 0.9f};
+  solid->center = {0.0f, 0.04f, 0.2f};
+  root->AddComponent<dl::Rigidbody>()->SetMass(3.5f);
   auto* zone = root->AddComponent<dl::SphereCollider>();
   zone->radius = 0.7f;
   zone->isTrigger = true;

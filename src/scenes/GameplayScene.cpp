@@ -10,6 +10,7 @@
 #include "level/GamePlayHandler.h"
 #include "level/LevelHud.h"
 #include "level/MiniMap.h"
+#include "level/ObjectiveCountdown.h"
 #include "level/ObjectiveHandler.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
@@ -27,10 +28,12 @@
 #include "platform/render/MeshParts.h"
 #include "scenes/art/Figures.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayWorld.h"
-#include "scenes/StandInEnemies.h"
+#include "scenes/EnemyPrefabs.h"
+#include "scenes/PropPrefabs.h"
 
 namespace {
 
@@ -113,7 +116,6 @@ void BuildPlayer(Build& b) {
     dl::Log::Write("WeaponSelected " + std::to_string(dl::Prefs::Get().GetInt("WeaponSelected", 0)));
     return data->WeaponSelected;
   };
-  holder.onNpcHit = [](const dl::WeaponHit& hit) { standin::OnPlayerHit(hit.gameObject.Get(), hit.damage); };
 
   // The mini-map sees a marker over the player; the eye never does.
   if (auto* eye = b.rig.camera->GetComponent<dl::Camera>()) eye->cullingMask &= ~(1u << kMiniMapLayer);
@@ -145,19 +147,20 @@ void BuildMiniMap(Build& b) {
 }
 
 void BuildEnemies(Build& b, GamePlayHandler& gp) {
-  standin::EnemyWiring wiring{b.rig.root, b.hud.killCount};
+  EnemyWiring wiring{b.rig.root, b.hud.killCount};
   auto& group = b.level.usesFirstGroup() ? gp.EnemyMode1 : gp.EnemyMode2;
   dl::Material dot = dl::Material::Colored(dl::Rgb(0xFF3030));
   dot.unlit = true;
   for (const leveldata::Enemy& en : b.level.enemies) {
-    dl::GameObject* enemy = standin::BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, wiring);
+    dl::GameObject* enemy = BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, wiring);
+    DL_ASSERT(enemy, "the level data names only enemy kinds the prefabs build");
     dl::GameObject* m = dl::MakePart(b.e, enemy, "MiniMapMarker", dl::PrimitiveKind::kSphere, {0, 3.5f, 0},
                                      glm::vec3(1.1f), dot);
     m->layer = kMiniMapLayer;
     m->GetComponent<dl::MeshRenderer>()->castShadows = false;
     group.emplace_back(enemy);
   }
-  for (const leveldata::Pickup& p : b.level.props) standin::BuildProp(b.e, {p.kind, p.position, p.yaw}, b.rig.root);
+  for (const leveldata::Pickup& p : b.level.props) BuildProp(b.e, {p.kind, p.position, p.yaw}, b.rig.root);
 }
 
 void BuildControllers(Build& b) {
@@ -176,6 +179,12 @@ void BuildControllers(Build& b) {
   for (const leveldata::Level& l : b.set.levels) objectives->ObjectiveDescriptions.push_back(l.objective);
   objectives->_text = b.panels.objectiveText;
   objectives->OkButton = b.panels.objectiveOk;
+  auto* countdown = b.panels.objectives->AddComponent<ObjectiveCountdown>();
+  countdown->label = b.panels.objectiveOk->GetComponentInChildren<dl::Text>(true);
+  dl::Handle<ObjectiveCountdown> cd(countdown);
+  b.panels.objectiveOk->GetComponent<dl::Button>()->onClick.AddListener([cd] {
+    if (cd) cd->Cancel();
+  });
 
   auto* gp = e.CreateObject("GamePlayHandler")->AddComponent<GamePlayHandler>();
   for (const leveldata::Level& l : b.set.levels)
@@ -228,7 +237,7 @@ void BakeNavMesh(const leveldata::Level& level, dl::Engine& e) {
 }  // namespace
 
 leveldata::Kinds BuildableKinds() {
-  return {standin::IsKnownEnemyKind, standin::IsKnownPropKind};
+  return {IsKnownEnemyKind, CountsAsZombie, IsKnownPropKind};
 }
 
 const leveldata::LevelSet* GameLevels(std::string* error) {

@@ -7,6 +7,7 @@
 #include "level/LightBehaviorAuto.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshParts.h"
 #include "scenes/art/Figures.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"

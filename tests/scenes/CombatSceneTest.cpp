@@ -162,7 +162,9 @@ TEST_F(CombatScene, ASoldierFallsAsARagdollDropsHisRifleAndCountsNoKill) {
   engine.SetTimeScale(1.0f);
   const float chestBefore = soldier->FindChild("Spine")->transform().position().y;
   Seconds(2.0);
-  EXPECT_LT(soldier->FindChild("Spine")->transform().position().y, chestBefore - 0.4f);
+  const float chest = soldier->FindChild("Spine")->transform().position().y;
+  EXPECT_LT(chest, chestBefore - 0.4f);
+  EXPECT_GT(chest, 0.0f);  // on the floor, not through it
   EXPECT_EQ(kills->enemykill, 0);
   EXPECT_EQ(kills->enemykiled, 0);
   EXPECT_FALSE(CompleteShown());
