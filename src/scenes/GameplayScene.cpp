@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/EnemyHandler.h"
+#include "combat/PlayerWeaponHits.h"
 #include "core/GameDataAsset.h"
 #include "core/GameManager.h"
 #include "level/GamePlayHandler.h"
@@ -24,12 +25,14 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Figures.h"
+#include "platform/render/MeshParts.h"
+#include "scenes/art/Figures.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayWorld.h"
-#include "scenes/StandInEnemies.h"
+#include "scenes/EnemyPrefabs.h"
+#include "scenes/PropPrefabs.h"
 
 namespace {
 
@@ -42,12 +45,12 @@ std::optional<leveldata::LevelSet>& Cache() {
   return cache;
 }
 
-dl::WeaponKind ModelKind(const std::string& model) {
-  if (model == "pistol") return dl::WeaponKind::kPistol;
-  if (model == "smg") return dl::WeaponKind::kSmg;
-  if (model == "shotgun") return dl::WeaponKind::kShotgun;
-  if (model == "sniper") return dl::WeaponKind::kSniper;
-  return dl::WeaponKind::kRifle;
+art::WeaponKind ModelKind(const std::string& model) {
+  if (model == "pistol") return art::WeaponKind::kPistol;
+  if (model == "smg") return art::WeaponKind::kSmg;
+  if (model == "shotgun") return art::WeaponKind::kShotgun;
+  if (model == "sniper") return art::WeaponKind::kSniper;
+  return art::WeaponKind::kRifle;
 }
 
 struct Build {
@@ -104,7 +107,7 @@ void BuildPlayer(Build& b) {
     d.reloadTime = s.reloadTime;
     d.range = s.range;
     dl::Weapon* w = dl::AddWeapon(b.e, holder, d, b.data->IsWeaponOwned(static_cast<int>(i)));
-    dl::GameObject* model = dl::BuildWeapon(b.e, ModelKind(s.model), w->gameObject());
+    dl::GameObject* model = art::BuildWeapon(b.e, ModelKind(s.model), w->gameObject());
     model->transform().localScale = glm::vec3(0.55f);
   }
   std::shared_ptr<GameData> data = b.data;
@@ -112,7 +115,7 @@ void BuildPlayer(Build& b) {
     dl::Log::Write("WeaponSelected " + std::to_string(dl::Prefs::Get().GetInt("WeaponSelected", 0)));
     return data->WeaponSelected;
   };
-  holder.onNpcHit = [](const dl::WeaponHit& hit) { standin::OnPlayerHit(hit.gameObject.Get(), hit.damage); };
+  RoutePlayerWeaponHits(holder);
 
   // The mini-map sees a marker over the player; the eye never does.
   if (auto* eye = b.rig.camera->GetComponent<dl::Camera>()) eye->cullingMask &= ~(1u << kMiniMapLayer);
@@ -144,19 +147,19 @@ void BuildMiniMap(Build& b) {
 }
 
 void BuildEnemies(Build& b, GamePlayHandler& gp) {
-  standin::EnemyWiring wiring{b.rig.root, b.hud.killCount};
+  EnemyWiring wiring{b.rig.root, b.hud.killCount};
   auto& group = b.level.usesFirstGroup() ? gp.EnemyMode1 : gp.EnemyMode2;
   dl::Material dot = dl::Material::Colored(dl::Rgb(0xFF3030));
   dot.unlit = true;
   for (const leveldata::Enemy& en : b.level.enemies) {
-    dl::GameObject* enemy = standin::BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, wiring);
+    dl::GameObject* enemy = BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, wiring);
     dl::GameObject* m = dl::MakePart(b.e, enemy, "MiniMapMarker", dl::PrimitiveKind::kSphere, {0, 3.5f, 0},
                                      glm::vec3(1.1f), dot);
     m->layer = kMiniMapLayer;
     m->GetComponent<dl::MeshRenderer>()->castShadows = false;
     group.emplace_back(enemy);
   }
-  for (const leveldata::Pickup& p : b.level.props) standin::BuildProp(b.e, {p.kind, p.position, p.yaw}, b.rig.root);
+  for (const leveldata::Pickup& p : b.level.props) BuildProp(b.e, {p.kind, p.position, p.yaw}, b.rig.root);
 }
 
 void BuildControllers(Build& b) {
@@ -198,7 +201,7 @@ void BuildControllers(Build& b) {
   ui.fpsPlayer = b.rig.root;
   ui.fpsweapon = b.rig.weapons;
   ui.visiblBody = e.CreateObject("VisibleBody", b.rig.root);
-  ui.victoryReplacement = [](dl::Engine& en) { return dl::BuildFigure(en, dl::FigureLook::Soldier()); };
+  ui.victoryReplacement = [](dl::Engine& en) { return art::BuildFigure(en, art::FigureLook::Soldier()); };
   ui.zombieKills = [] { return EnemyHandler::instance ? EnemyHandler::instance->enemykiled : 0; };
   dl::Handle<dl::FpsPlayer> body(b.rig.player);
   ui.playerDead = [body] { return body && body->dead(); };
@@ -227,7 +230,7 @@ void BakeNavMesh(const leveldata::Level& level, dl::Engine& e) {
 }  // namespace
 
 leveldata::Kinds BuildableKinds() {
-  return {standin::IsKnownEnemyKind, standin::IsKnownPropKind};
+  return {IsKnownEnemyKind, IsKnownPropKind};
 }
 
 const leveldata::LevelSet* GameLevels(std::string* error) {

@@ -7,7 +7,8 @@
 #include "level/LightBehaviorAuto.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Figures.h"
+#include "platform/render/MeshParts.h"
+#include "scenes/art/Figures.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -118,21 +119,21 @@ void BuildCover(dl::Engine& e, const Level& l, dl::GameObject* root) {
           Textured(b.color, levelart::GroundNoise(), glm::vec2(std::max(1.0f, b.size.x), b.size.y), 0.15f));
 }
 
-dl::PropKind DecorKind(const std::string& kind) {
-  if (kind == "crate") return dl::PropKind::kCrate;
-  if (kind == "barrel") return dl::PropKind::kBarrel;
-  if (kind == "tree") return dl::PropKind::kTree;
-  if (kind == "street_lamp") return dl::PropKind::kStreetLamp;
-  if (kind == "wrecked_car") return dl::PropKind::kWreckedCar;
-  if (kind == "fence") return dl::PropKind::kFence;
-  if (kind == "tombstone") return dl::PropKind::kTombstone;
-  if (kind == "rock") return dl::PropKind::kRock;
-  return dl::PropKind::kHouse;
+art::PropKind DecorKind(const std::string& kind) {
+  if (kind == "crate") return art::PropKind::kCrate;
+  if (kind == "barrel") return art::PropKind::kBarrel;
+  if (kind == "tree") return art::PropKind::kTree;
+  if (kind == "street_lamp") return art::PropKind::kStreetLamp;
+  if (kind == "wrecked_car") return art::PropKind::kWreckedCar;
+  if (kind == "fence") return art::PropKind::kFence;
+  if (kind == "tombstone") return art::PropKind::kTombstone;
+  if (kind == "rock") return art::PropKind::kRock;
+  return art::PropKind::kHouse;
 }
 
 void BuildDecor(dl::Engine& e, const Level& l, dl::GameObject* root) {
   for (const leveldata::Decor& d : l.decor) {
-    dl::GameObject* piece = dl::BuildProp(e, DecorKind(d.kind), d.position, d.yaw, root);
+    dl::GameObject* piece = art::BuildProp(e, DecorKind(d.kind), d.position, d.yaw, root);
     const glm::vec3 size = leveldata::DecorSize(d.kind);
     if (size != glm::vec3(0.0f)) {
       dl::GameObject* body = e.CreateObject("Solid", piece);
