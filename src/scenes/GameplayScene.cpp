@@ -11,6 +11,7 @@
 #include "level/GamePlayHandler.h"
 #include "level/LevelHud.h"
 #include "level/MiniMap.h"
+#include "level/ObjectiveCountdown.h"
 #include "level/ObjectiveHandler.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
@@ -28,6 +29,7 @@
 #include "platform/render/MeshParts.h"
 #include "scenes/art/Figures.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayWorld.h"
@@ -178,6 +180,12 @@ void BuildControllers(Build& b) {
   for (const leveldata::Level& l : b.set.levels) objectives->ObjectiveDescriptions.push_back(l.objective);
   objectives->_text = b.panels.objectiveText;
   objectives->OkButton = b.panels.objectiveOk;
+  auto* countdown = b.panels.objectives->AddComponent<ObjectiveCountdown>();
+  countdown->label = b.panels.objectiveOk->GetComponentInChildren<dl::Text>(true);
+  dl::Handle<ObjectiveCountdown> cd(countdown);
+  b.panels.objectiveOk->GetComponent<dl::Button>()->onClick.AddListener([cd] {
+    if (cd) cd->Cancel();
+  });
 
   auto* gp = e.CreateObject("GamePlayHandler")->AddComponent<GamePlayHandler>();
   for (const leveldata::Level& l : b.set.levels)
