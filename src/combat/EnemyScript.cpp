@@ -21,10 +21,12 @@ constexpr float kZombieSevenRun = 2.5f;
 constexpr float kBlowDamage = 10.0f;
 constexpr double kFirstDecision = 0.3;
 constexpr double kRemovalDelay = 0.35;
+constexpr float kSameGoal = 0.05f;  // metres; the agent re-plans for nothing nearer
 }  // namespace
 
-CharacterDamage* EnemyScript::Damage() const {
-  return gameObject()->GetComponent<CharacterDamage>();
+void EnemyScript::Head(dl::NavMeshAgent& nav, const glm::vec3& to) {
+  if (nav.hasPath() && glm::distance(nav.destination(), to) < kSameGoal) return;
+  nav.SetDestination(to);
 }
 
 bool EnemyScript::NamedSeven() const {
@@ -37,6 +39,7 @@ void EnemyScript::Start() {
   anim = gameObject()->GetComponent<dl::Animator>();
   if (!anim) anim = gameObject()->GetComponentInChildren<dl::Animator>();
   agent = gameObject()->GetComponent<dl::NavMeshAgent>();
+  hp_ = gameObject()->GetComponent<CharacterDamage>();
   InvokeRepeating("SetDestination", kFirstDecision, decisionDelay, [this] { SetDestination(); });
   if (currentState == EnemyStates::Patrolling && !FirstEnemyWaypoints.empty())
     if (dl::NavMeshAgent* a = agent.Get())
@@ -55,7 +58,7 @@ void EnemyScript::Update() {
     }
     return;
   }
-  if (const CharacterDamage* hp = Damage(); hp && hp->hitPoints == 0.0f) EnemyAlive = false;
+  if (const CharacterDamage* hp = hp_.Get(); hp && hp->hitPoints == 0.0f) EnemyAlive = false;
   const dl::GameObject* prey = objectToChase.Get();
   const float d = prey ? glm::distance(transform().position(), prey->transform().position()) : 1e30f;
   if (Waiting(d)) return;
@@ -89,7 +92,7 @@ void EnemyScript::Decide(float d) {
     FaceTarget();
     if (a) a->SetTrigger("isAttacking");
     currentState = EnemyStates::Catch;
-    if (nav) nav->SetDestination(transform().position());
+    if (nav) Head(*nav, transform().position());
   } else {
     currentState = EnemyStates::Chasing;
     if (a) {
@@ -113,14 +116,14 @@ void EnemyScript::Patrol() {
     w = FirstEnemyWaypoints[static_cast<size_t>(currentWaypoint)].Get();
   }
   if (w)
-    if (dl::NavMeshAgent* nav = agent.Get()) nav->SetDestination(w->transform().position());
+    if (dl::NavMeshAgent* nav = agent.Get()) Head(*nav, w->transform().position());
 }
 
 void EnemyScript::SetDestination() {
   if (currentState == EnemyStates::Chasing) {
     dl::NavMeshAgent* nav = agent.Get();
     const dl::GameObject* prey = objectToChase.Get();
-    if (nav && prey) nav->SetDestination(prey->transform().position());
+    if (nav && prey) Head(*nav, prey->transform().position());
     return;
   }
   if (dl::Rigidbody* rb = enemy.Get()) rb->SetConstraints(dl::kFreezeAll);
@@ -151,6 +154,6 @@ dl::Task EnemyScript::DestroyMe() {
   co_await dl::WaitForSeconds(kRemovalDelay);
   if (const AudioClipsSource* clips = AudioClipsSource::Instance.Get(); clips && clips->zombideath)
     if (dl::AudioUtility* audio = dl::AudioUtility::Existing()) audio->PlayEffect(clips->zombideath);
-  if (CharacterDamage* hp = Damage()) hp->EnemyDie(1);
+  if (CharacterDamage* hp = hp_.Get()) hp->EnemyDie(1);
   engine().Destroy(gameObject());
 }

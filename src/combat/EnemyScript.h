@@ -64,8 +64,11 @@ class EnemyScript : public dl::Component {
   void Patrol();
   bool NamedSeven() const;
   bool Waiting(float distance);
-  CharacterDamage* Damage() const;
+  // Sends the agent on unless it is already headed (nearly) there: the agent would not re-plan
+  // for so small a change anyway.
+  void Head(dl::NavMeshAgent& nav, const glm::vec3& to);
 
+  dl::Handle<CharacterDamage> hp_;
   bool removing_ = false;
   long long frameSalt_ = 0;
 };

@@ -29,6 +29,7 @@
 #include "scenes/SoundAssets.h"
 #include "scenes/art/EnemyArt.h"
 #include "scenes/art/FigureClips.h"
+#include "scenes/art/FigureCulling.h"
 #include "scenes/art/Figures.h"
 
 namespace {
@@ -98,6 +99,7 @@ dl::GameObject* BuildZombie(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   rb->SetKinematic(true);  // the agent moves it; it only stands in the way
   auto* animator = root->AddComponent<dl::Animator>();
   animator->SetController(art::ZombieController());
+  e.GetSystem<art::FigureCulling>().Add(animator);
 
   const dl::SoundBank& sounds = GameSounds();
   auto* hp = root->AddComponent<CharacterDamage>();

@@ -3,7 +3,7 @@
 // (the level's GamePlayHandler wakes it) and stands on the navigation mesh.
 //
 //   "zombie"  walks the level's waypoints, hunts the player within 18 m, swings within 1.7 m
-//             (10 points as the arms land, about once a second); 100 hit points. Counts on
+//             (10 points as the arms land, one blow every 1.5 s); 100 hit points. Counts on
 //             EnemyHandler.enemykiled.
 //   "runner"  a faster zombie: notices the player from further off and runs at 4.6 m/s.
 //   "shooter" an armed soldier (AiScript): runs at the player and fires a hitscan shot every

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/EnemyHandler.h"
+#include "combat/PlayerWeaponHits.h"
 #include "core/GameDataAsset.h"
 #include "core/GameManager.h"
 #include "level/GamePlayHandler.h"
@@ -116,6 +117,7 @@ void BuildPlayer(Build& b) {
     dl::Log::Write("WeaponSelected " + std::to_string(dl::Prefs::Get().GetInt("WeaponSelected", 0)));
     return data->WeaponSelected;
   };
+  RoutePlayerWeaponHits(holder);
 
   // The mini-map sees a marker over the player; the eye never does.
   if (auto* eye = b.rig.camera->GetComponent<dl::Camera>()) eye->cullingMask &= ~(1u << kMiniMapLayer);

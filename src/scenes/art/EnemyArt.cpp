@@ -112,7 +112,8 @@ dl::ControllerPtr ZombieController() {
     for (const char* t : {"isWalking", "isRunning", "isAttacking", "isIdle"}) c->AddTrigger(t);
     c->AddState("walk", ZombieShamble());
     c->AddState("run", ZombieRun());
-    c->AddState("attack", ZombieAttack());
+    // A heavy swing: one blow every 1.5 s, so a player caught by a pack has time to fight back.
+    c->AddState("attack", ZombieAttack(), 1.0f / 1.5f);
     c->AddState("idle", FigureClip(FigureMotion::kIdle));
     c->defaultState = "walk";
     const struct {
