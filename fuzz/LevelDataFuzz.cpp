@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "scenes/GameplayScene.h"
 #include "scenes/LevelData.h"
 
 namespace {
@@ -16,14 +17,15 @@ bool Finite(glm::vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-void CheckLevel(const leveldata::Level& l, int number) {
+void CheckLevel(const leveldata::Level& l, int number, const leveldata::Kinds& kinds) {
   if (l.number != number || l.time <= 0 || l.killTarget <= 0 || !Finite(l.spawn)) std::abort();
   const int woken = leveldata::EnemiesWoken(number);
   if (woken <= 0 || static_cast<int>(l.enemies.size()) < woken) std::abort();
   int zombies = 0;
   for (int i = 0; i < woken; ++i) {
     if (!Finite(l.enemies[i].position)) std::abort();
-    zombies += leveldata::IsZombieKind(l.enemies[i].kind);
+    if (!kinds.enemy(l.enemies[i].kind)) std::abort();
+    zombies += kinds.zombie(l.enemies[i].kind);
   }
   // Zombies count towards the target; a level that wakes none counts its armed enemies instead.
   if (zombies > 0 ? l.killTarget > zombies : l.killTarget != woken) std::abort();
@@ -34,9 +36,7 @@ void CheckLevel(const leveldata::Level& l, int number) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const leveldata::Kinds kinds{
-      [](std::string_view k) { return k == "zombie" || k == "runner" || k == "shooter"; },
-      [](std::string_view k) { return k == "food" || k == "ring_lift" || k == "climb_trigger"; }};
+  static const leveldata::Kinds kinds = BuildableKinds();  // what the level scene can build
   std::string error;
   const auto set = leveldata::Parse(text, kinds, &error);
   if (!set) {
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!error.empty() || set->levels.size() != leveldata::kLevelCount ||
       set->weapons.size() != leveldata::kWeaponCount)
     std::abort();
-  for (int i = 0; i < leveldata::kLevelCount; ++i) CheckLevel(set->levels[i], i + 1);
+  for (int i = 0; i < leveldata::kLevelCount; ++i) CheckLevel(set->levels[i], i + 1, kinds);
   for (const auto& w : set->weapons)
     if (!(w.damage > 0.0f) || !(w.fireInterval > 0.0f) || w.magazine < 0 || !std::isfinite(w.range)) std::abort();
   return 0;

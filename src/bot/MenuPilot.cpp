@@ -29,13 +29,13 @@ bool MenuPilot::TapNow(dl::Engine& engine, const std::string& name) {
 
 void MenuPilot::Step(dl::Engine& engine, int level) {
   if (!Ready(engine)) return;
+  // The campaign panel may open over any menu and cover its buttons; it closes like any panel.
+  if (TapNow(engine, "CrossPromoCloseButton")) return;
   if (scene_ == "MainMenu") {
     TapNow(engine, "PlayButton");
   } else if (scene_ == "WeaponSelection") {
     StepWeaponScreen(engine);
   } else if (scene_ == "LevelSelection") {
-    // The campaign panel may cover the level buttons; it closes like any panel.
-    if (TapNow(engine, "CrossPromoCloseButton")) return;
     if (!levelTapped_) levelTapped_ = TapNow(engine, "Level" + std::to_string(level) + "Button");
   }
 }

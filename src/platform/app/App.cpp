@@ -245,6 +245,9 @@ int RunMode(Engine& engine, const AppConfig& config, const RunPlan& plan) {
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
   SetProgram({config.programName, config.title, config.dataFolder, config.envPrefix});
+  // Nothing in the program reads the log back; a copy of every line would only grow for as long
+  // as it runs.
+  Log::SetCapture(false);
   RunPlan plan;
   if (const int code = ReadOptions(argc, argv, config, plan); code >= 0) return code;
   if (const int code = ChooseDemo(plan); code >= 0) return code;
