@@ -1,6 +1,7 @@
 #include "platform/input/InputSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -280,14 +281,26 @@ float InputSystem::GetAxis(std::string_view name) const {
 // --- Scripts ----------------------------------------------------------------------------------
 
 bool InputSystem::LoadScript(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot read the script " + path + ": " + why;
+    return false;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return fail("it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot read the script " + path;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadScriptText(text.str(), path, error);
+  // Read in pieces up to the cap: a device (/dev/zero) or a huge file must not fill memory.
+  std::string text;
+  char buf[16384];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    text.append(buf, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+      return fail("larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+  }
+  return LoadScriptText(text, path, error);
 }
 
 bool InputSystem::LoadScriptText(std::string_view text, std::string_view sourceName, std::string* error) {

@@ -103,7 +103,10 @@ class InputSystem : public System {
 
   // --- Headless scripts ---------------------------------------------------------------------
   ScriptCommandRegistry& scriptCommands() { return commands_; }
+  // Scripts are typed by hand; anything larger was named by mistake.
+  static constexpr size_t kMaxScriptBytes = size_t{4} << 20;
   // Parses the whole script first; on a parse error nothing runs and `error` names the line.
+  // A folder, or a file over kMaxScriptBytes, is refused.
   bool LoadScript(const std::string& path, std::string* error);
   bool LoadScriptText(std::string_view text, std::string_view sourceName, std::string* error);
   bool scriptRunning() const;
