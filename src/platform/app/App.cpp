@@ -1,5 +1,7 @@
 #include "platform/app/App.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,15 +14,18 @@
 #include "platform/ads/AdSimSettings.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/app/HeadlessDemo.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/WindowFocus.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/DisplayOptions.h"
 #include "platform/render/GameDisplay.h"
+#include "platform/prefs/DataLock.h"
 #include "platform/prefs/DataPaths.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
@@ -78,6 +83,11 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
       if (!value(out.scriptPath)) return 2;
     } else if (arg == "--data-dir") {
       if (!value(out.dataDir)) return 2;
+      // An empty value would quietly fall back to the player's own save folder.
+      if (out.dataDir.empty()) {
+        std::fprintf(stderr, "deadline: --data-dir needs a folder, got an empty value\n");
+        return 2;
+      }
     } else if (arg == "--ad-sim") {
       if (!value(v)) return 2;
       out.adSimOverrides.push_back(v);
@@ -102,10 +112,28 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
 }
 
 // Both stores open before the audio utility exists: it reads the sound flag and the volumes once.
-void OpenStores(const AppOptions& options) {
+// First the data folder is locked for the program's life; false when another copy holds it.
+bool OpenStores(const AppOptions& options, DataLock& lock, bool windowed) {
   if (!options.dataDir.empty()) DataPaths::SetDataDir(options.dataDir);
+  std::string error;
+  switch (lock.Acquire(DataPaths::DataDir(), &error)) {
+    case DataLock::Result::kLocked:
+      break;
+    case DataLock::Result::kHeldElsewhere: {
+      const std::string message =
+          "the game is already running with the data folder " + DataPaths::DataDir().string();
+      std::fprintf(stderr, "deadline: %s\n", message.c_str());
+      if (windowed) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Deadline", message.c_str(), nullptr);
+      return false;
+    }
+    case DataLock::Result::kError:
+      // A read-only or odd folder: playing unlocked beats not playing.
+      Log::Write("data folder: " + error + "; playing without the lock");
+      break;
+  }
   Prefs::Get().Open();
   Settings::Get().Open();
+  return true;
 }
 
 }  // namespace
@@ -115,7 +143,8 @@ void RunHeadless(Engine& engine, const AppOptions& options) {
   bool quitAsked = false;
   while (engine.running()) {
     // The real clock: panels stop the game clock, and a run must still end on time.
-    if (!quitAsked && options.seconds >= 0.0 && engine.time().realtime + 1e-6 >= options.seconds) {
+    const bool timeUp = options.seconds >= 0.0 && engine.time().realtime + 1e-6 >= options.seconds;
+    if (!quitAsked && (timeUp || QuitSignals::Requested())) {
       engine.Quit();
       quitAsked = true;
     }
@@ -159,13 +188,19 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     std::fflush(stdout);
   }
 
-  OpenStores(options);
+  DataLock dataLock;
+  const bool windowed = !options.headless && !display.screenshot();
+  if (!OpenStores(options, dataLock, windowed)) return 1;
+  if (!windowed) QuitSignals::Install();
   display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
   // Headless and screenshot runs never open an audio device.
   AudioUtility::Configure({.silent = options.headless || display.screenshot(), .openDevice = {}});
   int exitCode = 0;
   {
     Engine engine;
+    // Without a window the run is on the fixed clock; downloads keep to it too.
+    if (!windowed)
+      HttpBytesRequest::DeliverAtFixedDelay([&engine] { return engine.time().realtime; }, options.downloadDelay);
     engine.GetSystem<AudioSystem>();
     engine.GetSystem<SettingsBridge>();
     if (options.trace) {
@@ -218,6 +253,10 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     } else {
       RunHeadless(engine, options);
     }
+    // The quit save reaches the disk now, before the engine goes away and with it anything that
+    // may still be waiting on the network.
+    PrefsSystem::FlushAll();
+    HttpBytesRequest::DeliverWhenReady();
   }
   Log::SetClock({});
   PrefsSystem::FlushAll();
