@@ -23,6 +23,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/input/SdlInput.h"
+#include "platform/render/AdInputCover.h"
 #include "platform/render/DisplayOptions.h"
 #include "platform/render/GameDisplay.h"
 #include "platform/prefs/DataLock.h"
@@ -203,6 +204,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       HttpBytesRequest::DeliverAtFixedDelay([&engine] { return engine.time().realtime; }, options.downloadDelay);
     engine.GetSystem<AudioSystem>();
     engine.GetSystem<SettingsBridge>();
+    RouteAdPointerInput(engine);
     if (options.trace) {
       Log::SetClock([&engine] { return engine.time().time; });
       engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ads/AdSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/ScriptPlayer.h"
@@ -95,15 +96,64 @@ bool InputSystem::Press(size_t scripted, const char* button) {
     queue_.push_back(Event(Event::Type::Press, static_cast<int>(scripted), true));
     return true;
   }
+  if (engine_ && TakenByAd(*engine_, Event(Event::Type::Press, static_cast<int>(scripted), true))) return true;
   if (GetButtonDown(button)) return false;
   scripted_[scripted].Set(true);
   return true;
+}
+
+namespace {
+// The viewer's Escape or Back on a full-screen ad: it closes only once the ad offers its button.
+void CloseTopAd(Engine& engine) {
+  const ads::AdScreenModel screen = ads::QueryAdScreen(engine);
+  if (!screen.fullscreen.empty() && screen.fullscreen.back().closable) ads::PressAdClose(engine);
+}
+}  // namespace
+
+bool InputSystem::TakenByAd(Engine& engine, const Event& ev) {
+  const bool fullscreen = ads::QueryAdScreen(engine).covered();
+  const UiSystem& ui = engine.GetSystem<UiSystem>();
+  switch (ev.type) {
+    case Event::Type::Key:
+      if (!fullscreen || !ev.down) return false;  // releases pass: nothing stays held
+      if (static_cast<Key>(ev.code) == Key::Escape) CloseTopAd(engine);
+      return true;
+    case Event::Type::Pad:
+      if (!fullscreen || !ev.down) return false;
+      if (static_cast<PadButton>(ev.code) == PadButton::Back) CloseTopAd(engine);
+      return true;
+    case Event::Type::Press:
+      if (!fullscreen) return false;
+      if (ev.code == kScriptBack) CloseTopAd(engine);
+      return true;
+    case Event::Type::Mouse:
+      if (!ev.down) return false;
+      if (!fullscreen && !ui.OverlayAt(ev.pos)) return false;
+      mousePos_ = ev.pos;
+      return true;
+    case Event::Type::Touch:
+      return ev.phase == TouchPhase::Began && (fullscreen || ui.OverlayAt(ev.pos));
+    case Event::Type::Axis:
+      if (!fullscreen) return false;
+      // Sticks and triggers rest while the ad is up.
+      axes_[static_cast<size_t>(ev.code)] = 0.0f;
+      triggers_[static_cast<size_t>(ev.code)].Set(false);
+      return true;
+    case Event::Type::Wheel:
+    case Event::Type::Text:
+    case Event::Type::Erase:
+      return fullscreen;
+    case Event::Type::Move:
+      return false;
+  }
+  return false;
 }
 
 bool InputSystem::PressBack() { return Press(kScriptBack, "Back"); }
 bool InputSystem::PressFire() { return Press(kScriptFire, "Fire1"); }
 
 void InputSystem::Apply(Engine& engine, const Event& ev) {
+  if (TakenByAd(engine, ev)) return;
   UiSystem& ui = engine.GetSystem<UiSystem>();
   switch (ev.type) {
     case Event::Type::Key: {
@@ -197,8 +247,10 @@ void InputSystem::PreUpdate(Engine& engine) {
   std::vector<Event> events = std::move(queue_);
   queue_.clear();
   applying_ = true;
+  engine_ = &engine;
   for (const Event& ev : events) Apply(engine, ev);
   if (script_) script_->Run(engine, *this, commands_);
+  engine_ = nullptr;
   applying_ = false;
 }
 

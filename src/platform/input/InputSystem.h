@@ -8,6 +8,7 @@
 // Virtual buttons:
 //   "Fire1": left mouse button, left Ctrl, the pad's right trigger, a touch, the script's `fire`;
 //   "Back":  Escape (a phone's back key arrives as Escape), the pad's Back button, the script's `back`.
+// Ads come first: see TakenByAd.
 // Axes: "Horizontal", "Vertical" (WASD, arrows, left stick), "Mouse X", "Mouse Y" (mouse motion
 // this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
 // "Pad Look X", "Pad Look Y" (the right stick, -1..1, a rate; up is positive unless pad Y is
@@ -145,6 +146,10 @@ class InputSystem : public System {
     return static_cast<size_t>(e);
   }
   void Apply(Engine& engine, const Event& ev);
+  // While a full-screen ad is up it takes every press (Escape, the pad's Back and the script's
+  // `back` close it once it offers its close button); a pointer press on any ad is the ad's
+  // alone. True when `ev` went to an ad. Releases always pass, so nothing stays held.
+  bool TakenByAd(Engine& engine, const Event& ev);
   bool Press(size_t scripted, const char* button);
   const State* SourceState(const InputSource& s) const;
   const VirtualButton* FindButton(std::string_view name) const;
@@ -163,6 +168,7 @@ class InputSystem : public System {
   LookSettings look_;
   std::vector<Event> queue_;
   bool applying_ = false;  // inside PreUpdate: presses land in this frame
+  Engine* engine_ = nullptr;  // set only while PreUpdate runs
   std::vector<VirtualButton> buttons_;
   ScriptCommandRegistry commands_;
   std::unique_ptr<ScriptPlayer> script_;

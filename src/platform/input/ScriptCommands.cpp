@@ -32,6 +32,11 @@ std::vector<std::string> ScriptCommandRegistry::Names() const {
 namespace {
 ScriptStep Tap(ScriptCall& call) {
   const std::string& name = call.line.args[0];
+  // A full-screen ad takes every tap, wherever it lands.
+  if (ads::QueryAdScreen(call.engine).covered()) {
+    call.Log("tap " + name + " failed: covered by an ad");
+    return ScriptStep::Done;
+  }
   switch (call.engine.GetSystem<UiSystem>().PressByName(name)) {
     case UiSystem::PressResult::Pressed:
       call.Log("tap " + name);
@@ -44,6 +49,9 @@ ScriptStep Tap(ScriptCall& call) {
       break;
     case UiSystem::PressResult::Covered:
       call.Log("tap " + name + " failed: something else is on top of the button");
+      break;
+    case UiSystem::PressResult::CoveredByOverlay:
+      call.Log("tap " + name + " failed: covered by an ad");
       break;
     case UiSystem::PressResult::NotFound:
       call.Log("tap " + name + " failed: no button of that name on screen");
