@@ -45,6 +45,18 @@ constexpr const char* kUsage =
     "  --ad-sim PATH=VALUE   change a simulated ad network's behaviour (repeatable), e.g.\n"
     "                        --ad-sim unity.placements.rewardedVideo.outcome=skipped\n";
 
+// What an error line quotes of a bad value: short and printable, whatever was passed.
+std::string Excerpt(const std::string& text) {
+  constexpr size_t kMax = 40;
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < kMax; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  }
+  if (text.size() > kMax) out += "...";
+  return out;
+}
+
 bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
@@ -77,7 +89,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     } else if (arg == "--seconds") {
       if (!value(v)) return 2;
       if (!ParseNumber(v, out.seconds)) {
-        std::fprintf(stderr, "deadline: --seconds wants a number of seconds, got '%s'\n", v.c_str());
+        std::fprintf(stderr, "deadline: --seconds wants a number of seconds, got '%s'\n", Excerpt(v).c_str());
         return 2;
       }
     } else if (arg == "--script") {
@@ -104,7 +116,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
         }
       }
       if (!known) {
-        std::fprintf(stderr, "deadline: unknown option '%s' (try --help)\n", arg.c_str());
+        std::fprintf(stderr, "deadline: unknown option '%s' (try --help)\n", Excerpt(arg).c_str());
         return 2;
       }
     }

@@ -52,10 +52,14 @@ TEST_F(HeadlessRunTest, TraceStampsLinesWithGameTime) {
 }
 
 TEST_F(HeadlessRunTest, BadOptionsExitWithStatusTwo) {
-  for (const char* bad : {"--seconds", "--seconds soon", "--seconds -3", "--no-such-option", "--data-dir ''"}) {
+  const std::string longValue = "--seconds " + std::string(5000, '9') + "x";
+  const std::string longOption = "--" + std::string(5000, 'z');
+  for (const std::string& bad : {std::string("--seconds"), std::string("--seconds soon"), std::string("--seconds -3"),
+                                 std::string("--no-such-option"), std::string("--data-dir ''"), longValue, longOption}) {
     ProgramRun r = RunDeadline(Headless(bad));
     EXPECT_EQ(r.exitCode, 2) << bad << ": " << r.output;
     EXPECT_FALSE(r.output.empty()) << bad << " explains itself";
+    EXPECT_LT(r.output.size(), 200u) << "a short excerpt of the bad value";
   }
 }
 
