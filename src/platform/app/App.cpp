@@ -21,8 +21,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
-#include "platform/net/HttpRequest.h"
 #include "platform/input/SdlInput.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/render/AdInputCover.h"
 #include "platform/render/DisplayOptions.h"
 #include "platform/render/GameDisplay.h"
@@ -211,7 +211,10 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   int exitCode = 0;
   {
     Engine engine;
-    // Without a window the run is on the fixed clock; downloads keep to it too.
+    // Without a window the run is on the fixed clock; downloads keep to it too, while this engine lives.
+    struct DeliveryScope {
+      ~DeliveryScope() { HttpBytesRequest::DeliverWhenReady(); }
+    } deliveryScope;
     if (!windowed)
       HttpBytesRequest::DeliverAtFixedDelay([&engine] { return engine.time().realtime; }, options.downloadDelay);
     engine.GetSystem<AudioSystem>();
@@ -270,7 +273,6 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     // The quit save reaches the disk now, before the engine goes away and with it anything that
     // may still be waiting on the network.
     PrefsSystem::FlushAll();
-    HttpBytesRequest::DeliverWhenReady();
   }
   Log::SetClock({});
   PrefsSystem::FlushAll();
