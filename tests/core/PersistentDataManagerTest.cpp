@@ -148,10 +148,8 @@ TEST_F(PersistentDataManagerTest, BadlyTypedMembersAreSkippedOneByOne) {
     } else {
       EXPECT_FALSE(dl::Log::Contains("GameData: skipped")) << c.stored;
     }
-    EXPECT_EQ(KeptAside(dir).size(), c.keptAside ? 1u : 0u) << c.stored;
-    if (c.keptAside) {
-      EXPECT_EQ(KeptAside(dir).front(), c.stored);
-    }
+    const std::vector<std::string> kept = KeptAside(dir);
+    EXPECT_EQ(kept, c.keptAside ? std::vector<std::string>{c.stored} : std::vector<std::string>{}) << c.stored;
   }
   dl::Prefs::Get().OpenInMemory();
   std::filesystem::remove_all(dir);
@@ -184,8 +182,8 @@ TEST_F(PersistentDataManagerTest, StartingWeaponStaysOwned) {
     PersistentDataManager::instance->SaveData();
     auto saved = GameData::FromJson(dl::Prefs::Get().GetString("GameData"));
     ASSERT_TRUE(saved);
-    EXPECT_TRUE(saved->IsWeaponOwned(0)) << c.stored;
-    EXPECT_EQ(saved->CheckUnlockWeapon.front(), true) << c.stored;
+    ASSERT_FALSE(saved->CheckUnlockWeapon.empty()) << c.stored;
+    EXPECT_TRUE(saved->CheckUnlockWeapon[0]) << c.stored << ": the saved array owns weapon 0";
   }
 }
 
