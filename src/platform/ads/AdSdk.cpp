@@ -4,6 +4,9 @@
 #include "platform/ads/AdNetworkB.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/System.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptCommands.h"
 
 namespace dl::ads {
 
@@ -39,6 +42,48 @@ bool PressAdClose(Engine& engine) {
   if (a && !a->Fullscreen().empty()) return a->PressClose();
   Log::Write("adsdk: close pressed with no ad showing");
   return false;
+}
+
+namespace {
+// The player presses the close (skip) button of the full-screen ad. Waits while the button is not
+// offered yet, holding back the lines after it; with no ad on screen it only says so.
+ScriptStep AdClose(ScriptCall& call) {
+  const AdScreenModel screen = QueryAdScreen(call.engine);
+  if (!screen.covered()) {
+    call.Log("ad-close: no ad is showing");
+    return ScriptStep::Done;
+  }
+  if (!screen.fullscreen.back().closable || !PressAdClose(call.engine)) return ScriptStep::RetryNextFrame;
+  call.Log("ad-close");
+  return ScriptStep::Done;
+}
+}  // namespace
+
+namespace {
+// Marks an engine whose input already goes to its ads first.
+class AdInputRoute : public System {};
+}  // namespace
+
+void RouteInputToAds(Engine& engine) {
+  if (engine.FindSystem<AdInputRoute>()) return;
+  engine.GetSystem<AdInputRoute>();
+  engine.GetSystem<InputSystem>().SetModalOverlay({
+      "an ad",
+      [&engine] { return QueryAdScreen(engine).covered(); },
+      // The viewer's Escape or Back: it closes the ad only once the ad offers its close button.
+      [&engine] {
+        const AdScreenModel screen = QueryAdScreen(engine);
+        if (screen.covered() && screen.fullscreen.back().closable) PressAdClose(engine);
+      },
+  });
+}
+
+void OfferAdScriptCommands() {
+  static const bool offered = [] {
+    SharedScriptCommands().Register("ad-close", {0, false, "ad-close", AdClose});
+    return true;
+  }();
+  (void)offered;
 }
 
 }  // namespace dl::ads

@@ -32,4 +32,13 @@ AdRect BannerRect(const BannerModel& banner, float screenW, float screenH, float
 // no ad shows or its button is not offered yet. Backs the "ad-close" script command.
 bool PressAdClose(Engine& engine);
 
+// Offers the "ad-close" command to every input script (once; each network does it when it
+// starts, so a program that shows ads can close them from a script).
+void OfferAdScriptCommands();
+
+// While a full-screen ad is up it takes every key, pad and pointer press of the engine's input
+// (Escape, the pad's Back and the script's back close it once it offers closing). Each network
+// calls it when it first serves an engine.
+void RouteInputToAds(Engine& engine);
+
 }  // namespace dl::ads

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/ads/AdSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/ScriptPlayer.h"
@@ -21,7 +20,7 @@ constexpr float kMouseAxisScale = 0.1f;
 using K = InputSource::Kind;
 }  // namespace
 
-InputSystem::InputSystem() {
+InputSystem::InputSystem() : commands_(&SharedScriptCommands()) {
   MapButton("Fire1", {K::Mouse, static_cast<int>(MouseButton::Left)});
   MapButton("Fire1", {K::Key, static_cast<int>(Key::LeftCtrl)});
   MapButton("Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)});
@@ -96,35 +95,39 @@ bool InputSystem::Press(size_t scripted, const char* button) {
     queue_.push_back(Event(Event::Type::Press, static_cast<int>(scripted), true));
     return true;
   }
-  if (engine_ && TakenByAd(*engine_, Event(Event::Type::Press, static_cast<int>(scripted), true))) return true;
+  if (engine_ && TakenByOverlay(*engine_, Event(Event::Type::Press, static_cast<int>(scripted), true))) return true;
   if (GetButtonDown(button)) return false;
   scripted_[scripted].Set(true);
   return true;
 }
 
-namespace {
-// The viewer's Escape or Back on a full-screen ad: it closes only once the ad offers its button.
-void CloseTopAd(Engine& engine) {
-  const ads::AdScreenModel screen = ads::QueryAdScreen(engine);
-  if (!screen.fullscreen.empty() && screen.fullscreen.back().closable) ads::PressAdClose(engine);
+void InputSystem::SetModalOverlay(ModalOverlay overlay) {
+  overlay_ = std::move(overlay);
 }
-}  // namespace
 
-bool InputSystem::TakenByAd(Engine& engine, const Event& ev) {
-  const bool fullscreen = ads::QueryAdScreen(engine).covered();
+bool InputSystem::ModalOverlayUp() const {
+  return overlay_.active && overlay_.active();
+}
+
+void InputSystem::OverlayBack() {
+  if (overlay_.back) overlay_.back();
+}
+
+bool InputSystem::TakenByOverlay(Engine& engine, const Event& ev) {
+  const bool fullscreen = ModalOverlayUp();
   const UiSystem& ui = engine.GetSystem<UiSystem>();
   switch (ev.type) {
     case Event::Type::Key:
       if (!fullscreen || !ev.down) return false;  // releases pass: nothing stays held
-      if (static_cast<Key>(ev.code) == Key::Escape) CloseTopAd(engine);
+      if (static_cast<Key>(ev.code) == Key::Escape) OverlayBack();
       return true;
     case Event::Type::Pad:
       if (!fullscreen || !ev.down) return false;
-      if (static_cast<PadButton>(ev.code) == PadButton::Back) CloseTopAd(engine);
+      if (static_cast<PadButton>(ev.code) == PadButton::Back) OverlayBack();
       return true;
     case Event::Type::Press:
       if (!fullscreen) return false;
-      if (ev.code == kScriptBack) CloseTopAd(engine);
+      if (ev.code == kScriptBack) OverlayBack();
       return true;
     case Event::Type::Mouse:
       if (!ev.down) return false;
@@ -135,7 +138,7 @@ bool InputSystem::TakenByAd(Engine& engine, const Event& ev) {
       return ev.phase == TouchPhase::Began && (fullscreen || ui.OverlayAt(ev.pos));
     case Event::Type::Axis:
       if (!fullscreen) return false;
-      // Sticks and triggers rest while the ad is up.
+      // Sticks and triggers rest while the overlay is up.
       axes_[static_cast<size_t>(ev.code)] = 0.0f;
       triggers_[static_cast<size_t>(ev.code)].Set(false);
       return true;
@@ -153,7 +156,7 @@ bool InputSystem::PressBack() { return Press(kScriptBack, "Back"); }
 bool InputSystem::PressFire() { return Press(kScriptFire, "Fire1"); }
 
 void InputSystem::Apply(Engine& engine, const Event& ev) {
-  if (TakenByAd(engine, ev)) return;
+  if (TakenByOverlay(engine, ev)) return;
   UiSystem& ui = engine.GetSystem<UiSystem>();
   switch (ev.type) {
     case Event::Type::Key: {

@@ -8,7 +8,7 @@
 // Virtual buttons:
 //   "Fire1": left mouse button, left Ctrl, the pad's right trigger, a touch, the script's `fire`;
 //   "Back":  Escape (a phone's back key arrives as Escape), the pad's Back button, the script's `back`.
-// Ads come first: see TakenByAd.
+// An overlay drawn over the game (the ads) comes first: see SetModalOverlay and TakenByOverlay.
 // Axes: "Horizontal", "Vertical" (WASD, arrows, left stick), "Mouse X", "Mouse Y" (mouse motion
 // this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
 // "Pad Look X", "Pad Look Y" (the right stick, -1..1, a rate; up is positive unless pad Y is
@@ -18,6 +18,7 @@
 //   if (input.BackDown()) OpenPause();
 //   if (input.GetButtonDown("Fire1")) Shoot();
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -102,6 +103,20 @@ class InputSystem : public System {
   // Adds a control to a virtual button (a new name makes a new button).
   void MapButton(std::string name, InputSource source);
 
+  // --- Overlays ------------------------------------------------------------------------------
+  // Something drawn over the whole game that takes the input first while `active` says so (a
+  // full-screen ad): every press goes to it, and Escape, the pad's Back and the script's `back`
+  // call `back` instead of reaching the game. Releases still pass, so nothing stays held.
+  // `what` names it in script messages ("an ad"). One overlay; a later call replaces it.
+  struct ModalOverlay {
+    std::string what;
+    std::function<bool()> active;
+    std::function<void()> back;
+  };
+  void SetModalOverlay(ModalOverlay overlay);
+  bool ModalOverlayUp() const;
+  const std::string& modalOverlayName() const { return overlay_.what; }
+
   // --- Headless scripts ---------------------------------------------------------------------
   ScriptCommandRegistry& scriptCommands() { return commands_; }
   // Scripts are typed by hand; anything larger was named by mistake.
@@ -146,10 +161,10 @@ class InputSystem : public System {
     return static_cast<size_t>(e);
   }
   void Apply(Engine& engine, const Event& ev);
-  // While a full-screen ad is up it takes every press (Escape, the pad's Back and the script's
-  // `back` close it once it offers its close button); a pointer press on any ad is the ad's
-  // alone. True when `ev` went to an ad. Releases always pass, so nothing stays held.
-  bool TakenByAd(Engine& engine, const Event& ev);
+  // True when `ev` went to the modal overlay, or is a pointer press on the UI's overlay
+  // (UiSystem::OverlayAt: a banner), which takes it alone.
+  bool TakenByOverlay(Engine& engine, const Event& ev);
+  void OverlayBack();
   bool Press(size_t scripted, const char* button);
   const State* SourceState(const InputSource& s) const;
   const VirtualButton* FindButton(std::string_view name) const;
@@ -169,6 +184,7 @@ class InputSystem : public System {
   std::vector<Event> queue_;
   bool applying_ = false;  // inside PreUpdate: presses land in this frame
   Engine* engine_ = nullptr;  // set only while PreUpdate runs
+  ModalOverlay overlay_;
   std::vector<VirtualButton> buttons_;
   ScriptCommandRegistry commands_;
   std::unique_ptr<ScriptPlayer> script_;

@@ -8,7 +8,13 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/engine/Program.h"
+
 namespace dl {
+
+std::string DataLock::FileName() {
+  return Program().name + ".lock";
+}
 
 DataLock::~DataLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
@@ -17,7 +23,7 @@ DataLock::~DataLock() {
 DataLock::Result DataLock::Acquire(const std::filesystem::path& folder, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path path = folder / kFileName;
+  const std::filesystem::path path = folder / FileName();
   // CLOEXEC: a browser the game starts must not inherit, and so keep, the lock.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) {

@@ -16,7 +16,8 @@ class DataLock {
   DataLock(const DataLock&) = delete;
   DataLock& operator=(const DataLock&) = delete;
 
-  static constexpr const char* kFileName = "deadline.lock";
+  // The lock file in the folder: "<program name>.lock".
+  static std::string FileName();
 
   // Creates the folder when needed. kHeldElsewhere: another process holds the folder's lock.
   // kError (with *error set): the lock file cannot be made; the caller may go on without it.

@@ -20,7 +20,7 @@ bool AdCoversPoint(const ads::AdScreenModel& model, glm::vec2 p, glm::vec2 scree
 void RouteAdPointerInput(Engine& engine) {
   UiSystem& ui = engine.GetSystem<UiSystem>();
   // The UI lives in the engine, so the engine outlives this test.
-  ui.SetOverlayHitTest([&engine, &ui](glm::vec2 p) {
+  ui.SetOverlayHitTest("an ad", [&engine, &ui](glm::vec2 p) {
     return AdCoversPoint(ads::QueryAdScreen(engine), p, ui.screenSize());
   });
 }

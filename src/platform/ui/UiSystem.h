@@ -65,9 +65,14 @@ class UiSystem : public System {
   UiHit HitTest(glm::vec2 screenPoint) const;
 
   // Something drawn over every canvas that takes the pointer where it is (the ads): a pointer
-  // press there never reaches the UI, nor does a script's tap. The app sets it; none by default.
-  void SetOverlayHitTest(std::function<bool(glm::vec2 screenPoint)> test) { overlay_ = std::move(test); }
+  // press there never reaches the UI, nor does a script's tap. `what` names it in script
+  // messages ("an ad"). The app sets it; none by default.
+  void SetOverlayHitTest(std::string what, std::function<bool(glm::vec2 screenPoint)> test) {
+    overlayName_ = std::move(what);
+    overlay_ = std::move(test);
+  }
   bool OverlayAt(glm::vec2 screenPoint) const { return overlay_ && overlay_(screenPoint); }
+  const std::string& overlayName() const { return overlayName_; }
 
   // Pointer gestures: a tap is a down and an up on the same interactable element.
   void PointerDown(glm::vec2 screenPoint);
@@ -106,6 +111,7 @@ class UiSystem : public System {
   bool UncoveredAtMiddle(const Visit& v, const Selectable* s) const;
   glm::vec2 ScreenMiddle(const Visit& v) const;
   std::function<bool(glm::vec2)> overlay_;
+  std::string overlayName_;
   void WalkTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
                 std::vector<Visit>& out) const;
   static bool IsRaycastTarget(const GameObject& obj);

@@ -150,7 +150,7 @@ TEST_F(AdInputTest, EscapeBackOrTheScriptsBackCloseItOnceItOffersClosing) {
 
 TEST_F(AdInputTest, APressOnABannerIsTheBannersAlone) {
   // A banner along the bottom 100 pixels, as the app's overlay test would report it.
-  engine.GetSystem<UiSystem>().SetOverlayHitTest([](glm::vec2 p) { return p.y >= 620; });
+  engine.GetSystem<UiSystem>().SetOverlayHitTest("an ad", [](glm::vec2 p) { return p.y >= 620; });
   Click({640, 680});
   in().OnTouch(1, TouchPhase::Began, {640, 700});
   in().OnTouch(1, TouchPhase::Ended, {640, 700});
@@ -165,7 +165,7 @@ TEST_F(AdInputTest, APressOnABannerIsTheBannersAlone) {
   EXPECT_EQ(taps, 1);
   EXPECT_EQ(poller->fire, 1);
 
-  engine.GetSystem<UiSystem>().SetOverlayHitTest([](glm::vec2) { return true; });
+  engine.GetSystem<UiSystem>().SetOverlayHitTest("an ad", [](glm::vec2) { return true; });
   ASSERT_TRUE(in().LoadScriptText("0 tap LevelButton\n0 list\n", "ads.script", nullptr));
   Seconds(0.05);
   EXPECT_TRUE(Log::Contains("script line 1: tap LevelButton failed: covered by an ad"));
