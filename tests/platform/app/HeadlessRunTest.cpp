@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/LoopbackHttpServer.h"
 #include "support/RunProgram.h"
@@ -124,6 +127,45 @@ TEST_F(HeadlessRunTest, QuittingWhileThePictureHostStallsSavesAndEndsAtOnce) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_LT(took, std::chrono::seconds(6)) << r.output;
   EXPECT_TRUE(fs::exists(dir / "prefs.json"));
+}
+
+// The game time at which a traced run logged `what`; -1 when it never did.
+double TracedAt(const std::string& output, const std::string& what) {
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.size() > 11 && line[0] == '[' && line.find(what) != std::string::npos)
+      return std::stod(line.substr(1, line.find(']') - 1));
+  return -1.0;
+}
+
+// Without a window a picture arrives at the same game time whether its host answers at once
+// or takes a while, so the same inputs give the same run.
+TEST_F(HeadlessRunTest, ACampaignPictureArrivesAtTheSameGameTimeHoweverFastItsHost) {
+  std::ifstream png(std::string(DEADLINE_BINARY_DIR) + "/data/campaign.png", std::ios::binary);
+  const std::string picture((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(picture.empty());
+  dltest::LoopbackHttpServer host;
+  host.server().Get("/fast.png", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(picture, "image/png");
+  });
+  host.server().Get("/slow.png", [&](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    res.set_content(picture, "image/png");
+  });
+  host.Start();
+  std::vector<double> arrivals;
+  for (const char* path : {"/fast.png", "/slow.png"}) {
+    SCOPED_TRACE(path);
+    fs::remove_all(dir / "saves");
+    const fs::path config = dir / "ads.json";
+    std::ofstream(config) << "{\"CompaignImgURL\": \"" << host.Url(path) << "\"}";
+    const ProgramRun r = RunDeadline("--headless --trace --seconds 3 --data-dir " + (dir / "saves").string() +
+                                     " --ad-config file://" + config.string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    arrivals.push_back(TracedAt(r.output, "cross promotion: campaign picture ready"));
+    EXPECT_GT(arrivals.back(), 0.0) << r.output;
+  }
+  EXPECT_EQ(arrivals[0], arrivals[1]);
 }
 
 TEST_F(HeadlessRunTest, TermAndInterruptQuitThroughTheNormalSave) {
