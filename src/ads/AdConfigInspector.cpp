@@ -13,7 +13,8 @@ namespace {
 // What the campaign switch makes the MainMenuToLevel placement do, given its interstitial switch.
 std::string ShowCompaignEffect(const GameData& g) {
   if (!g.ShowCompaign) return "no panel at MainMenuToLevel";
-  if (g.PlayButtonInstertial) return "panel in place of MainMenuToLevel interstitials (every other call, panel first)";
+  if (g.PlayButtonInstertial)
+    return "panel in place of MainMenuToLevel interstitials (every other call, panel first)";
   return "panel on the first MainMenuToLevel call of a run only (its interstitial is off)";
 }
 
@@ -132,8 +133,7 @@ void PrintReport(std::ostream& out, const std::string& url, const ServerDataAdsP
 
   out << "\nCampaign\n";
   out << "  " << std::setw(34) << "ShowCompaign" << std::setw(22)
-      << SwitchState(g.ShowCompaign, r.ShowCompaign)
-      << ShowCompaignEffect(g) << "\n";
+      << SwitchState(g.ShowCompaign, r.ShowCompaign) << ShowCompaignEffect(g) << "\n";
   out << "  " << std::setw(34) << "GPtoMM" << std::setw(22) << SwitchState(g.GPtoMM, r.GPtoMM)
       << "panel in place of every GamePlayToMainMenu interstitial\n";
   out << "  " << std::setw(34) << "CompaignName" << TextValue(g.CompaignName) << "\n";
@@ -144,7 +144,6 @@ void PrintReport(std::ostream& out, const std::string& url, const ServerDataAdsP
   PrintList(out, "Missing keys (read as off, or no network):", parse.missingKeys);
   PrintList(out, "Ignored keys (not read by the game; key names are case-sensitive):", parse.unknownKeys);
 }
-
 
 }  // namespace
 

@@ -89,9 +89,10 @@ void Read(const char* name, const json& in, int& v) {
   // fraction (700.0, as some JSON writers do) is still that number.
   long long wide = 0;
   if (in.is_number_integer()) {
-    wide = in.is_number_unsigned()
-               ? static_cast<long long>(std::min<unsigned long long>(in.get<unsigned long long>(), 1ULL << 40))
-               : in.get<long long>();
+    wide =
+        in.is_number_unsigned()
+            ? static_cast<long long>(std::min<unsigned long long>(in.get<unsigned long long>(), 1ULL << 40))
+            : in.get<long long>();
   } else if (in.is_number_float()) {
     const double d = in.get<double>();
     if (d != std::floor(d) || std::fabs(d) > 1e12) Fail(name, "an integer");

@@ -123,7 +123,12 @@ TEST_F(PersistentDataManagerTest, BadlyTypedMembersAreSkippedOneByOne) {
       {R"({"Coins":700,"CheckUnlockWeapon":[true,0]})", 700, 0, assetWeapons, "member CheckUnlockWeapon",
        true},
       {R"({"Coins":999,"LevelCompleted":"x"})", 999, 0, assetWeapons, "member LevelCompleted", true},
-      {R"({"Coins":12.5,"CheckUnlockWeapon":[true,true]})", assetCoins, 0, {true, true}, "member Coins", true},
+      {R"({"Coins":12.5,"CheckUnlockWeapon":[true,true]})",
+       assetCoins,
+       0,
+       {true, true},
+       "member Coins",
+       true},
   };
   const std::filesystem::path dir = dltest::FreshTestDir("pdm");
   for (const Case& c : cases) {
@@ -149,7 +154,8 @@ TEST_F(PersistentDataManagerTest, BadlyTypedMembersAreSkippedOneByOne) {
       EXPECT_FALSE(dl::Log::Contains("GameData: skipped")) << c.stored;
     }
     const std::vector<std::string> kept = KeptAside(dir);
-    EXPECT_EQ(kept, c.keptAside ? std::vector<std::string>{c.stored} : std::vector<std::string>{}) << c.stored;
+    EXPECT_EQ(kept, c.keptAside ? std::vector<std::string>{c.stored} : std::vector<std::string>{})
+        << c.stored;
   }
   dl::Prefs::Get().OpenInMemory();
   std::filesystem::remove_all(dir);

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/ads/AdSdk.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioUtility.h"
 #include "platform/ads/AdSimSettings.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/app/HeadlessDemo.h"
 #include "platform/app/QuitSignals.h"
 #include "platform/app/WindowFocus.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioUtility.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -23,14 +23,14 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/render/AdInputCover.h"
-#include "platform/render/DisplayOptions.h"
-#include "platform/render/GameDisplay.h"
 #include "platform/prefs/DataLock.h"
 #include "platform/prefs/DataPaths.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
 #include "platform/prefs/Settings.h"
+#include "platform/render/AdInputCover.h"
+#include "platform/render/DisplayOptions.h"
+#include "platform/render/GameDisplay.h"
 
 namespace dl {
 namespace {
@@ -93,7 +93,8 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     } else if (arg == "--seconds") {
       if (!value(v)) return 2;
       if (!ParseNumber(v, out.seconds)) {
-        std::fprintf(stderr, "%s: --seconds wants a number of seconds, got '%s'\n", Name(), Excerpt(v).c_str());
+        std::fprintf(stderr, "%s: --seconds wants a number of seconds, got '%s'\n", Name(),
+                     Excerpt(v).c_str());
         return 2;
       }
     } else if (arg == "--script") {
@@ -140,7 +141,8 @@ bool OpenStores(const AppOptions& options, DataLock& lock, bool windowed) {
       const std::string message =
           "the game is already running with the data folder " + DataPaths::DataDir().string();
       std::fprintf(stderr, "%s: %s\n", Name(), message.c_str());
-      if (windowed) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Program().title.c_str(), message.c_str(), nullptr);
+      if (windowed)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Program().title.c_str(), message.c_str(), nullptr);
       return false;
     }
     case DataLock::Result::kError:

@@ -7,7 +7,9 @@ namespace {
 
 volatile sig_atomic_t g_requested = 0;
 
-void OnSignal(int) { g_requested = 1; }
+void OnSignal(int) {
+  g_requested = 1;
+}
 
 }  // namespace
 
@@ -20,6 +22,8 @@ void QuitSignals::Install() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-bool QuitSignals::Requested() { return g_requested != 0; }
+bool QuitSignals::Requested() {
+  return g_requested != 0;
+}
 
 }  // namespace dl

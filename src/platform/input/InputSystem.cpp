@@ -95,7 +95,8 @@ bool InputSystem::Press(size_t scripted, const char* button) {
     queue_.push_back(Event(Event::Type::Press, static_cast<int>(scripted), true));
     return true;
   }
-  if (engine_ && TakenByOverlay(*engine_, Event(Event::Type::Press, static_cast<int>(scripted), true))) return true;
+  if (engine_ && TakenByOverlay(*engine_, Event(Event::Type::Press, static_cast<int>(scripted), true)))
+    return true;
   if (GetButtonDown(button)) return false;
   scripted_[scripted].Set(true);
   return true;

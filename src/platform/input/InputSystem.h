@@ -18,8 +18,8 @@
 //   if (input.BackDown()) OpenPause();
 //   if (input.GetButtonDown("Fire1")) Shoot();
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>

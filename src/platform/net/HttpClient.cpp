@@ -59,7 +59,8 @@ std::string FileAddressProblem(const std::string& url) {
       curl_url_get(u, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) {
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    if (fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) problem = std::string(path) + " is not a regular file";
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode))
+      problem = std::string(path) + " is not a regular file";
     if (fd >= 0) ::close(fd);
   }
   curl_free(scheme);

@@ -62,7 +62,8 @@ HttpBytesRequest::~HttpBytesRequest() {
 bool HttpBytesRequest::WaitForWorker() const {
   std::unique_lock l(shared_->m);
   // libcurl ends the transfer at its own limits; the extra second covers its slack.
-  return shared_->cv.wait_for(l, shared_->limit + std::chrono::seconds(1), [this] { return shared_->finished; });
+  return shared_->cv.wait_for(l, shared_->limit + std::chrono::seconds(1),
+                              [this] { return shared_->finished; });
 }
 
 bool HttpBytesRequest::done() const {

@@ -183,7 +183,7 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, s
 }
 
 std::filesystem::path AtomicFile::WriteAside(const std::filesystem::path& path, std::string_view contents,
-                                            std::string* error) {
+                                             std::string* error) {
   const std::filesystem::path dir = FolderOf(path);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);

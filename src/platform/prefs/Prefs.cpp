@@ -131,7 +131,8 @@ std::filesystem::path Prefs::KeepAside(std::string_view key, std::string* error)
     if (auto it = values_.find(key); it != values_.end())
       if (const auto* i = std::get_if<int32_t>(&it->second)) text = std::to_string(*i);
   }
-  const std::filesystem::path beside = path_.parent_path() / (path_.filename().string() + "." + std::string(key));
+  const std::filesystem::path beside =
+      path_.parent_path() / (path_.filename().string() + "." + std::string(key));
   return AtomicFile::WriteAside(beside, text, error);
 }
 

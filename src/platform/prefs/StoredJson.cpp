@@ -31,8 +31,10 @@ std::string StoredJson::ClampHugeNumbers(std::string_view text) {
     const char c = text[i];
     if (inString) {
       out += c;
-      if (c == '\\' && i + 1 < text.size()) out += text[++i];
-      else if (c == '"') inString = false;
+      if (c == '\\' && i + 1 < text.size())
+        out += text[++i];
+      else if (c == '"')
+        inString = false;
       ++i;
       continue;
     }

@@ -30,8 +30,7 @@ struct JpegError {
 void OnJpegMessage(j_common_ptr, int) {}  // warnings (corrupt data it could skip) stay quiet
 
 void OnJpegProgress(j_common_ptr cinfo) {
-  if (cinfo->is_decompressor &&
-      reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+  if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
     OnJpegError(cinfo);
 }
 
@@ -79,7 +78,8 @@ bool DecodeJpegInto(std::span<const std::uint8_t> bytes, int width, int height, 
 
 }  // namespace
 
-bool DecodeJpegRgba(std::span<const std::uint8_t> bytes, int width, int height, std::vector<std::uint8_t>& out) {
+bool DecodeJpegRgba(std::span<const std::uint8_t> bytes, int width, int height,
+                    std::vector<std::uint8_t>& out) {
   out.assign(static_cast<size_t>(width) * height * 4, 0);
   if (!DecodeJpegInto(bytes, width, height, out.data())) {
     out.clear();
@@ -88,7 +88,8 @@ bool DecodeJpegRgba(std::span<const std::uint8_t> bytes, int width, int height, 
   return true;
 }
 
-bool DecodePngRgba(std::span<const std::uint8_t> bytes, int width, int height, std::vector<std::uint8_t>& out) {
+bool DecodePngRgba(std::span<const std::uint8_t> bytes, int width, int height,
+                   std::vector<std::uint8_t>& out) {
   out.clear();
   // The simplified API catches libpng's errors itself and answers 0.
   png_image image{};

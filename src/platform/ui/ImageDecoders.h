@@ -11,7 +11,9 @@ namespace dl {
 
 // Decode to RGBA8 into `out` (w * h * 4 bytes, row 0 at the top) when the picture is exactly
 // width x height; false, with `out` cleared, otherwise.
-bool DecodePngRgba(std::span<const std::uint8_t> bytes, int width, int height, std::vector<std::uint8_t>& out);
-bool DecodeJpegRgba(std::span<const std::uint8_t> bytes, int width, int height, std::vector<std::uint8_t>& out);
+bool DecodePngRgba(std::span<const std::uint8_t> bytes, int width, int height,
+                   std::vector<std::uint8_t>& out);
+bool DecodeJpegRgba(std::span<const std::uint8_t> bytes, int width, int height,
+                    std::vector<std::uint8_t>& out);
 
 }  // namespace dl

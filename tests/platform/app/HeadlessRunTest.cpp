@@ -9,8 +9,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,8 +57,9 @@ TEST_F(HeadlessRunTest, TraceStampsLinesWithGameTime) {
 TEST_F(HeadlessRunTest, BadOptionsExitWithStatusTwo) {
   const std::string longValue = "--seconds " + std::string(5000, '9') + "x";
   const std::string longOption = "--" + std::string(5000, 'z');
-  for (const std::string& bad : {std::string("--seconds"), std::string("--seconds soon"), std::string("--seconds -3"),
-                                 std::string("--no-such-option"), std::string("--data-dir ''"), longValue, longOption}) {
+  for (const std::string& bad :
+       {std::string("--seconds"), std::string("--seconds soon"), std::string("--seconds -3"),
+        std::string("--no-such-option"), std::string("--data-dir ''"), longValue, longOption}) {
     ProgramRun r = RunDeadline(Headless(bad));
     EXPECT_EQ(r.exitCode, 2) << bad << ": " << r.output;
     EXPECT_FALSE(r.output.empty()) << bad << " explains itself";
@@ -74,7 +75,8 @@ TEST_F(HeadlessRunTest, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   ProgramRun second = RunDeadline(Headless("--seconds 1"));
   EXPECT_EQ(second.exitCode, 1) << second.output;
-  EXPECT_EQ(second.output, "deadline: the game is already running with the data folder " + dir.string() + "\n");
+  EXPECT_EQ(second.output,
+            "deadline: the game is already running with the data folder " + dir.string() + "\n");
   EXPECT_FALSE(fs::exists(dir / "prefs.json")) << "it read and wrote nothing";
   ::close(fd);
 

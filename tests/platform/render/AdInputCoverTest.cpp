@@ -30,13 +30,11 @@ TEST(AdInputCover, BannersTakeTheirDrawnRectangleAndAFullScreenAdTakesAll) {
     glm::vec2 p;
     bool covered;
   } points[] = {
-      {{r.x + r.w / 2, r.y + r.h / 2}, true},
-      {{r.x + 1, r.y + 1}, true},
-      {{r.x - 2, r.y + r.h / 2}, false},
-      {{r.x + r.w / 2, r.y - 2}, false},
-      {{10, 10}, false},  // where the hidden banner would be
+      {{r.x + r.w / 2, r.y + r.h / 2}, true}, {{r.x + 1, r.y + 1}, true}, {{r.x - 2, r.y + r.h / 2}, false},
+      {{r.x + r.w / 2, r.y - 2}, false},      {{10, 10}, false},  // where the hidden banner would be
   };
-  for (const auto& pt : points) EXPECT_EQ(AdCoversPoint(m, pt.p, screen), pt.covered) << pt.p.x << "," << pt.p.y;
+  for (const auto& pt : points)
+    EXPECT_EQ(AdCoversPoint(m, pt.p, screen), pt.covered) << pt.p.x << "," << pt.p.y;
 
   m.fullscreen.push_back({});
   EXPECT_TRUE(AdCoversPoint(m, {10, 10}, screen));
@@ -49,8 +47,8 @@ TEST(AdInputCover, TheUiSeesTheBannersOfTheNetworks) {
   UiSystem& ui = engine.GetSystem<UiSystem>();
   ui.SetScreenSize({1280, 720});
   RouteAdPointerInput(engine);
-  const ads::AdRect r = LayoutBanner(ads::ScreenAnchor::BottomCenter, {320, 50}, 1280, 720,
-                                     AdPixelsPerUnit({1280, 720}));
+  const ads::AdRect r =
+      LayoutBanner(ads::ScreenAnchor::BottomCenter, {320, 50}, 1280, 720, AdPixelsPerUnit({1280, 720}));
   const glm::vec2 middle{r.x + r.w / 2, r.y + r.h / 2};
   EXPECT_FALSE(ui.OverlayAt(middle)) << "no ad on screen yet";
   auto banner = ads::AdNetworkA::Get(engine).NewBannerView("unit", {320, 50}, ads::AdPosition::Bottom);
