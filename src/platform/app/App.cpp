@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioUtility.h"
 #include "platform/ads/AdSimSettings.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/app/HeadlessDemo.h"
 #include "platform/app/QuitSignals.h"
 #include "platform/app/WindowFocus.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioUtility.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -23,14 +23,14 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/render/AdInputCover.h"
+#include "platform/render/DisplayOptions.h"
+#include "platform/render/GameDisplay.h"
 #include "platform/prefs/DataLock.h"
 #include "platform/prefs/DataPaths.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
 #include "platform/prefs/Settings.h"
-#include "platform/render/AdInputCover.h"
-#include "platform/render/DisplayOptions.h"
-#include "platform/render/GameDisplay.h"
 
 namespace dl {
 namespace {
