@@ -1,7 +1,8 @@
 // Fuzzes the saved record as the game restores it at start-up: the text stored under "GameData"
 // in the preferences goes through the save manager's load, as in the first scene. Any text is
-// restored or refused without crashing; a refused text leaves the starting values alone; a
-// restored record keeps its four progress fields through the next save and load.
+// restored or refused without crashing; a refused text leaves the starting values alone; what is
+// restored can be played from (no negative progress, the starting weapon owned) and keeps its four
+// progress fields through the next save and load.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -55,8 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::shared_ptr<GameData> first = Boot(text);
   const bool restored = Restored();
-  if (restored != GameData::FromJson(text).has_value()) std::abort();
+  const StoredProgress read = GameData::ReadProgress(text);
+  if (restored != (read.status == StoredProgress::Status::kRead)) std::abort();
   if (!restored && !SameProgress(*first, GameData::DefaultAsset())) std::abort();
+  // Whatever was stored, the restored progress is one the game can play from.
+  if (first->LevelCompleted < 0 || !first->IsWeaponOwned(0)) std::abort();
 
   // Whatever was restored, what the quit path saved is a record that restores the same progress.
   const std::string saved = dl::Prefs::Get().GetString(PersistentDataManager::kKey);
