@@ -88,4 +88,21 @@ TEST_F(AutoplayTest, StartsFromTheRecordInTheDataFolder) {
   EXPECT_TRUE(saved["CheckUnlockWeapon"][3].get<bool>()) << "bought the best weapon the purse allowed";
 }
 
+TEST_F(AutoplayTest, AFailedLevelIsRestartedUpToThreeTimesThenTheRunEndsNonZero) {
+  // Level 2 cut to a limit nobody can meet.
+  const fs::path content = dir / "content";
+  fs::copy(fs::path(DEADLINE_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(content / "levels.json"));
+  doc["levels"][1]["time"] = 3;
+  std::ofstream(content / "levels.json") << doc.dump();
+  const dltest::ProgramRun run = dltest::RunDeadline(
+      "--headless --autoplay --seed 2 --data-dir " + (dir / "short").string(), "DEADLINE_CONTENT_DIR=" + content.string());
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  const std::vector<std::string> lines = BotLines(run.output);
+  ASSERT_EQ(lines.size(), 5u) << run.output;
+  EXPECT_EQ(lines[0].rfind("autoplay: level 1 complete in ", 0), 0u) << lines[0];
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(lines[i], "autoplay: level 2 failed: time up");
+  EXPECT_EQ(lines[4], "autoplay: 1/10 levels complete");
+}
+
 }  // namespace
