@@ -21,7 +21,7 @@ std::unique_ptr<GameDisplay> GameDisplay::Open(const DisplayOptions& options, co
   std::unique_ptr<GameDisplay> d(new GameDisplay());
   d->options_ = options;
   d->offscreen_ = offscreen;
-  d->fullscreen_ = options.mode == DisplayOptions::Mode::kFullscreen;
+  d->fullscreen_ = options.mode == DisplayOptions::Mode::Fullscreen;
   WindowConfig wc;
   wc.title = title;
   wc.width = options.width;

@@ -40,19 +40,19 @@ bool PngChunksFit(std::span<const std::uint8_t> b) {
 
 const char* ImageLoadErrorText(ImageLoadError error) {
   switch (error) {
-    case ImageLoadError::kNone:
+    case ImageLoadError::None:
       return "ok";
-    case ImageLoadError::kEmpty:
+    case ImageLoadError::Empty:
       return "no image data";
-    case ImageLoadError::kTooManyBytes:
+    case ImageLoadError::TooManyBytes:
       return "image data over the byte limit";
-    case ImageLoadError::kNotAnImage:
+    case ImageLoadError::NotAnImage:
       return "not a readable PNG or JPEG image";
-    case ImageLoadError::kTooLarge:
+    case ImageLoadError::TooLarge:
       return "image dimensions over the limit";
-    case ImageLoadError::kCorrupt:
+    case ImageLoadError::Corrupt:
       return "image data is corrupt";
-    case ImageLoadError::kDecodeFailed:
+    case ImageLoadError::DecodeFailed:
       return "image data could not be decoded";
   }
   return "unknown image error";
@@ -61,31 +61,31 @@ const char* ImageLoadErrorText(ImageLoadError error) {
 ImageLoadResult InspectImage(std::span<const std::uint8_t> encoded, const ImageLimits& limits) {
   ImageLoadResult r;
   if (encoded.empty()) {
-    r.error = ImageLoadError::kEmpty;
+    r.error = ImageLoadError::Empty;
     return r;
   }
   if (encoded.size() > limits.maxEncodedBytes ||
       encoded.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    r.error = ImageLoadError::kTooManyBytes;
+    r.error = ImageLoadError::TooManyBytes;
     return r;
   }
   // stb also reads GIF, BMP, PSD, TGA, HDR, PIC and PNM; none of those is a campaign picture,
   // and each is more attack surface.
   if (!HasPngSignature(encoded) && !HasJpegSignature(encoded)) {
-    r.error = ImageLoadError::kNotAnImage;
+    r.error = ImageLoadError::NotAnImage;
     return r;
   }
   int w = 0, h = 0, comp = 0;
   if (!stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &comp)) {
-    r.error = ImageLoadError::kNotAnImage;
+    r.error = ImageLoadError::NotAnImage;
     return r;
   }
   r.width = w;
   r.height = h;
   if (w <= 0 || h <= 0 || w > limits.maxWidth || h > limits.maxHeight) {
-    r.error = ImageLoadError::kTooLarge;
+    r.error = ImageLoadError::TooLarge;
   } else if (HasPngSignature(encoded) && !PngChunksFit(encoded)) {
-    r.error = ImageLoadError::kCorrupt;
+    r.error = ImageLoadError::Corrupt;
   }
   return r;
 }
@@ -99,7 +99,7 @@ ImageLoadResult LoadImageInto(Texture& texture, std::span<const std::uint8_t> en
   // A decode whose size differs from the header it was checked against is not trusted either.
   if (!data || w != r.width || h != r.height) {
     if (data) stbi_image_free(data);
-    r.error = ImageLoadError::kDecodeFailed;
+    r.error = ImageLoadError::DecodeFailed;
     return r;
   }
   std::vector<std::uint8_t> rgba(data, data + static_cast<std::size_t>(w) * h * 4);
