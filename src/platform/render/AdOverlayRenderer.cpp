@@ -40,7 +40,7 @@ TextStyle Style(float px, TextHAlign h = TextHAlign::Left, TextVAlign v = TextVA
 }  // namespace
 
 void AdOverlayRenderer::Render(Engine& engine, glm::ivec2 target) {
-  Render(ads::QueryAdScreen(engine), target);
+  Render(ads::ShownAds(engine), target);
 }
 
 void AdOverlayRenderer::Render(const ads::AdScreenModel& model, glm::ivec2 target) {

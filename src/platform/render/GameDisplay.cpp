@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/ads/AdSdk.h"
+#include "platform/adscreen/AdScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Program.h"
@@ -103,14 +103,14 @@ void RunWindowedLoop(Engine& engine, GameDisplay& display,
       const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                            e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP;
       if (pointer) {
-        const ads::AdScreenModel ads = ads::QueryAdScreen(engine);
+        const ads::AdScreenModel ads = ads::ShownAds(engine);
         if (ads.covered()) {
           const glm::vec2 size = display.windowSize();
           glm::vec2 p = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP
                             ? glm::vec2(e.tfinger.x, e.tfinger.y) * size
                             : glm::vec2(e.button.x, e.button.y);
           const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
-          if (down && HitsAdCloseButton(ads, p, size)) ads::PressAdClose(engine);
+          if (down && HitsAdCloseButton(ads, p, size)) ads::PressShownAdClose(engine);
           continue;
         }
       }
