@@ -25,10 +25,10 @@ InputSystem::InputSystem() : commands_(&SharedScriptCommands()) {
   MapButton("Fire1", {K::Key, static_cast<int>(Key::LeftCtrl)});
   MapButton("Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)});
   MapButton("Fire1", {K::Touch, 0});
-  MapButton("Fire1", {K::Scripted, kScriptFire});
+  MapButton("Fire1", {K::Scripted, ScriptFire});
   MapButton("Back", {K::Key, static_cast<int>(Key::Escape)});
   MapButton("Back", {K::Pad, static_cast<int>(PadButton::Back)});
-  MapButton("Back", {K::Scripted, kScriptBack});
+  MapButton("Back", {K::Scripted, ScriptBack});
   RegisterBuiltinScriptCommands(commands_);
 }
 
@@ -128,7 +128,7 @@ bool InputSystem::TakenByOverlay(Engine& engine, const Event& ev) {
       return true;
     case Event::Type::Press:
       if (!fullscreen) return false;
-      if (ev.code == kScriptBack) OverlayBack();
+      if (ev.code == ScriptBack) OverlayBack();
       return true;
     case Event::Type::Mouse:
       if (!ev.down) return false;
@@ -153,8 +153,8 @@ bool InputSystem::TakenByOverlay(Engine& engine, const Event& ev) {
   return false;
 }
 
-bool InputSystem::PressBack() { return Press(kScriptBack, "Back"); }
-bool InputSystem::PressFire() { return Press(kScriptFire, "Fire1"); }
+bool InputSystem::PressBack() { return Press(ScriptBack, "Back"); }
+bool InputSystem::PressFire() { return Press(ScriptFire, "Fire1"); }
 
 void InputSystem::Apply(Engine& engine, const Event& ev) {
   if (TakenByOverlay(engine, ev)) return;
