@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Program.h"
+
 namespace dl {
 
 class Engine;
@@ -20,7 +22,13 @@ struct AppFlag {
 };
 
 struct AppConfig {
-  std::string title = "Deadline";
+  // Who the program is: its window title, the name its messages start with, the folder it keeps
+  // its files in and the prefix of its environment variables (Program.h). The project's own
+  // unless the game names itself.
+  std::string title = Program().title;
+  std::string programName = Program().name;
+  std::string dataFolder = Program().dataFolder;
+  std::string envPrefix = Program().envPrefix;
   std::string firstScene;
   std::function<void(Engine&)> registerScenes;
   std::vector<AppFlag> flags;

@@ -8,7 +8,7 @@
 namespace dl {
 
 std::filesystem::path SoundBank::DefaultPath() {
-  return std::filesystem::path(DEADLINE_CONTENT_DIR) / "sounds.json";
+  return std::filesystem::path(DL_CONTENT_DIR) / "sounds.json";
 }
 
 SoundBank SoundBank::LoadFile(const std::filesystem::path& path) {

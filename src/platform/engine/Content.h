@@ -5,7 +5,8 @@
 
 namespace dl {
 
-// $DEADLINE_CONTENT_DIR when set (an installed game), else the source tree's data folder.
+// $<prefix>_CONTENT_DIR when set (an installed game; the prefix is the program's, see Program.h),
+// else the source tree's data folder.
 std::filesystem::path ContentDir();
 std::filesystem::path ContentPath(std::string_view relative);
 
