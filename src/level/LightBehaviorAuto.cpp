@@ -7,12 +7,13 @@ void LightBehaviorAuto::Start() {
 }
 
 void LightBehaviorAuto::OnEnable() {
-  startTime = static_cast<float>(time().time);
+  startTime = time().time;
 }
 
 void LightBehaviorAuto::Update() {
-  const float now = static_cast<float>(time().time);
-  const float t = now - startTime;
+  const double now = time().time;
+  const double t = now - startTime;
   if (t > GraphScaleX) startTime = now;
-  if (dl::Light* light = lightSource.Get()) light->intensity = LightCurve.Evaluate(t / GraphScaleX) / GraphScaleY;
+  if (dl::Light* light = lightSource.Get())
+    light->intensity = LightCurve.Evaluate(static_cast<float>(t / GraphScaleX)) / GraphScaleY;
 }

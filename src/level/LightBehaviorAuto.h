@@ -13,7 +13,9 @@ class LightBehaviorAuto : public dl::Component {
   dl::AnimationCurve LightCurve;
   float GraphScaleX = 1.0f;
   float GraphScaleY = 1.0f;
-  float startTime = 0.0f;
+  // Game time at which the current period began. Kept as the clock keeps it (double): a float
+  // rounds it by up to a microsecond at 10 s and a millisecond after hours, moving the restart.
+  double startTime = 0.0;
   dl::Handle<dl::Light> lightSource;
 
   void Start() override;

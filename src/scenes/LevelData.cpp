@@ -236,10 +236,10 @@ void ReadEnemies(const Reader& r, Level& l, const Kinds& kinds) {
     r.Fail(group, "needs at least " + std::to_string(least) + " enemies (has " + std::to_string(l.enemies.size()) + ")");
 }
 
-void CheckKillTarget(const Reader& r, const Level& l) {
+void CheckKillTarget(const Reader& r, const Level& l, const Kinds& kinds) {
   const int woken = EnemiesWoken(l.number);
   int zombies = 0;
-  for (int i = 0; i < woken; ++i) zombies += IsZombieKind(l.enemies[static_cast<size_t>(i)].kind) ? 1 : 0;
+  for (int i = 0; i < woken; ++i) zombies += kinds.zombie && kinds.zombie(l.enemies[static_cast<size_t>(i)].kind) ? 1 : 0;
   if (zombies == 0) {
     if (l.killTarget != woken)
       r.Fail("killTarget", "must be " + std::to_string(woken) + ": the level wakes " + std::to_string(woken) +
@@ -320,7 +320,7 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
     p.yaw = e.Yaw();
     return p;
   });
-  CheckKillTarget(r, l);
+  CheckKillTarget(r, l, kinds);
   if (!OnWalkableArea(l, l.spawn, 0.4f)) {
     std::ostringstream at;
     at << "(" << l.spawn.x << ", " << l.spawn.y << ", " << l.spawn.z << ")";
@@ -373,10 +373,6 @@ int EnemiesWoken(int level) {
   static constexpr std::array<int, kLevelCount> kWoken{1, 3, 4, 5, 6, 3, 4, 5, 4, 8};
   if (level < 1 || level > kLevelCount) return -1;
   return kWoken[static_cast<size_t>(level - 1)];
-}
-
-bool IsZombieKind(std::string_view kind) {
-  return kind == "zombie" || kind == "runner";
 }
 
 bool IsKnownDecorKind(std::string_view kind) {

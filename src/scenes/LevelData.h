@@ -119,12 +119,12 @@ struct LevelSet {
 // What the loader accepts beyond its own checks: the enemy and pickup kinds the scene can build.
 struct Kinds {
   std::function<bool(std::string_view)> enemy;
+  std::function<bool(std::string_view)> zombie;  // counts on the zombie counter (the kill target's)
   std::function<bool(std::string_view)> pickup;
 };
 
 // Enemies a level wakes when it starts (by level number 1..10).
 int EnemiesWoken(int level);
-bool IsZombieKind(std::string_view kind);
 bool IsKnownDecorKind(std::string_view kind);
 // The solid footprint of a decor piece (for collision and the navigation mesh); zero for none.
 glm::vec3 DecorSize(std::string_view kind);
