@@ -251,6 +251,10 @@ void BuildControllers(Build& b) {
   readout->ammo = b.hud.ammo;
   readout->hitMarker = b.hud.hitMarker;
   readout->touchControls = b.hud.touchContent;
+  readout->moveStick = b.hud.moveStick;
+  readout->moveKnob = b.hud.moveKnob;
+  readout->lookArea = b.hud.lookArea;
+  readout->fireButton = b.hud.fireButton;
   readout->panels = {b.panels.objectives, b.panels.pause, b.panels.complete, b.panels.failed, b.panels.watchVideo};
   b.rig.player->healthBar = b.hud.healthBar;
 }

@@ -17,6 +17,8 @@
 #include "level/UIManager.h"
 #include "platform/engine/Log.h"
 #include "platform/fpskit/FpsPlayer.h"
+#include "platform/fpskit/PlayerLook.h"
+#include "platform/fpskit/Weapon.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerCapture.h"
 #include "platform/prefs/Prefs.h"
@@ -253,6 +255,55 @@ TEST_F(GameplaySceneTest, TheBackKeyWhilePausedOpensThePauseAgain) {
   Frames(2);
   EXPECT_FALSE(pause->activeSelf());
   EXPECT_EQ(E().timeScale(), 1.0f);
+
+  // Over a result panel the back key does nothing: a resume there would restart the clock.
+  UIManager::Instance->OnLevelCompletePannelShow();
+  Seconds(2.0);
+  input.PressBack();
+  Seconds(1.0);
+  EXPECT_FALSE(pause->activeSelf());
+  EXPECT_EQ(E().timeScale(), 0.0f);
+}
+
+TEST_F(GameplaySceneTest, TouchShowsOnScreenControlsThatWalkTurnAndFire) {
+  StartLevel(2);
+  Confirm();
+  auto& input = E().GetSystem<dl::InputSystem>();
+  dl::FpsPlayer& body = *E().FindObjectOfType<dl::FpsPlayer>();
+  const dl::Weapon& gun = *body.currentWeapon();
+  EXPECT_FALSE(E().Find("MoveStick")) << "hidden until a touch is seen";
+  input.OnTouch(1, dl::TouchPhase::Began, {640, 60});
+  Frames(2);
+  input.OnTouch(1, dl::TouchPhase::Ended, {640, 60});
+  Frames(2);
+  ASSERT_TRUE(E().Find("MoveStick"));
+  const long long shotsBefore = gun.shotsFired();
+
+  // The stick (bottom left, 200 wide, its middle at 160, 470 in a 1280 x 720 window): push up.
+  const glm::vec3 from = body.transform().position();
+  const glm::vec3 ahead = body.transform().forward();
+  input.OnTouch(2, dl::TouchPhase::Began, {160, 470});
+  input.OnTouch(2, dl::TouchPhase::Moved, {160, 380});
+  Seconds(1.0);
+  EXPECT_GT(glm::dot(body.transform().position() - from, ahead), 2.5f) << "walked forward";
+  EXPECT_EQ(gun.shotsFired(), shotsBefore) << "a finger on the stick is not a shot";
+  input.OnTouch(2, dl::TouchPhase::Ended, {160, 380});
+
+  // The look area (right half): drag to the right turns right.
+  const float yaw = body.gameObject()->GetComponent<dl::PlayerLook>()->yaw();
+  input.OnTouch(3, dl::TouchPhase::Began, {900, 250});
+  Frames(1);
+  input.OnTouch(3, dl::TouchPhase::Moved, {1000, 250});
+  Frames(2);
+  EXPECT_GT(body.gameObject()->GetComponent<dl::PlayerLook>()->yaw(), yaw + 1.0f);
+  input.OnTouch(3, dl::TouchPhase::Ended, {1000, 250});
+
+  // The fire button (bottom right) holds the trigger.
+  input.OnTouch(4, dl::TouchPhase::Began, {1145, 495});
+  Seconds(0.5);
+  input.OnTouch(4, dl::TouchPhase::Ended, {1145, 495});
+  Frames(1);
+  EXPECT_GT(gun.shotsFired(), shotsBefore + 1) << "the automatic rifle fires while the button is held";
 }
 
 }  // namespace
