@@ -265,6 +265,36 @@ TEST_F(GameplaySceneTest, TheBackKeyWhilePausedOpensThePauseAgain) {
   EXPECT_EQ(E().timeScale(), 0.0f);
 }
 
+TEST_F(GameplaySceneTest, TheKeyboardWalksRunsAndReloads) {
+  StartLevel(2);
+  Confirm();
+  auto& input = E().GetSystem<dl::InputSystem>();
+  dl::FpsPlayer& body = *E().FindObjectOfType<dl::FpsPlayer>();
+  auto walked = [&](std::initializer_list<dl::Key> keys) {
+    const glm::vec3 from = body.transform().position();
+    for (dl::Key k : keys) input.OnKey(k, true);
+    Seconds(1.0);
+    for (dl::Key k : keys) input.OnKey(k, false);
+    Frames(1);
+    return glm::distance(body.transform().position(), from);
+  };
+  EXPECT_NEAR(walked({dl::Key::W}), body.walkSpeed, 0.3f);
+  EXPECT_NEAR(walked({dl::Key::Up, dl::Key::LeftShift}), body.runSpeed, 0.3f) << "Shift runs";
+
+  dl::Weapon& gun = *body.currentWeapon();
+  input.OnMouseButton(dl::MouseButton::Left, true, {640, 360});
+  Seconds(0.5);
+  input.OnMouseButton(dl::MouseButton::Left, false, {640, 360});
+  Frames(1);
+  ASSERT_LT(gun.ammo, gun.data.magazineSize) << "the left button fires";
+  input.OnKey(dl::Key::R, true);
+  Frames(1);
+  input.OnKey(dl::Key::R, false);
+  EXPECT_TRUE(gun.reloading()) << "R reloads";
+  Seconds(gun.data.reloadTime + 0.1);
+  EXPECT_EQ(gun.ammo, gun.data.magazineSize);
+}
+
 TEST_F(GameplaySceneTest, TouchShowsOnScreenControlsThatWalkTurnAndFire) {
   StartLevel(2);
   Confirm();
