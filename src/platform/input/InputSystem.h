@@ -11,6 +11,9 @@
 //            script's `back`;
 //   "Reload": R, the pad's X button;  "Run": either Shift, pressing the left stick in.
 // The defaults are one table (DefaultBindings), so a settings screen can rebind from it.
+
+//   "Back":  Escape (a phone's back key arrives as Escape), the pad's Back button, the script's `back`.
+// An overlay drawn over the game (the ads) comes first: see SetModalOverlay and TakenByOverlay.
 // Axes: "Horizontal", "Vertical" (WASD, arrows, left stick), "Mouse X", "Mouse Y" (mouse motion
 // this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
 // "Pad Look X", "Pad Look Y" (the right stick, -1..1, a rate; up is positive unless pad Y is
@@ -21,6 +24,7 @@
 //   if (input.GetButtonDown("Fire1")) Shoot();
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,9 +115,26 @@ class InputSystem : public System {
   };
   static const std::vector<DefaultBinding>& DefaultBindings();
 
+  // --- Overlays ------------------------------------------------------------------------------
+  // Something drawn over the whole game that takes the input first while `active` says so (a
+  // full-screen ad): every press goes to it, and Escape, the pad's Back and the script's `back`
+  // call `back` instead of reaching the game. Releases still pass, so nothing stays held.
+  // `what` names it in script messages ("an ad"). One overlay; a later call replaces it.
+  struct ModalOverlay {
+    std::string what;
+    std::function<bool()> active;
+    std::function<void()> back;
+  };
+  void SetModalOverlay(ModalOverlay overlay);
+  bool ModalOverlayUp() const;
+  const std::string& modalOverlayName() const { return overlay_.what; }
+
   // --- Headless scripts ---------------------------------------------------------------------
   ScriptCommandRegistry& scriptCommands() { return commands_; }
+  // Scripts are typed by hand; anything larger was named by mistake.
+  static constexpr size_t kMaxScriptBytes = size_t{4} << 20;
   // Parses the whole script first; on a parse error nothing runs and `error` names the line.
+  // A folder, or a file over kMaxScriptBytes, is refused.
   bool LoadScript(const std::string& path, std::string* error);
   bool LoadScriptText(std::string_view text, std::string_view sourceName, std::string* error);
   bool scriptRunning() const;
@@ -152,6 +173,10 @@ class InputSystem : public System {
     return static_cast<size_t>(e);
   }
   void Apply(Engine& engine, const Event& ev);
+  // True when `ev` went to the modal overlay, or is a pointer press on the UI's overlay
+  // (UiSystem::OverlayAt: a banner), which takes it alone.
+  bool TakenByOverlay(Engine& engine, const Event& ev);
+  void OverlayBack();
   bool Press(size_t scripted, const char* button);
   const State* SourceState(const InputSource& s) const;
   const VirtualButton* FindButton(std::string_view name) const;
@@ -170,6 +195,8 @@ class InputSystem : public System {
   LookSettings look_;
   std::vector<Event> queue_;
   bool applying_ = false;  // inside PreUpdate: presses land in this frame
+  Engine* engine_ = nullptr;  // set only while PreUpdate runs
+  ModalOverlay overlay_;
   std::vector<VirtualButton> buttons_;
   ScriptCommandRegistry commands_;
   std::unique_ptr<ScriptPlayer> script_;
