@@ -11,8 +11,6 @@
 //            script's `back`;
 //   "Reload": R, the pad's X button;  "Run": either Shift, pressing the left stick in.
 // The defaults are one table (DefaultBindings), so a settings screen can rebind from it.
-
-//   "Back":  Escape (a phone's back key arrives as Escape), the pad's Back button, the script's `back`.
 // An overlay drawn over the game (the ads) comes first: see SetModalOverlay and TakenByOverlay.
 // Axes: "Horizontal", "Vertical" (WASD, arrows, left stick), "Mouse X", "Mouse Y" (mouse motion
 // this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
