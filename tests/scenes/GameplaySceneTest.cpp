@@ -25,6 +25,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/LevelJump.h"
 #include "support/EngineTest.h"
 #include "support/GameScenes.h"
@@ -263,6 +264,19 @@ TEST_F(GameplaySceneTest, TheBackKeyWhilePausedOpensThePauseAgain) {
   Seconds(1.0);
   EXPECT_FALSE(pause->activeSelf());
   EXPECT_EQ(E().timeScale(), 0.0f);
+}
+
+TEST_F(GameplaySceneTest, AClickOnTheObjectivesOkStartsTheLevelWithoutAShot) {
+  StartLevel(2);
+  auto& input = E().GetSystem<dl::InputSystem>();
+  const auto corners = E().GetSystem<dl::UiSystem>().ScreenCorners(*E().Find("ObjectiveOkButton"));
+  const glm::vec2 middle = (corners[0] + corners[2]) * 0.5f;
+  input.OnMouseButton(dl::MouseButton::Left, true, middle);
+  Frames(2);
+  input.OnMouseButton(dl::MouseButton::Left, false, middle);
+  Seconds(0.5);
+  EXPECT_FALSE(Panel(&UIManager::ObjectivePannel)->activeSelf()) << "the click pressed OK";
+  EXPECT_EQ(E().FindObjectOfType<dl::FpsPlayer>()->currentWeapon()->shotsFired(), 0) << "and fired nothing";
 }
 
 TEST_F(GameplaySceneTest, TheKeyboardWalksRunsAndReloads) {
