@@ -151,6 +151,34 @@ TEST_F(GameplaySceneTest, TimeOutFailsTheLevelAndAWatchedVideoGivesTenSecondsMor
   EXPECT_EQ(E().timeScale(), 1.0f) << "a later expiry leaves game time running";
 }
 
+TEST_F(GameplaySceneTest, RefusingTheVideoGoesBackToTheFailedPanelAndADeathOffersNoContinue) {
+  StartLevel(2);
+  GamePlayHandler::SharedInstance->GameLevel[1].LevelTime = 20.0f;
+  Confirm();
+  ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 30.0));
+  Seconds(1.5);
+  Tap("ContinueButton");
+  Seconds(1.0);
+  Tap("NoThanksButton");
+  dl::Log::Clear();
+  Seconds(1.0);  // three closing steps of 0.25 s, then the failed panel opens again
+  EXPECT_FALSE(Panel(&UIManager::WatchVideoPannel)->activeSelf());
+  EXPECT_TRUE(Panel(&UIManager::LevelFailedPannel)->activeSelf());
+  EXPECT_TRUE(dl::Log::Contains("Level Failed"));
+  EXPECT_EQ(E().timeScale(), 1.0f) << "refused: the failed panel again with game time running";
+  EXPECT_TRUE(E().Find("ContinueButton")) << "the player may still change their mind";
+
+  StartLevel(1);  // the farmhand kills a player who stays put
+  Confirm();
+  dl::FpsPlayer& body = *E().FindObjectOfType<dl::FpsPlayer>();
+  ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 90.0));
+  EXPECT_TRUE(body.dead());
+  EXPECT_TRUE(Panel(&UIManager::LevelFailedPannel)->activeSelf());
+  EXPECT_FALSE(E().Find("ContinueButton")) << "no continue after a death";
+  Seconds(1.5);
+  EXPECT_EQ(E().timeScale(), 0.0f) << "the death sequence stops game time";
+}
+
 TEST_F(GameplaySceneTest, TheHealthBarReadsTheHitPointsBeforeTheFirstZombieHit) {
   StartLevel(1);  // the farmhand walks up the road to the player
   Confirm();
