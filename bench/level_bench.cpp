@@ -479,6 +479,7 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  renderer->samples = static_cast<int>(state.range(0));
   renderer->Draw(*e, {1280, 720});
   glFinish();
   dl::FpsPlayer& body = *e->FindObjectOfType<dl::FpsPlayer>();
@@ -489,9 +490,10 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
     glFinish();
   }
   state.counters["draws"] = renderer->stats().drawCalls;
+  renderer->samples = 4;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LevelFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrameDrawn)->Arg(4)->Arg(0)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
