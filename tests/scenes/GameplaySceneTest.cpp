@@ -12,10 +12,12 @@
 #include "core/GameDataAsset.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
+#include "level/DisableIntro.h"
 #include "level/GamePlayHandler.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
 #include "platform/engine/Log.h"
+#include "platform/fpskit/FpsInput.h"
 #include "platform/fpskit/FpsPlayer.h"
 #include "platform/fpskit/PlayerLook.h"
 #include "platform/fpskit/Weapon.h"
@@ -149,6 +151,32 @@ TEST_F(GameplaySceneTest, TimeOutFailsTheLevelAndAWatchedVideoGivesTenSecondsMor
   ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 12.0));
   Seconds(2.0);
   EXPECT_EQ(E().timeScale(), 1.0f) << "a later expiry leaves game time running";
+}
+
+TEST_F(GameplaySceneTest, TheIntroHookSetsTheLevelUpLikeTheSkip) {
+  StartLevel(7);
+  UIManager& ui = *UIManager::Instance;
+  dl::GameObject* intro = E().CreateObject("Intro");
+  ui.hud->SetActive(false);
+  ui.cf->SetActive(false);
+  ui.ObjectivePannel->SetActive(false);
+  dl::FpsInput& controls = *ui.fpsMain->GetComponent<dl::FpsInput>();
+  controls.SetEnabled(false);
+  dl::GameObject* hook = E().CreateObject("IntroEnd");
+  hook->SetActive(false);
+  auto* d = hook->AddComponent<DisableIntro>();
+  d->intro = intro;
+  d->hud = ui.hud;
+  d->cf = ui.cf;
+  d->fpsMain = ui.fpsMain;
+  hook->SetActive(true);
+  EXPECT_FALSE(intro->activeSelf());
+  EXPECT_TRUE(ui.hud->activeSelf());
+  EXPECT_TRUE(ui.cf->activeSelf());
+  EXPECT_TRUE(controls.enabled());
+  EXPECT_EQ(GamePlayHandler::SharedInstance->EnemyActivated, 4);
+  EXPECT_TRUE(GamePlayHandler::SharedInstance->EnemyMode2[3]->activeSelf()) << "the enemies wake at once";
+  EXPECT_TRUE(ui.ObjectivePannel->activeSelf()) << "and the objectives show";
 }
 
 TEST_F(GameplaySceneTest, RefusingTheVideoGoesBackToTheFailedPanelAndADeathOffersNoContinue) {
