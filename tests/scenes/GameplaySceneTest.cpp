@@ -21,6 +21,7 @@
 #include "platform/fpskit/FpsPlayer.h"
 #include "platform/fpskit/PlayerLook.h"
 #include "platform/fpskit/Weapon.h"
+#include "platform/fpskit/WeaponHolder.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerCapture.h"
 #include "platform/prefs/Prefs.h"
@@ -56,12 +57,18 @@ class GameplaySceneTest : public ::testing::Test {
   void Seconds(double s) { dltest::RunFor(*engine_, s); }
 
   // Launches the program's first scene with `--level n` and waits for the level to stand.
-  void StartLevel(int n) {
+  // `saved`, when given, is the progress the stored preferences hold at launch (and 7 the weapon
+  // the weapon screen last stored on its own key).
+  void StartLevel(int n, const std::string& saved = "") {
     Stop();
     dl::Log::Clear();
     engine_ = std::make_unique<dl::Engine>();
     RequestStartLevel(n);
     ASSERT_TRUE(dltest::StartGameScenes(E()));
+    if (!saved.empty()) {
+      dl::Prefs::Get().SetString("GameData", saved);
+      dl::Prefs::Get().SetInt("WeaponSelected", 7);
+    }
     for (int i = 0; i < 10 && E().activeScene() != scenes::kGameplay; ++i) Frames(1);
     ASSERT_EQ(E().activeScene(), scenes::kGameplay);
     Frames(2);
@@ -151,6 +158,21 @@ TEST_F(GameplaySceneTest, TimeOutFailsTheLevelAndAWatchedVideoGivesTenSecondsMor
   ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 12.0));
   Seconds(2.0);
   EXPECT_EQ(E().timeScale(), 1.0f) << "a later expiry leaves game time running";
+}
+
+TEST_F(GameplaySceneTest, ThePlayerHoldsTheRecordsWeaponWhenItIsOwned) {
+  struct Case {
+    const char* saved;
+    int holds;
+  };
+  for (const Case c : {Case{R"({"WeaponSelected":3,"CheckUnlockWeapon":[true,false,false,true,false]})", 3},
+                       Case{R"({"WeaponSelected":2,"CheckUnlockWeapon":[true,false,false,false,false]})", 0}}) {
+    SCOPED_TRACE(c.saved);
+    StartLevel(4, c.saved);
+    Confirm();
+    EXPECT_EQ(E().FindObjectOfType<dl::FpsPlayer>()->weapons->currentIndex(), c.holds);
+    EXPECT_TRUE(dl::Log::Contains("WeaponSelected 7")) << "the stored key is read and only logged";
+  }
 }
 
 TEST_F(GameplaySceneTest, TheIntroHookSetsTheLevelUpLikeTheSkip) {
