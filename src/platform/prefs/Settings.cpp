@@ -104,10 +104,10 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   failing_ = false;
   AtomicFile::RemoveStaleTemps(path);
   StoredObject stored = StoredJson::Load(path, "settings", "default settings", /*clampHugeNumbers=*/true);
-  if (stored.status == StoredObject::Status::kMissing) return OpenResult::kNew;
-  if (stored.status == StoredObject::Status::kBad) {
+  if (stored.status == StoredObject::Status::Missing) return OpenResult::New;
+  if (stored.status == StoredObject::Status::Bad) {
     writable_ = !stored.mustNotOverwrite;
-    return OpenResult::kRecovered;
+    return OpenResult::Recovered;
   }
   const nlohmann::json& doc = stored.object;
   ReadNumber(doc, "mouseSensitivity", kMinSensitivity, kMaxSensitivity, v_.mouseSensitivity);
@@ -120,7 +120,7 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   ReadNumber(doc, "musicVolume", 0.0f, 1.0f, v_.musicVolume);
   ReadNumber(doc, "effectsVolume", 0.0f, 1.0f, v_.effectsVolume);
   ReadBool(doc, "pauseOnFocusLoss", v_.pauseOnFocusLoss);
-  return OpenResult::kLoaded;
+  return OpenResult::Loaded;
 }
 
 void Settings::OpenInMemory() {

@@ -22,7 +22,7 @@ class Settings {
   static constexpr int kMinWidth = 320, kMaxWidth = 16384, kMinHeight = 200, kMaxHeight = 16384;
   static constexpr float kDefaultMusicVolume = 0.8f, kDefaultEffectsVolume = 1.0f;
 
-  enum class OpenResult { kNew, kLoaded, kRecovered };
+  enum class OpenResult { New, Loaded, Recovered };
 
   Settings() = default;  // defaults, in memory
   Settings(const Settings&) = delete;
