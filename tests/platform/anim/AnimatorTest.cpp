@@ -268,8 +268,8 @@ TEST_F(AnimatorTest, ClipEventsReachTheHandler) {
 }
 
 TEST_F(AnimatorTest, AnUnseenFigureKeepsItsClockAndEventsWithoutPosing) {
-  AnimationClip attack("attack", WrapMode::kLoop);
-  attack.AddCurve("Body/Hips/LeftLeg", AnimProperty::kEulerX,
+  AnimationClip attack("attack", WrapMode::Loop);
+  attack.AddCurve("Body/Hips/LeftLeg", AnimProperty::EulerX,
                   AnimationCurve({{0, 0, 60, 60}, {0.5f, 30, 60, -60}, {1, 0, -60, -60}}));
   attack.AddEvent(0.6f, "Hit");
   AnimatorController c;
