@@ -41,10 +41,12 @@ void EnemyScript::Start() {
   agent = gameObject()->GetComponent<dl::NavMeshAgent>();
   hp_ = gameObject()->GetComponent<CharacterDamage>();
   InvokeRepeating("SetDestination", kFirstDecision, decisionDelay, [this] { SetDestination(); });
-  if (currentState == EnemyStates::Patrolling && !FirstEnemyWaypoints.empty())
+  if (currentState == EnemyStates::Patrolling && !FirstEnemyWaypoints.empty()) {
+    currentWaypoint = std::clamp(currentWaypoint, 0, static_cast<int>(FirstEnemyWaypoints.size()) - 1);
     if (dl::NavMeshAgent* a = agent.Get())
       if (const dl::GameObject* w = FirstEnemyWaypoints[static_cast<size_t>(currentWaypoint)].Get())
         a->SetDestination(w->transform().position());
+  }
   // Spread the far zombies' decision frames so they do not all think on the same one.
   frameSalt_ = static_cast<long long>(gameObject()->slot());
 }
@@ -126,7 +128,7 @@ void EnemyScript::SetDestination() {
     if (nav && prey) Head(*nav, prey->transform().position());
     return;
   }
-  if (dl::Rigidbody* rb = enemy.Get()) rb->SetConstraints(dl::kFreezeAll);
+  if (dl::Rigidbody* rb = enemy.Get()) rb->SetConstraints(dl::FreezeAll);
 }
 
 void EnemyScript::FaceTarget() {

@@ -29,7 +29,10 @@
 #include "platform/render/MeshParts.h"
 #include "scenes/art/Figures.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/PointerCapture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayWorld.h"
@@ -113,22 +116,60 @@ void BuildPlayer(Build& b) {
     model->transform().localScale = glm::vec3(0.55f);
   }
   std::shared_ptr<GameData> data = b.data;
+  // A press on a button or a panel is for the screen, not the trigger.
+  dl::Engine* engine = &b.e;
+  holder.holdFire = [engine] {
+    const auto* in = engine->FindSystem<dl::InputSystem>();
+    const auto* ui = engine->FindSystem<dl::UiSystem>();
+    if (!in || !ui || in->GetButton("Fire1") == false) return false;
+    if (dl::PointerCaptured(*engine)) return false;  // looking around: the cursor is hidden
+    return ui->HitTest(in->mousePosition()).object != nullptr;
+  };
   holder.chooseFirstWeapon = [data] {
     dl::Log::Write("WeaponSelected " + std::to_string(dl::Prefs::Get().GetInt("WeaponSelected", 0)));
     return data->WeaponSelected;
   };
-  RoutePlayerWeaponHits(holder);
 
   // The mini-map sees a marker over the player; the eye never does.
   if (auto* eye = b.rig.camera->GetComponent<dl::Camera>()) eye->cullingMask &= ~(1u << kMiniMapLayer);
-  dl::GameObject* marker = dl::MakePart(b.e, b.rig.root, "MiniMapMarker", dl::PrimitiveKind::kBox, {0, 4, 0},
-                                        {0.9f, 0.1f, 1.6f}, [] {
+  dl::GameObject* marker = dl::MakePart(b.e, b.rig.root, "MiniMapMarker", dl::PrimitiveKind::Box, {0, 4, 0},
+                                        {1.8f, 0.1f, 3.2f}, [] {
                                           dl::Material m = dl::Material::Colored(dl::Rgb(0x40D0FF));
                                           m.unlit = true;
                                           return m;
                                         }());
   marker->layer = kMiniMapLayer;
   marker->GetComponent<dl::MeshRenderer>()->castShadows = false;
+}
+
+// The mini-map draws a plan of the level, not the level itself: flat unlit shapes under the
+// ground on a layer only its camera sees, so fog never greys it and it costs a handful of draws.
+void BuildMiniMapPlan(Build& b, dl::GameObject* root) {
+  auto flat = [&](const char* name, glm::vec3 at, glm::vec2 size, float yaw, glm::vec4 colour) {
+    dl::Material m = dl::Material::Colored(colour);
+    m.unlit = true;
+    dl::GameObject* o = b.e.CreateObject(name, root);
+    o->layer = kMiniMapLayer;
+    o->transform().localPosition = at;
+    o->transform().localRotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
+    o->transform().localScale = {size.x, 1.0f, size.y};
+    o->AddComponent<dl::MeshRenderer>(dl::PrimitiveKind::Plane, m)->castShadows = false;
+  };
+  const leveldata::Level& l = b.level;
+  constexpr float kDepth = -6.0f;  // under the ground, out of every other camera's way
+  flat("PlanGround", {0, kDepth, 0}, l.groundSize, 0.0f, glm::mix(l.groundColor, glm::vec4(0.1f, 0.1f, 0.1f, 1), 0.5f));
+  for (const auto& s : l.streets)
+    flat("PlanStreet", {s.center.x, kDepth + 0.1f, s.center.y}, s.size, s.yaw, {0.32f, 0.32f, 0.34f, 1});
+  for (const auto& c : l.cover)
+    flat("PlanCover", c.position + glm::vec3(0, kDepth + 0.2f, 0), {c.size.x, c.size.z}, c.yaw, {0.55f, 0.5f, 0.4f, 1});
+  for (const auto& h : l.buildings)
+    flat("PlanBuilding", glm::vec3(h.position.x, kDepth + 0.3f, h.position.z), {h.size.x, h.size.z}, h.yaw,
+         {0.78f, 0.76f, 0.7f, 1});
+  for (const auto& d : l.decor) {
+    const glm::vec3 size = leveldata::DecorSize(d.kind);
+    if (size.x * size.z >= 2.0f)
+      flat("PlanDecor", d.position + glm::vec3(0, kDepth + 0.2f, 0), {size.x, size.z}, d.yaw, {0.55f, 0.5f, 0.4f, 1});
+  }
 }
 
 void BuildMiniMap(Build& b) {
@@ -140,8 +181,10 @@ void BuildMiniMap(Build& b) {
   cam->orthographicSize = 20.0f;
   cam->nearClipPlane = 0.5f;
   cam->farClipPlane = 40.0f;
+  BuildMiniMapPlan(b, b.e.CreateObject("MiniMapPlan"));
   cam->depth = 1.0f;
-  cam->clearFlags = dl::Camera::Clear::kSolidColor;
+  cam->cullingMask = 1u << kMiniMapLayer;
+  cam->clearFlags = dl::Camera::Clear::SolidColor;
   cam->backgroundColor = {0.05f, 0.06f, 0.07f, 1.0f};
   // The frame on the HUD: 204 of 1280 x 720 canvas units, 16 in from the top-left corner.
   cam->viewport = {16.0f / 1280.0f, 1.0f - (16.0f + 204.0f) / 720.0f, 204.0f / 1280.0f, 204.0f / 720.0f};
@@ -156,8 +199,8 @@ void BuildEnemies(Build& b, GamePlayHandler& gp) {
   for (const leveldata::Enemy& en : b.level.enemies) {
     dl::GameObject* enemy = BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, wiring);
     DL_ASSERT(enemy, "the level data names only enemy kinds the prefabs build");
-    dl::GameObject* m = dl::MakePart(b.e, enemy, "MiniMapMarker", dl::PrimitiveKind::kSphere, {0, 3.5f, 0},
-                                     glm::vec3(1.1f), dot);
+    dl::GameObject* m = dl::MakePart(b.e, enemy, "MiniMapMarker", dl::PrimitiveKind::Sphere, {0, 3.5f, 0},
+                                     glm::vec3(2.2f), dot);
     m->layer = kMiniMapLayer;
     m->GetComponent<dl::MeshRenderer>()->castShadows = false;
     group.emplace_back(enemy);
@@ -220,6 +263,10 @@ void BuildControllers(Build& b) {
   readout->ammo = b.hud.ammo;
   readout->hitMarker = b.hud.hitMarker;
   readout->touchControls = b.hud.touchContent;
+  readout->moveStick = b.hud.moveStick;
+  readout->moveKnob = b.hud.moveKnob;
+  readout->lookArea = b.hud.lookArea;
+  readout->fireButton = b.hud.fireButton;
   readout->panels = {b.panels.objectives, b.panels.pause, b.panels.complete, b.panels.failed, b.panels.watchVideo};
   b.rig.player->healthBar = b.hud.healthBar;
 }
