@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   dl::DisplayOptions display;
   const dl::DisplayParseResult dp = dl::ParseDisplayOptions(args, display);
-  if (dp.status == dl::DisplayParseResult::Status::kError) {
+  if (dp.status == dl::DisplayParseResult::Status::Error) {
     if (dp.error.empty()) std::abort();
     return 0;
   }
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
 
   std::vector<const char*> argv{"deadline"};
-  if (dp.status == dl::DisplayParseResult::Status::kHelp) argv.push_back("--help");
+  if (dp.status == dl::DisplayParseResult::Status::Help) argv.push_back("--help");
   for (const auto& a : dp.rest) argv.push_back(a.c_str());
   static const dl::AppConfig config = GameLikeConfig();
   dl::AppOptions options;

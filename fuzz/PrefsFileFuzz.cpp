@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   dl::Prefs prefs;
   switch (prefs.Open(file)) {
-    case dl::Prefs::OpenResult::kNew:
+    case dl::Prefs::OpenResult::New:
       std::abort();  // the file is there
-    case dl::Prefs::OpenResult::kRecovered: {
+    case dl::Prefs::OpenResult::Recovered: {
       if (std::filesystem::exists(file) || fuzz::CountFiles(dir, "prefs.json.corrupt-") != 1) std::abort();
       for (const auto& e : std::filesystem::directory_iterator(dir))
         if (fuzz::ReadFile(e.path()) != original) std::abort();
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!prefs.Flush()) std::abort();
       return 0;
     }
-    case dl::Prefs::OpenResult::kLoaded:
+    case dl::Prefs::OpenResult::Loaded:
       break;
   }
   if (fuzz::ReadFile(file) != original) std::abort();  // opening never rewrites the file
@@ -45,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string saved = prefs.ToJson();
   if (!dl::AtomicFile::Write(file, saved)) std::abort();
   dl::Prefs again;
-  if (again.Open(file) != dl::Prefs::OpenResult::kLoaded || again.ToJson() != saved) std::abort();
+  if (again.Open(file) != dl::Prefs::OpenResult::Loaded || again.ToJson() != saved) std::abort();
   // A game value written over a foreign entry of the same key takes its place.
   again.SetInt("GameData", 7);
   if (again.GetInt("GameData") != 7 || !again.Flush()) std::abort();
   dl::Prefs third;
-  if (third.Open(file) != dl::Prefs::OpenResult::kLoaded || third.GetInt("GameData") != 7) std::abort();
+  if (third.Open(file) != dl::Prefs::OpenResult::Loaded || third.GetInt("GameData") != 7) std::abort();
   return 0;
 }

@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   dl::Settings settings;
   const dl::Settings::OpenResult opened = settings.Open(file);
-  if (opened == dl::Settings::OpenResult::kNew) std::abort();
+  if (opened == dl::Settings::OpenResult::New) std::abort();
   CheckRanges(settings);
-  if (opened == dl::Settings::OpenResult::kRecovered) {
+  if (opened == dl::Settings::OpenResult::Recovered) {
     if (std::filesystem::exists(file) || fuzz::CountFiles(dir, "settings.json.corrupt-") != 1) std::abort();
     for (const auto& e : std::filesystem::directory_iterator(dir))
       if (fuzz::ReadFile(e.path()) != original) std::abort();
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!settings.Flush()) std::abort();
   dl::Settings again;
   dl::Log::Clear();
-  if (again.Open(file) != dl::Settings::OpenResult::kLoaded || again.ToJson() != saved ||
+  if (again.Open(file) != dl::Settings::OpenResult::Loaded || again.ToJson() != saved ||
       dl::Log::Contains("settings:"))
     std::abort();
   return 0;

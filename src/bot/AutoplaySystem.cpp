@@ -42,9 +42,9 @@ void AutoplaySystem::LateUpdate(dl::Engine& engine) {
     return;
   }
   switch (level_.Step(engine)) {
-    case LevelPilot::Status::kPlaying:
+    case LevelPilot::Status::Playing:
       return;
-    case LevelPilot::Status::kOver:
+    case LevelPilot::Status::Over:
       coins_ = level_.coins();
       OnAttemptOver(engine, level_.attempt());
       return;

@@ -39,38 +39,38 @@ LevelPilot::Status LevelPilot::Step(dl::Engine& engine) {
   realNow_ = engine.time().realtime;
   const bool panelUp = ShownObject(engine, "LevelCompletePannel") || ShownObject(engine, "LevelFailedPannel");
   switch (phase_) {
-    case Phase::kObjectives:
+    case Phase::Objectives:
       if (realNow_ - phaseSince_ >= kReadPause && BotHands::Tap(engine, "ObjectiveOkButton")) {
-        phase_ = Phase::kPlaying;
+        phase_ = Phase::Playing;
         startedAt_ = now_;
       }
-      return Status::kPlaying;
-    case Phase::kPlaying: {
+      return Status::Playing;
+    case Phase::Playing: {
       if (panelUp) {
         hands_.Release(engine);
         attempt_.seconds = now_ - startedAt_;
-        phase_ = Phase::kResult;
+        phase_ = Phase::Result;
         phaseSince_ = realNow_;
-        return Status::kPlaying;
+        return Status::Playing;
       }
       const std::optional<Eye> eye = ReadEye(engine);
-      if (!eye) return Status::kPlaying;
+      if (!eye) return Status::Playing;
       lastHud_ = ReadHud(engine);
       Play(engine, *eye, lastHud_);
-      return Status::kPlaying;
+      return Status::Playing;
     }
-    case Phase::kResult:
+    case Phase::Result:
       // The panel's buttons come in one after another; the result is read once they are there.
-      if (realNow_ - phaseSince_ < kReadPause || !BotHands::CanTap(engine, "RestartButton")) return Status::kPlaying;
+      if (realNow_ - phaseSince_ < kReadPause || !BotHands::CanTap(engine, "RestartButton")) return Status::Playing;
       ReadResult(engine);
-      phase_ = Phase::kLeaving;
+      phase_ = Phase::Leaving;
       phaseSince_ = realNow_;
-      return Status::kOver;
-    case Phase::kLeaving:
+      return Status::Over;
+    case Phase::Leaving:
       if (!leaveBy_.empty() && realNow_ - phaseSince_ >= 0.3) BotHands::Tap(engine, leaveBy_);
-      return Status::kPlaying;
+      return Status::Playing;
   }
-  return Status::kPlaying;
+  return Status::Playing;
 }
 
 bool LevelPilot::ReadResult(dl::Engine& engine) {

@@ -24,23 +24,23 @@ namespace bot {
 
 class LevelPilot {
  public:
-  enum class Status { kPlaying, kOver };
+  enum class Status { Playing, Over };
 
   // A new level scene (a restart reloads the scene too). `coins` is the balance last seen.
   void Begin(dl::Engine& engine, int level, uint32_t seed, std::optional<int> coins);
-  // One frame; kOver once, on the frame the result is read (see attempt()).
+  // One frame; Over once, on the frame the result is read (see attempt()).
   Status Step(dl::Engine& engine);
   const LevelAttempt& attempt() const { return attempt_; }
   std::optional<int> coins() const { return coins_; }
 
-  // After kOver: the button to leave by, tapped as soon as the panel offers it.
+  // After Over: the button to leave by, tapped as soon as the panel offers it.
   void Restart() { leaveBy_ = "RestartButton"; }
   void NextLevel() { leaveBy_ = "NextLevelButton"; }
   void ToMainMenu() { leaveBy_ = "MainMenuButton"; }
   BotHands& Hands() { return hands_; }
 
  private:
-  enum class Phase { kObjectives, kPlaying, kResult, kLeaving };
+  enum class Phase { Objectives, Playing, Result, Leaving };
 
   void Play(dl::Engine& engine, const Eye& eye, const Hud& hud);
   void Fight(dl::Engine& engine, const Eye& eye, const SeenEnemy& target);
@@ -54,7 +54,7 @@ class LevelPilot {
 
   BotHands hands_;
   std::mt19937 rng_;
-  Phase phase_ = Phase::kObjectives;
+  Phase phase_ = Phase::Objectives;
   LevelAttempt attempt_;
   std::optional<int> coins_;
   std::string leaveBy_;

@@ -84,7 +84,7 @@ TEST_F(SettingsTest, ValuesSavedAtTheirLimitsLoadWithoutACorrection) {
     ASSERT_TRUE(s.Flush());
   }
   Settings s;
-  EXPECT_EQ(s.Open(file), Settings::OpenResult::kLoaded);
+  EXPECT_EQ(s.Open(file), Settings::OpenResult::Loaded);
   EXPECT_EQ(s.mouseSensitivity(), Settings::kMinSensitivity);
   EXPECT_EQ(s.fieldOfView(), Settings::kMaxFieldOfView);
   EXPECT_TRUE(Log::Captured().empty()) << Log::Captured().front();
