@@ -143,6 +143,11 @@ void BuildNamePanel(Build& b) {
   dl::Handle<ChangeNameHandler> nh(handler);
   Bind(ok, nh, &ChangeNameHandler::SetNamePannel);
   Bind(close, nh, &ChangeNameHandler::CloseNamePannel);
+  // Enter in the field is the OK button (and does nothing while OK is not usable).
+  dl::Handle<dl::Button> okHandle(ok);
+  field->onSubmit.AddListener([okHandle](const std::string&) {
+    if (dl::Button* b = okHandle.Get()) b->Press();
+  });
 
   root->SetActive(false);
   b.menu.ChangeNamePannel = root;

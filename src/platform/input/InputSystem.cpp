@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/PointerCapture.h"
 #include "platform/input/ScriptPlayer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -107,6 +108,7 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
   switch (ev.type) {
     case Event::Type::Key: {
       keys_[static_cast<size_t>(ev.code)].Set(ev.down);
+      if (ev.down) MenuKey(engine, static_cast<Key>(ev.code));
       break;
     }
     case Event::Type::Mouse: {
@@ -125,12 +127,14 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
     case Event::Type::Move:
       mousePos_ = ev.pos;
       mouseDelta_ += ev.delta;
+      if (!PointerCaptured(engine)) ui.PointerMove(ev.pos);
       break;
     case Event::Type::Wheel:
       wheel_ += ev.value;
       break;
     case Event::Type::Pad:
       pad_[static_cast<size_t>(ev.code)].Set(ev.down);
+      if (ev.down) MenuPadButton(engine, static_cast<PadButton>(ev.code));
       break;
     case Event::Type::Axis: {
       const size_t i = static_cast<size_t>(ev.code);
@@ -174,6 +178,60 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
       break;
     case Event::Type::Press:
       scripted_[static_cast<size_t>(ev.code)].Set(true);
+      break;
+  }
+}
+
+// Arrows, Enter and Space drive the menus while the player is not looking around in a level.
+// While a text field is being typed into, Space and the side arrows belong to the text.
+void InputSystem::MenuKey(Engine& engine, Key key) {
+  if (PointerCaptured(engine)) return;
+  UiSystem& ui = engine.GetSystem<UiSystem>();
+  const bool typing = ui.focused() != nullptr;
+  switch (key) {
+    case Key::Up:
+      ui.Navigate(NavDirection::Up);
+      break;
+    case Key::Down:
+      ui.Navigate(NavDirection::Down);
+      break;
+    case Key::Left:
+      if (!typing) ui.Navigate(NavDirection::Left);
+      break;
+    case Key::Right:
+      if (!typing) ui.Navigate(NavDirection::Right);
+      break;
+    case Key::Return:
+      ui.Submit();
+      break;
+    case Key::Space:
+      if (!typing) ui.Submit();
+      break;
+    default:
+      break;
+  }
+}
+
+void InputSystem::MenuPadButton(Engine& engine, PadButton button) {
+  if (PointerCaptured(engine)) return;
+  UiSystem& ui = engine.GetSystem<UiSystem>();
+  switch (button) {
+    case PadButton::DpadUp:
+      ui.Navigate(NavDirection::Up);
+      break;
+    case PadButton::DpadDown:
+      ui.Navigate(NavDirection::Down);
+      break;
+    case PadButton::DpadLeft:
+      ui.Navigate(NavDirection::Left);
+      break;
+    case PadButton::DpadRight:
+      ui.Navigate(NavDirection::Right);
+      break;
+    case PadButton::A:
+      ui.Submit();
+      break;
+    default:
       break;
   }
 }

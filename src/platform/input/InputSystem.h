@@ -12,6 +12,8 @@
 // this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
 // "Pad Look X", "Pad Look Y" (the right stick, -1..1, a rate; up is positive unless pad Y is
 // inverted). The look settings come from the player's settings (the app keeps them current).
+// Menus: arrows and the D-pad move the UI's focus, Enter, Space and the pad's A press it, mouse
+// motion lights up what it is over (not while the pointer is captured for looking around).
 //
 //   auto& input = engine.GetSystem<dl::InputSystem>();
 //   if (input.BackDown()) OpenPause();
@@ -142,6 +144,8 @@ class InputSystem : public System {
     return static_cast<size_t>(e);
   }
   void Apply(Engine& engine, const Event& ev);
+  void MenuKey(Engine& engine, Key key);
+  void MenuPadButton(Engine& engine, PadButton button);
   bool Press(size_t scripted, const char* button);
   const State* SourceState(const InputSource& s) const;
   const VirtualButton* FindButton(std::string_view name) const;
