@@ -10,13 +10,14 @@ int main(int argc, char** argv) {
   dl::AppConfig config;
   config.firstScene = scenes::kLoading;
   config.registerScenes = RegisterGameScenes;
-  config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address",
-                          [](const std::string& url) {
+  config.version = DEADLINE_VERSION;
+  config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address", true,
+                          "URL", [](const std::string& url) {
                             SetAdConfigUrlOverride(url);
                             return -1;
                           }});
   config.flags.push_back({"--inspect-ad-config", true,
                           "print what an ad configuration switches on, then exit (non-zero if unreadable)",
-                          [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); }});
+                          true, "URL", [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); }});
   return dl::RunApp(argc, argv, config);
 }

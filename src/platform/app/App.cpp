@@ -12,6 +12,7 @@
 #include "platform/ads/AdSimSettings.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/app/HeadlessDemo.h"
+#include "platform/app/HelpText.h"
 #include "platform/app/WindowFocus.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
@@ -28,16 +29,6 @@
 
 namespace dl {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: deadline [options]\n"
-    "  --headless            run without a window, GL or audio device, on a fixed 1/60 s clock\n"
-    "  --seconds N           headless: play N seconds of game time, then quit normally\n"
-    "  --script FILE         play timed inputs from FILE (tap, back, fire, list, ...)\n"
-    "  --trace               print each scene load and log line with its game time\n"
-    "  --data-dir DIR        keep saved progress and settings in DIR\n"
-    "  --ad-sim PATH=VALUE   change a simulated ad network's behaviour (repeatable), e.g.\n"
-    "                        --ad-sim unity.placements.rewardedVideo.outcome=skipped\n";
 
 bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
@@ -59,10 +50,10 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::fputs(DisplayOptionsHelp(), stdout);
-      for (const auto& f : config.flags)
-        std::printf("  %-21s %s\n", (f.name + (f.takesValue ? " VALUE" : "")).c_str(), f.help.c_str());
+      std::fputs(HelpText(config).c_str(), stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("%s %s\n", config.programName.c_str(), config.version.c_str());
       return 0;
     } else if (arg == "--headless") {
       out.headless = true;

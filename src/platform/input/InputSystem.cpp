@@ -21,26 +21,73 @@ using K = InputSource::Kind;
 }  // namespace
 
 InputSystem::InputSystem() {
-  MapButton("Fire1", {K::Mouse, static_cast<int>(MouseButton::Left)});
-  MapButton("Fire1", {K::Key, static_cast<int>(Key::LeftCtrl)});
   MapButton("Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)});
   MapButton("Fire1", {K::Touch, 0});
   MapButton("Fire1", {K::Scripted, kScriptFire});
   MapButton("Back", {K::Key, static_cast<int>(Key::Escape)});
   MapButton("Back", {K::Pad, static_cast<int>(PadButton::Back)});
   MapButton("Back", {K::Scripted, kScriptBack});
+  MapButton("Reload", {K::Pad, static_cast<int>(PadButton::X)});
+  MapButton("Run", {K::Pad, static_cast<int>(PadButton::LeftStick)});
+  MapButton("Pause", {K::Pad, static_cast<int>(PadButton::Start)});
   RegisterBuiltinScriptCommands(commands_);
 }
 
 InputSystem::~InputSystem() = default;
 
 void InputSystem::MapButton(std::string name, InputSource source) {
-  for (auto& b : buttons_)
-    if (b.name == name) {
-      b.sources.push_back(source);
-      return;
-    }
-  buttons_.push_back({std::move(name), {source}});
+  auto it = std::find_if(mapped_.begin(), mapped_.end(), [&](const VirtualButton& b) { return b.name == name; });
+  if (it != mapped_.end())
+    it->sources.push_back(source);
+  else
+    mapped_.push_back({std::move(name), {source}});
+  RebuildButtons();
+}
+
+void InputSystem::SetBindings(const InputBindings& bindings) {
+  if (bindings == bindings_) return;
+  bindings_ = bindings;
+  RebuildButtons();
+}
+
+namespace {
+// The virtual button each bound action feeds (moving and looking are axes).
+constexpr std::pair<const char*, const char*> kActionButtons[] = {
+    {"fire", "Fire1"}, {"reload", "Reload"}, {"run", "Run"}, {"pause", "Pause"}};
+
+InputSource SourceOf(const Binding& b) {
+  return b.kind == Binding::Kind::Mouse ? InputSource{K::Mouse, b.code} : InputSource{K::Key, b.code};
+}
+}  // namespace
+
+void InputSystem::RebuildButtons() {
+  buttons_ = mapped_;
+  for (const auto& [action, button] : kActionButtons) {
+    auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](const VirtualButton& b) { return b.name == button; });
+    if (it == buttons_.end()) it = buttons_.insert(buttons_.end(), VirtualButton{button, {}});
+    for (const Binding& k : bindings_.Get(action).keys)
+      if (k.bound()) it->sources.push_back(SourceOf(k));
+  }
+}
+
+float InputSystem::HeldAxis(std::string_view action) const {
+  for (const Binding& k : bindings_.Get(action).keys)
+    if (k.bound())
+      if (const State* s = SourceState(SourceOf(k)); s && s->held) return 1.0f;
+  return 0.0f;
+}
+
+// While an options screen waits for a new key, the press is its alone.
+bool InputSystem::Captured(const Event& ev) {
+  if (!capturing_ || !ev.down) return false;
+  if (ev.type == Event::Type::Key && static_cast<Key>(ev.code) != Key::Unknown)
+    captured_ = Binding::OfKey(static_cast<Key>(ev.code));
+  else if (ev.type == Event::Type::Mouse)
+    captured_ = Binding::OfMouse(static_cast<MouseButton>(ev.code));
+  else
+    return false;
+  capturing_ = false;
+  return true;
 }
 
 // --- Feeding ----------------------------------------------------------------------------------
@@ -104,6 +151,7 @@ bool InputSystem::PressBack() { return Press(kScriptBack, "Back"); }
 bool InputSystem::PressFire() { return Press(kScriptFire, "Fire1"); }
 
 void InputSystem::Apply(Engine& engine, const Event& ev) {
+  if (Captured(ev)) return;
   UiSystem& ui = engine.GetSystem<UiSystem>();
   switch (ev.type) {
     case Event::Type::Key: {
@@ -316,21 +364,21 @@ bool InputSystem::GetButtonUp(std::string_view name) const {
 }
 
 float InputSystem::GetAxis(std::string_view name) const {
-  auto key = [this](Key k) { return GetKey(k) ? 1.0f : 0.0f; };
   float v = 0.0f;
   if (name == "Horizontal") {
-    v = key(Key::D) + key(Key::Right) - key(Key::A) - key(Key::Left) + axes_[Idx(PadAxis::LeftX)];
+    v = HeldAxis("moveRight") - HeldAxis("moveLeft") + axes_[Idx(PadAxis::LeftX)];
   } else if (name == "Vertical") {
-    v = key(Key::W) + key(Key::Up) - key(Key::S) - key(Key::Down) - axes_[Idx(PadAxis::LeftY)];
+    v = HeldAxis("moveForward") - HeldAxis("moveBack") - axes_[Idx(PadAxis::LeftY)];
   } else if (name == "Mouse X") {
     return mouseDelta_.x * kMouseAxisScale * look_.mouseSensitivity;
   } else if (name == "Mouse Y") {
     return (look_.invertMouseY ? mouseDelta_.y : -mouseDelta_.y) * kMouseAxisScale * look_.mouseSensitivity;
   } else if (name == "Pad Look X") {
-    return axes_[Idx(PadAxis::RightX)];
+    v = axes_[Idx(PadAxis::RightX)] + HeldAxis("lookRight") - HeldAxis("lookLeft");
   } else if (name == "Pad Look Y") {
-    const float y = axes_[Idx(PadAxis::RightY)];  // SDL: down is positive
-    return look_.invertPadY ? y : -y;
+    // SDL: down is positive. The look keys follow the pad's inversion.
+    const float y = axes_[Idx(PadAxis::RightY)] + HeldAxis("lookDown") - HeldAxis("lookUp");
+    v = look_.invertPadY ? y : -y;
   }
   return std::clamp(v, -1.0f, 1.0f);
 }
