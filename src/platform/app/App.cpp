@@ -14,6 +14,7 @@
 #include "platform/app/HeadlessDemo.h"
 #include "platform/app/HelpText.h"
 #include "platform/app/WindowFocus.h"
+#include "platform/app/WindowedRun.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -115,6 +116,7 @@ void RunHeadless(Engine& engine, const AppOptions& options) {
 }
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
+  FindContentDir(config.programName, config.contentEnvVar, ExecutablePath(), config.contentMarker);
   // Display options first; the rest go through ParseArgs.
   DisplayOptions display;
   const DisplayParseResult dp = ParseDisplayOptions(argc, argv, display);
@@ -189,23 +191,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     } else if (demo) {
       exitCode = RunDemo(engine, display, options, demoFolder);
     } else if (!options.headless) {
-      std::string error;
-      auto window = GameDisplay::Open(display, config.title, false, &error);
-      if (!window) {
-        std::fprintf(stderr, "deadline: cannot open a window: %s (try --headless)\n", error.c_str());
-        exitCode = 1;
-      } else {
-        engine.GetSystem<PrefsSystem>();
-        engine.GetSystem<DeviceServices>().UseSystemBrowser();  // a player's links open for real
-        std::string padError;
-        if (!StartSdlGameControllers(&padError)) Log::Write("input: no game controllers: " + padError);
-        WindowFocus& focus = engine.GetSystem<WindowFocus>();
-        focus.AttachToWindow();
-        RunWindowedLoop(engine, *window, [&](const SDL_Event& e) {
-          focus.HandleSdlEvent(engine, e);
-          FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
-        });
-      }
+      exitCode = RunWindowed(engine, display, config);
     } else {
       RunHeadless(engine, options);
     }

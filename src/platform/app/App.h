@@ -26,6 +26,13 @@ struct AppConfig {
   std::string title = "Deadline";
   std::string programName = "deadline";  // in --help and --version
   std::string version = "0";
+  // The content folder: $contentEnvVar, the source tree for the build tree's own program, else
+  // share/<programName> beside the program or in $XDG_DATA_DIRS (see FindContentDir); a
+  // folder counts when it holds contentMarker.
+  std::string contentEnvVar = "DEADLINE_CONTENT_DIR";
+  std::string contentMarker;
+  // The window's icon: size x size RGBA pixels, top row first.
+  std::function<std::vector<unsigned char>(int size)> icon;
   std::string firstScene;
   std::function<void(Engine&)> registerScenes;
   std::vector<AppFlag> flags;

@@ -5,7 +5,11 @@
 namespace dl {
 
 float AdPixelsPerUnit(glm::vec2 screen) {
-  return std::max(0.5f, screen.y / 720.0f * 1.25f);
+  return std::min(screen.x / 1280.0f, screen.y / 720.0f);
+}
+
+ads::AdRect BannerScreenRect(const ads::BannerModel& banner, glm::vec2 screen) {
+  return ads::BannerRect(banner, screen.x, screen.y, AdPixelsPerUnit(screen));
 }
 
 FullscreenAdLayout LayoutFullscreenAd(const ads::FullscreenAdModel& ad, glm::vec2 screen) {

@@ -8,9 +8,12 @@
 
 namespace dl {
 
-// Pixels per ad size unit: ad sizes are phone points, scaled with the window's height so a
-// 320x50 banner keeps the share of the screen it has on a phone held sideways.
+// Pixels per ad size unit: ad sizes are in the menus' reference units (a 1280 x 720 layout),
+// scaled like the menus by the smaller of the window's width and height ratios, so an ad
+// anchored to a window edge keeps clear of the menu layout at any window shape.
 float AdPixelsPerUnit(glm::vec2 screen);
+// Where a banner shows on a window of `screen` pixels.
+ads::AdRect BannerScreenRect(const ads::BannerModel& banner, glm::vec2 screen);
 
 struct FullscreenAdLayout {
   ads::AdRect closeButton;  // the close (or, during a rewarded video, skip) button

@@ -60,8 +60,7 @@ void AdOverlayRenderer::TestAdBadge(glm::vec2 tl, float h) {
 }
 
 void AdOverlayRenderer::DrawBanner(const ads::BannerModel& b, glm::vec2 screen) {
-  const float ppu = AdPixelsPerUnit(screen);
-  const ads::AdRect r = ads::BannerRect(b, screen.x, screen.y, ppu);
+  const ads::AdRect r = BannerScreenRect(b, screen);
   if (r.w < 2 || r.h < 2) return;
   Font* reg = Fonts::Regular();
   Font* bold = Fonts::Bold();
