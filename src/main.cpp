@@ -4,6 +4,7 @@
 #include "ads/AdConfigUrl.h"
 #include "core/SceneNames.h"
 #include "platform/app/App.h"
+#include "scenes/GameIcon.h"
 #include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
   config.firstScene = scenes::kLoading;
   config.registerScenes = RegisterGameScenes;
   config.version = DEADLINE_VERSION;
+  config.contentMarker = "gamedata.json";
+  config.icon = scenes::DrawGameIcon;
   config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address", true,
                           "URL", [](const std::string& url) {
                             SetAdConfigUrlOverride(url);

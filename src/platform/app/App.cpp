@@ -116,7 +116,8 @@ void RunHeadless(Engine& engine, const AppOptions& options) {
 }
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
-  FindContentDir(config.programName, config.contentEnvVar, ExecutablePath(), config.contentMarker);
+  const auto content =
+      FindContentDir(config.programName, config.contentEnvVar, ExecutablePath(), config.contentMarker);
   // Display options first; the rest go through ParseArgs.
   DisplayOptions display;
   const DisplayParseResult dp = ParseDisplayOptions(argc, argv, display);
@@ -152,6 +153,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     std::fflush(stdout);
   }
 
+  if (options.trace) Log::Write("content from " + content.string());
   OpenStores(options);
   display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
   // Headless and screenshot runs never open an audio device.
