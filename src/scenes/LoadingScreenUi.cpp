@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/LoadingScriptHandler.h"
+#include "menus/LoadingScriptHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"

@@ -20,7 +20,7 @@ constexpr float kMouseAxisScale = 0.1f;
 using K = InputSource::Kind;
 }  // namespace
 
-InputSystem::InputSystem() {
+InputSystem::InputSystem() : commands_(&SharedScriptCommands()) {
   MapButton("Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)});
   MapButton("Fire1", {K::Touch, 0});
   MapButton("Fire1", {K::Scripted, kScriptFire});
