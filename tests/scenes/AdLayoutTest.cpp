@@ -130,13 +130,15 @@ TEST_F(AdLayout, NoBannerCoversAControlOnAnyScreenOrPanel) {
     CheckAtEverySize(std::string("main menu, ") + p.open);
     Press(p.close);
   }
-  if (false) {
   Press("SettingsButton");
   Press("OptionsButton");
-  EXPECT_GT(CheckAtEverySize("options"), 0u);
+  EXPECT_GT(CheckAtEverySize("options, display and sound"), 0u);
+  Press("OptionsTabKeys");
+  CheckAtEverySize("options, keys");
+  Press("OptionsTabPad");
+  CheckAtEverySize("options, game pad");
   Press("CloseOptionsButton");
   Press("CloseSettingsButton");
-  }
 
   Press("PlayButton");
   PlayTo(engine.time().realtime + 6.0);

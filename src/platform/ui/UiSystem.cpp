@@ -336,10 +336,11 @@ bool UiSystem::Navigate(NavDirection direction) {
     const glm::vec2 d = to.center() - from.center();
     const float along = glm::dot(d, way);
     if (along <= 1.0f) continue;
-    // Overlap on the other axis counts as straight ahead: a row of buttons of unequal sizes.
+    // What overlaps on the other axis is straight ahead (a row of buttons of unequal sizes) and
+    // comes before anything off to the side, however near.
     const glm::vec2 side(way.y != 0.0f ? 1.0f : 0.0f, way.x != 0.0f ? 1.0f : 0.0f);
     const float gap = std::max(0.0f, std::max(glm::dot(to.min - from.max, side), glm::dot(from.min - to.max, side)));
-    const float score = along + 3.0f * gap;
+    const float score = along + (gap > 0.0f ? 1e5f + 3.0f * gap : 0.0f);
     if (!best || score < bestScore) best = s, bestScore = score;
   }
   if (!best) return false;
