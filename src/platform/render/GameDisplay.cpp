@@ -150,12 +150,16 @@ void RunWindowedLoop(Engine& engine, GameDisplay& display,
                            e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP;
       if (pointer) {
         const ads::AdScreenModel ads = ads::QueryAdScreen(engine);
+        const glm::vec2 size = display.windowSize();
+        glm::vec2 p = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ? glm::vec2(e.tfinger.x, e.tfinger.y) * size
+                                                                         : glm::vec2(e.button.x, e.button.y);
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+        // A test ad's own button: logged, and nothing opens.
+        if (const std::string clicked = AdButtonAt(ads, p, size); !clicked.empty()) {
+          if (down) Log::Write("ads: test " + clicked + " clicked; a test ad opens nothing");
+          continue;
+        }
         if (ads.covered()) {
-          const glm::vec2 size = display.windowSize();
-          glm::vec2 p = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP
-                            ? glm::vec2(e.tfinger.x, e.tfinger.y) * size
-                            : glm::vec2(e.button.x, e.button.y);
-          const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
           if (down && HitsAdCloseButton(ads, p, size)) ads::PressAdClose(engine);
           continue;
         }
