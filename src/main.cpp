@@ -14,13 +14,15 @@ int main(int argc, char** argv) {
   config.version = DEADLINE_VERSION;
   config.contentMarker = "gamedata.json";
   config.icon = scenes::DrawGameIcon;
-  config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address", true,
-                          "URL", [](const std::string& url) {
+  config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address",
+                          [](const std::string& url) {
                             SetAdConfigUrlOverride(url);
                             return -1;
-                          }});
+                          },
+                          true, "URL"});
   config.flags.push_back({"--inspect-ad-config", true,
                           "print what an ad configuration switches on, then exit (non-zero if unreadable)",
-                          true, "URL", [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); }});
+                          [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); },
+                          true, "URL"});
   return dl::RunApp(argc, argv, config);
 }

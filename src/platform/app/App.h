@@ -14,12 +14,12 @@ struct AppFlag {
   std::string name;  // "--ad-config"
   bool takesValue = false;
   std::string help;
-  // In --help: after the player's options, with the options for testing.
-  bool forTesting = false;
-  std::string valueName = "VALUE";  // "N" in "--level N"
   // Runs while the command line is read, before the engine exists. Return a negative number to
   // go on, or an exit code to stop the program at once (a flag that does its job and exits).
   std::function<int(const std::string& value)> onSeen;
+  // In --help: after the player's options, with the options for testing.
+  bool forTesting = false;
+  std::string valueName = "VALUE";  // "N" in "--level N"
 };
 
 struct AppConfig {
