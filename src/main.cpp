@@ -9,9 +9,15 @@
 
 int main(int argc, char** argv) {
   dl::AppConfig config;
+  // The game's name: messages, the window, ~/.local/share/deadline and $DEADLINE_DATA_DIR.
+  config.title = "Deadline";
+  config.programName = "deadline";
+  config.dataFolder = "deadline";
+  config.envPrefix = "DEADLINE";
   config.firstScene = scenes::kLoading;
   config.registerScenes = RegisterGameScenes;
-  config.version = DEADLINE_VERSION;
+  config.version = DL_VERSION;
+  config.keysNote = "change them in Settings > Controls & display";
   config.contentMarker = "gamedata.json";
   config.icon = scenes::DrawGameIcon;
   config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address",
