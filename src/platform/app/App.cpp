@@ -213,6 +213,8 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
       FindContentDir(config.dataFolder, Program().Env("CONTENT_DIR"), ExecutablePath(), config.contentMarker);
   RunPlan plan;
   if (const int code = ReadOptions(argc, argv, config, plan); code >= 0) return code;
+  if (config.checkContent)
+    if (const int code = config.checkContent(); code >= 0) return code;
   if (const int code = ChooseDemo(plan); code >= 0) return code;
 
   if (plan.options.trace) Log::Write("content from " + content.string());

@@ -38,6 +38,9 @@ struct AppConfig {
   // program, else share/<dataFolder> beside the program or in $XDG_DATA_DIRS (FindContentDir);
   // a folder counts when it holds contentMarker.
   std::string contentMarker;
+  // Runs once the content folder is found and the command line read, before anything plays:
+  // a negative number to go on, or an exit code (content the game cannot play with).
+  std::function<int()> checkContent;
   // The window's icon: size x size RGBA pixels, top row first.
   std::function<std::vector<unsigned char>(int size)> icon;
   std::string firstScene;

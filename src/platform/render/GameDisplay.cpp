@@ -186,11 +186,12 @@ int RunScreenshot(Engine& engine, const DisplayOptions& options, float step,
     return 1;
   }
   engine.GetSystem<UiSystem>().SetScreenSize(display->windowSize());
-  // Always at least one frame, so the first scene is built and laid out.
+  // Always at least one frame, so the first scene is built and laid out. The real clock of the
+  // fixed steps, like --seconds: a paused game (time scale 0) still reaches the shot.
   do {
     if (beforeTick) beforeTick(engine);
     engine.Tick(step);
-  } while (engine.running() && engine.time().time + 1e-6 < options.screenshotAt);
+  } while (engine.running() && engine.time().realtime + 1e-6 < options.screenshotAt);
   int code = 0;
   if (!display->Screenshot(engine, options.screenshotPath, &error)) {
     std::fprintf(stderr, "%s: %s\n", Program().name.c_str(), error.c_str());
