@@ -308,6 +308,7 @@ void InputSystem::PreUpdate(Engine& engine) {
   mouseDelta_ = glm::vec2(0.0f);
   wheel_ = 0.0f;
 
+  engine.GetSystem<UiSystem>().SetNavSuspended(PointerCaptured(engine));
   // Events may be fed while they are applied (a click that opens a text prompt): take them first.
   std::vector<Event> events = std::move(queue_);
   queue_.clear();

@@ -361,7 +361,19 @@ bool UiSystem::Submit() {
   return cur->OnSubmit();
 }
 
+void UiSystem::SetNavSuspended(bool on) {
+  if (on == navSuspended_) return;
+  navSuspended_ = on;
+  if (!on) return;
+  if (navFocus_) {
+    navFocus_->navFocused_ = false;
+    navFocus_.Reset();
+  }
+  SetHovered(nullptr);
+}
+
 void UiSystem::LateUpdate(Engine&) {
+  if (navSuspended_) return;
   if (pointerSeen_) {
     const UiHit hit = HitTest(pointer_);
     SetHovered(hit.target && !UnderCoveredArea(*hit.target->gameObject()) ? hit.target : nullptr);

@@ -81,6 +81,9 @@ class UiSystem : public System {
   Selectable* navFocus() const { return navFocus_.Get(); }
   void SetNavFocus(Selectable* s);
   Selectable* hovered() const { return hovered_.Get(); }
+  // While the player looks around in a level (the pointer is captured) the focus is put away,
+  // to come back on the next panel.
+  void SetNavSuspended(bool on);
 
   // Window rectangles (pixels, y down) drawn over the UI by someone else (ad banners): nothing
   // whose rectangle meets one takes the focus or the hover. Replaced on every call.
@@ -140,6 +143,7 @@ class UiSystem : public System {
   glm::vec2 pointer_{0.0f};
   bool pointerSeen_ = false;
   bool navActive_ = false;  // the player uses keys or a pad: keep a focus on screen
+  bool navSuspended_ = false;
   std::vector<UiRect> covered_;
 };
 

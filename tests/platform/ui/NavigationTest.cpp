@@ -99,6 +99,18 @@ TEST_F(NavigationTest, NothingUnderAPanelTakesTheFocusAndItComesBackWhenThePanel
   EXPECT_TRUE(clicks.empty() || clicks.back() != "Settings");
 }
 
+TEST_F(NavigationTest, LookingAroundInALevelPutsTheFocusAwayUntilTheNextPanel) {
+  ui().Navigate(NavDirection::Down);
+  ASSERT_EQ(Focus(), "Settings");
+  ui().SetNavSuspended(true);  // the pointer is captured: playing
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(Focus(), "");
+  EXPECT_FALSE(ui().Submit());
+  ui().SetNavSuspended(false);  // a panel released the pointer
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(Focus(), "Settings") << "the keyboard player gets a focus again";
+}
+
 TEST_F(NavigationTest, TheMouseLightsUpWhatItIsOverAndTakesTheKeyboardFocusAway) {
   ui().Navigate(NavDirection::Down);
   ui().PointerMove(At(1000, 340));
