@@ -76,7 +76,7 @@ void UnityMonetization::SetBannerPosition() {
 }
 
 void UnityMonetization::ShowBanner() {
-  StartCoroutine(ShowBannerWhenReady());
+  if (const uint64_t id = StartCoroutine(ShowBannerWhenReady())) bannerRoutines_.push_back(id);
 }
 
 dl::Task UnityMonetization::ShowBannerWhenReady() {
@@ -86,5 +86,8 @@ dl::Task UnityMonetization::ShowBannerWhenReady() {
 }
 
 void UnityMonetization::DestoryBanner() {
+  // A routine still waiting for the placement would bring the banner back on a screen that hid it.
+  for (const uint64_t id : bannerRoutines_) StopCoroutine(id);
+  bannerRoutines_.clear();
   Sdk().Banner().Hide(/*destroy=*/false);
 }

@@ -218,6 +218,7 @@ AdNetworkB& AdNetworkB::Get(Engine& engine) {
   auto& sdk = engine.GetSystem<AdNetworkB>();
   sdk.state_->engine = &engine;
   OfferAdScriptCommands();
+  RouteInputToAds(engine);
   return sdk;
 }
 

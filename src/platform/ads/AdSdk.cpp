@@ -4,6 +4,8 @@
 #include "platform/ads/AdNetworkB.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/System.h"
+#include "platform/input/InputSystem.h"
 #include "platform/input/ScriptCommands.h"
 
 namespace dl::ads {
@@ -56,6 +58,25 @@ ScriptStep AdClose(ScriptCall& call) {
   return ScriptStep::Done;
 }
 }  // namespace
+
+namespace {
+// Marks an engine whose input already goes to its ads first.
+class AdInputRoute : public System {};
+}  // namespace
+
+void RouteInputToAds(Engine& engine) {
+  if (engine.FindSystem<AdInputRoute>()) return;
+  engine.GetSystem<AdInputRoute>();
+  engine.GetSystem<InputSystem>().SetModalOverlay({
+      "an ad",
+      [&engine] { return QueryAdScreen(engine).covered(); },
+      // The viewer's Escape or Back: it closes the ad only once the ad offers its close button.
+      [&engine] {
+        const AdScreenModel screen = QueryAdScreen(engine);
+        if (screen.covered() && screen.fullscreen.back().closable) PressAdClose(engine);
+      },
+  });
+}
 
 void OfferAdScriptCommands() {
   static const bool offered = [] {

@@ -36,4 +36,9 @@ bool PressAdClose(Engine& engine);
 // starts, so a program that shows ads can close them from a script).
 void OfferAdScriptCommands();
 
+// While a full-screen ad is up it takes every key, pad and pointer press of the engine's input
+// (Escape, the pad's Back and the script's back close it once it offers closing). Each network
+// calls it when it first serves an engine.
+void RouteInputToAds(Engine& engine);
+
 }  // namespace dl::ads

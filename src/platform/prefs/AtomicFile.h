@@ -32,6 +32,11 @@ class AtomicFile {
   // overwriting an earlier one. Returns the new path, or empty with *error set.
   static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string* error = nullptr);
 
+  // Writes `contents` to a new file "<name>.corrupt-YYYYMMDD-HHMMSS[-N]" beside `path`, never
+  // overwriting an earlier one: keeps a copy of bad data that is about to be replaced.
+  static std::filesystem::path WriteAside(const std::filesystem::path& path, std::string_view contents,
+                                          std::string* error = nullptr);
+
   // Removes temp files of `path` whose writing process is gone; returns how many.
   static int RemoveStaleTemps(const std::filesystem::path& path);
 

@@ -121,6 +121,21 @@ void Prefs::SetInt(std::string_view key, int32_t value) {
   dirty_ = true;
 }
 
+std::filesystem::path Prefs::KeepAside(std::string_view key, std::string* error) const {
+  if (inMemory()) {
+    if (error) *error = "the preferences are kept in memory only";
+    return {};
+  }
+  std::string text = GetString(key);
+  if (text.empty()) {
+    if (auto it = values_.find(key); it != values_.end())
+      if (const auto* i = std::get_if<int32_t>(&it->second)) text = std::to_string(*i);
+  }
+  const std::filesystem::path beside =
+      path_.parent_path() / (path_.filename().string() + "." + std::string(key));
+  return AtomicFile::WriteAside(beside, text, error);
+}
+
 bool Prefs::HasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }

@@ -54,6 +54,11 @@ class Prefs {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // Copies the text under `key` into a file of its own beside the store
+  // ("prefs.json.<key>.corrupt-<stamp>"), so that a value the game cannot use survives the save
+  // that replaces it. Returns that file; empty, with *error set, in memory mode or on failure.
+  std::filesystem::path KeepAside(std::string_view key, std::string* error = nullptr) const;
+
   bool dirty() const { return dirty_; }
   // Writes pending changes. True when nothing is left pending (always in memory mode); false
   // when the save failed (logged once per run of failures; the next Flush retries) or when the

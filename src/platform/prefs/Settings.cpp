@@ -142,7 +142,7 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   writable_ = true;
   failing_ = false;
   AtomicFile::RemoveStaleTemps(path);
-  StoredObject stored = StoredJson::Load(path, "settings", "default settings");
+  StoredObject stored = StoredJson::Load(path, "settings", "default settings", /*clampHugeNumbers=*/true);
   if (stored.status == StoredObject::Status::kMissing) return OpenResult::kNew;
   if (stored.status == StoredObject::Status::kBad) {
     writable_ = !stored.mustNotOverwrite;

@@ -1,9 +1,9 @@
 #pragma once
-// Decodes PNG or JPEG bytes that came from outside (a download) into a Texture, under limits the
-// caller sets. The decoder is old and was never hardened against crafted files, so nothing
-// reaches it unless the bytes are within the byte cap, start with a PNG or JPEG signature, carry
-// a header whose dimensions are within the caps and, for a PNG, hold every chunk they announce.
-// On any failure the texture is untouched.
+// Decodes PNG or JPEG bytes that came from outside (a download, a file a served configuration
+// names) into a Texture, under limits the caller sets, with libpng and libjpeg-turbo (see
+// ImageDecoders). Nothing reaches a decoder unless the bytes are within the byte cap, start with a
+// PNG or JPEG signature, carry a header whose dimensions are within the caps and, for a PNG, hold
+// every chunk they announce. On any failure the texture is untouched.
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -10,6 +10,7 @@
 //   ui.SetScreenSize({w, h});                 // the app, whenever the window changes
 //   for (const auto& item : ui.BuildDrawList()) Draw(item);
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,8 @@ struct UiHit {
 
 class UiSystem : public System {
  public:
-  enum class PressResult { Pressed, NotFound, Inactive, NotInteractable, Covered };
+  // Covered: another element is on top at the button's middle; CoveredByOverlay: the overlay is.
+  enum class PressResult { Pressed, NotFound, Inactive, NotInteractable, Covered, CoveredByOverlay };
 
   // The window's size in the units of pointer events. Headless runs keep 1280 x 720.
   void SetScreenSize(glm::vec2 size) { screen_ = size; }
@@ -64,6 +66,16 @@ class UiSystem : public System {
   std::array<glm::vec2, 4> ScreenCorners(const GameObject& obj) const;
 
   UiHit HitTest(glm::vec2 screenPoint) const;
+
+  // Something drawn over every canvas that takes the pointer where it is (the ads): a pointer
+  // press there never reaches the UI, nor does a script's tap. `what` names it in script
+  // messages ("an ad"). The app sets it; none by default.
+  void SetOverlayHitTest(std::string what, std::function<bool(glm::vec2 screenPoint)> test) {
+    overlayName_ = std::move(what);
+    overlay_ = std::move(test);
+  }
+  bool OverlayAt(glm::vec2 screenPoint) const { return overlay_ && overlay_(screenPoint); }
+  const std::string& overlayName() const { return overlayName_; }
 
   // Pointer gestures: a tap is a down and an up on the same interactable element. Moves light
   // up the element under the pointer and drag a held slider.
@@ -124,6 +136,9 @@ class UiSystem : public System {
   // Whether a tap on the middle of the element lands on `s` (nothing else on top there).
   bool UncoveredAtMiddle(const std::vector<Visit>& visits, const Visit& v, const Selectable* s) const;
   UiHit HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint) const;
+  glm::vec2 ScreenMiddle(const Visit& v) const;
+  std::function<bool(glm::vec2)> overlay_;
+  std::string overlayName_;
   void WalkTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
                 std::vector<Visit>& out) const;
   static bool IsRaycastTarget(const GameObject& obj);

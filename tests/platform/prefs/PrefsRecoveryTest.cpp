@@ -1,6 +1,7 @@
 // A bad prefs file must cost the player nothing but the bad file's contents: the game starts
 // with empty preferences, the file is moved aside intact, and the log says so.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/Settings.h"
 
 namespace dl {
 namespace {
@@ -86,6 +88,21 @@ TEST_F(PrefsRecoveryTest, AFolderInPlaceOfTheFileIsMovedAsideToo) {
   EXPECT_EQ(test::ReadText(dir / aside[0] / "inside"), "keep me");
   p.SetInt("a", 1);
   EXPECT_TRUE(p.Flush());
+}
+
+// A FIFO in place of a store would block the open for ever; it is unreadable like any bad file.
+TEST_F(PrefsRecoveryTest, AFifoInPlaceOfTheFileIsUnreadableAndNeverWaitedOn) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  Prefs p;
+  EXPECT_EQ(p.Open(file), Prefs::OpenResult::kRecovered);
+  EXPECT_TRUE(Log::Contains("is not a regular file"));
+  p.SetInt("a", 1);
+  EXPECT_TRUE(p.Flush());
+
+  const std::filesystem::path settings = dir / "settings.json";
+  ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+  Settings s;
+  EXPECT_EQ(s.Open(settings), Settings::OpenResult::kRecovered);
 }
 
 TEST_F(PrefsRecoveryTest, UnreadableFileThatCannotBeMovedIsNeverOverwritten) {

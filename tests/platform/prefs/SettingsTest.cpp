@@ -138,6 +138,11 @@ TEST_F(SettingsTest, BadValuesInTheFileFallBackOrClampWithALogLine) {
        [](const Settings& s) { return s.resolution().width == 1280; }},
       {R"("resolution": [1920, 1080])", "resolution is not text",
        [](const Settings& s) { return s.resolution().width == 1280; }},
+      // A number beyond a double's range costs its own field only.
+      {R"("fieldOfView": 1e400)", "using 110", [](const Settings& s) { return s.fieldOfView() == 110.0f; }},
+      {R"("musicVolume": -1e400)", "using 0", [](const Settings& s) { return s.musicVolume() == 0.0f; }},
+      {R"("resolution": "1e400")", "not of the form",
+       [](const Settings& s) { return s.resolution().width == 1280; }},
       {R"("resolution": "100x99999")", "using 320x16384",
        [](const Settings& s) {
          return s.resolution() == Resolution{320, 16384};

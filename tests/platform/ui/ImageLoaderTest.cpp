@@ -25,6 +25,71 @@ Bytes Png(int w, int h) {
   return out;
 }
 
+Bytes Jpeg(int w, int h) {
+  Bytes out;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 3, 120);
+  stbi_write_jpg_to_func(
+      [](void* ctx, void* data, int n) {
+        auto* o = static_cast<Bytes*>(ctx);
+        o->insert(o->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
+      },
+      &out, w, h, 3, px.data(), 90);
+  return out;
+}
+
+// A JPEG whose first Huffman table announces 320 codes where a table holds at most 256: a
+// decoder that trusts the counts writes past its table.
+Bytes JpegWithOversizedHuffmanTable() {
+  Bytes b = Jpeg(8, 8);
+  size_t at = 2;
+  while (at + 4 < b.size() && !(b[at] == 0xFF && b[at + 1] == 0xC4)) at += 2 + ((b[at + 2] << 8) | b[at + 3]);
+  const size_t length = (b[at + 2] << 8) | b[at + 3];
+  Bytes table = {0xFF, 0xC4, 0x01, 0x53, 0x00};  // length 2 + 1 + 16 + 320, DC table 0
+  for (int i = 0; i < 16; ++i) table.push_back(20);
+  for (int i = 0; i < 320; ++i) table.push_back(static_cast<uint8_t>(i));
+  b.erase(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + 2 + length));
+  b.insert(b.begin() + static_cast<long>(at), table.begin(), table.end());
+  return b;
+}
+
+// A PNG whose picture-data chunk claims 1 GiB of the few bytes that follow it.
+Bytes PngWithLyingChunk() {
+  Bytes b = Png(8, 8);
+  const uint8_t chunk[] = {0x40, 0x00, 0x00, 0x00, 'I', 'D', 'A', 'T', 0, 0, 0, 0, 0, 0, 0};
+  b.insert(b.begin() + 33, std::begin(chunk), std::end(chunk));
+  return b;
+}
+
+TEST(ImageLoader, CraftedPicturesAreRefusedCleanly) {
+  using E = dl::ImageLoadError;
+  const dl::ImageLimits limits{4096, 64, 64};
+  Bytes cut = Jpeg(8, 8);
+  cut.resize(cut.size() - 40);
+  const struct {
+    const char* name;
+    Bytes bytes;
+    E error;
+  } cases[] = {
+      {"a JPEG with oversized Huffman tables", JpegWithOversizedHuffmanTable(), E::kDecodeFailed},
+      {"a PNG with a lying chunk length", PngWithLyingChunk(), E::kCorrupt},
+      {"a JPEG cut after its header", cut, E::kDecodeFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tex = dl::Texture::Create(4, 4, {0, 1, 0, 1});
+    const uint64_t version = tex->version();
+    EXPECT_EQ(dl::LoadImageInto(*tex, c.bytes, limits).error, c.error);
+    EXPECT_EQ(tex->version(), version);
+    EXPECT_EQ(tex->width(), 4);
+  }
+  // The untouched JPEG decodes, in colour and at its size.
+  auto tex = dl::Texture::Create(4, 4, {0, 1, 0, 1});
+  ASSERT_TRUE(dl::LoadImageInto(*tex, Jpeg(8, 8), limits).ok());
+  EXPECT_EQ(tex->width(), 8);
+  EXPECT_NEAR(tex->GetPixel(7, 7).r, 120, 3);
+  EXPECT_EQ(tex->GetPixel(7, 7).a, 255);
+}
+
 TEST(ImageLoader, CallersCapsHoldBeforeDecoding) {
   using E = dl::ImageLoadError;
   const dl::ImageLimits small{4096, 16, 8};
