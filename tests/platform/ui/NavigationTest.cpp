@@ -19,7 +19,9 @@
 namespace dl {
 namespace {
 
-glm::vec2 At(float x, float y) { return {x, 720.0f - y}; }
+glm::vec2 At(float x, float y) {
+  return {x, 720.0f - y};
+}
 
 class NavigationTest : public ::testing::Test {
  protected:
@@ -82,8 +84,8 @@ TEST_F(NavigationTest, NothingUnderAPanelTakesTheFocusAndItComesBackWhenThePanel
   GameObject* panel = OpenPanel();
   engine.Tick(1.0f / 60);
   EXPECT_TRUE(Focus() == "Yes" || Focus() == "No") << Focus();
-  for (NavDirection d : {NavDirection::Up, NavDirection::Down, NavDirection::Left, NavDirection::Right,
-                         NavDirection::Left}) {
+  for (NavDirection d :
+       {NavDirection::Up, NavDirection::Down, NavDirection::Left, NavDirection::Right, NavDirection::Left}) {
     ui().Navigate(d);
     EXPECT_TRUE(Focus() == "Yes" || Focus() == "No") << Focus();
   }
