@@ -53,22 +53,22 @@ void UnityMonetization::SetBannerPosition() {
   auto& banner = Sdk().Banner();
   switch (BannerAdPosition) {
     case BannerAdPos::BOTTOM:
-      banner.SetPosition(BannerPosition::BOTTOM_CENTER);
+      banner.SetPosition(BannerPosition::BottomCenter);
       break;
     case BannerAdPos::BOTTOMLEFT:
-      banner.SetPosition(BannerPosition::BOTTOM_LEFT);
+      banner.SetPosition(BannerPosition::BottomLeft);
       break;
     case BannerAdPos::BOTTOMRIGHT:
-      banner.SetPosition(BannerPosition::BOTTOM_RIGHT);
+      banner.SetPosition(BannerPosition::BottomRight);
       break;
     case BannerAdPos::TOP:
-      banner.SetPosition(BannerPosition::TOP_CENTER);
+      banner.SetPosition(BannerPosition::TopCenter);
       break;
     case BannerAdPos::TOPLEFT:
-      banner.SetPosition(BannerPosition::TOP_LEFT);
+      banner.SetPosition(BannerPosition::TopLeft);
       break;
     case BannerAdPos::TOPRIGHT:
-      banner.SetPosition(BannerPosition::TOP_RIGHT);
+      banner.SetPosition(BannerPosition::TopRight);
       break;
     default:
       break;  // outside the table: no position is set

@@ -30,10 +30,6 @@ AdScreenModel QueryAdScreen(Engine& engine) {
   return m;
 }
 
-AdRect BannerRect(const BannerModel& banner, float screenW, float screenH, float pixelsPerUnit) {
-  return LayoutBanner(banner.anchor, banner.size, screenW, screenH, pixelsPerUnit);
-}
-
 bool PressAdClose(Engine& engine) {
   // Both networks may cover the game at once; QueryAdScreen lists B's last, on top.
   AdNetworkB* b = engine.FindSystem<AdNetworkB>();
@@ -58,6 +54,13 @@ ScriptStep AdClose(ScriptCall& call) {
   return ScriptStep::Done;
 }
 }  // namespace
+
+void OfferAdScreen(Engine& engine) {
+  AdScreen& screen = engine.GetSystem<AdScreen>();
+  if (screen.hasSource()) return;
+  Engine* e = &engine;  // the screen is one of the engine's systems: it never outlives it
+  screen.SetSource({[e] { return QueryAdScreen(*e); }, [e] { return PressAdClose(*e); }});
+}
 
 namespace {
 // Marks an engine whose input already goes to its ads first.

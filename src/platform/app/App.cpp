@@ -176,12 +176,12 @@ struct RunPlan {
 // Display options first; the rest go through ParseArgs. A negative number to go on, or an exit code.
 int ReadOptions(int argc, char** argv, const AppConfig& config, RunPlan& plan) {
   const DisplayParseResult dp = ParseDisplayOptions(argc, argv, plan.display);
-  if (dp.status == DisplayParseResult::Status::kError) {
+  if (dp.status == DisplayParseResult::Status::Error) {
     std::fprintf(stderr, "%s: %s\n", Name(), dp.error.c_str());
     return 2;
   }
   std::vector<std::string> restArgs{argc > 0 ? argv[0] : config.programName};
-  if (dp.status == DisplayParseResult::Status::kHelp) {
+  if (dp.status == DisplayParseResult::Status::Help) {
     restArgs.push_back("--help");
   } else {
     restArgs.insert(restArgs.end(), dp.rest.begin(), dp.rest.end());

@@ -32,11 +32,11 @@ const std::vector<InputSystem::DefaultBinding>& InputSystem::DefaultBindings() {
   static const std::vector<DefaultBinding> kDefaults{
       {"Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)}},
       {"Fire1", {K::Touch, 0}},
-      {"Fire1", {K::Scripted, kScriptFire}},
+      {"Fire1", {K::Scripted, ScriptFire}},
       {"Back", {K::Key, static_cast<int>(Key::Escape)}},
       {"Back", {K::Pad, static_cast<int>(PadButton::Back)}},
       {"Back", {K::Pad, static_cast<int>(PadButton::Start)}},
-      {"Back", {K::Scripted, kScriptBack}},
+      {"Back", {K::Scripted, ScriptBack}},
       {"Reload", {K::Pad, static_cast<int>(PadButton::X)}},
       {"Run", {K::Pad, static_cast<int>(PadButton::LeftStick)}},
       {"Pause", {K::Pad, static_cast<int>(PadButton::Start)}},
@@ -186,7 +186,7 @@ bool InputSystem::TakenByOverlay(Engine& engine, const Event& ev) {
       return true;
     case Event::Type::Press:
       if (!fullscreen) return false;
-      if (ev.code == kScriptBack) OverlayBack();
+      if (ev.code == ScriptBack) OverlayBack();
       return true;
     case Event::Type::Mouse:
       if (!ev.down) return false;
@@ -211,8 +211,8 @@ bool InputSystem::TakenByOverlay(Engine& engine, const Event& ev) {
   return false;
 }
 
-bool InputSystem::PressBack() { return Press(kScriptBack, "Back"); }
-bool InputSystem::PressFire() { return Press(kScriptFire, "Fire1"); }
+bool InputSystem::PressBack() { return Press(ScriptBack, "Back"); }
+bool InputSystem::PressFire() { return Press(ScriptFire, "Fire1"); }
 
 void InputSystem::Apply(Engine& engine, const Event& ev) {
   if (TakenByOverlay(engine, ev)) return;

@@ -184,7 +184,7 @@ class InputSystem : public System {
     std::string name;
     std::vector<InputSource> sources;
   };
-  enum ScriptChannel { kScriptBack = 0, kScriptFire = 1, kScriptChannels = 2 };
+  enum ScriptChannel { ScriptBack = 0, ScriptFire = 1, ScriptChannels = 2 };
 
   template <class E>
   static size_t Idx(E e) {
@@ -209,7 +209,7 @@ class InputSystem : public System {
   std::array<State, CountOf<PadButton>()> pad_{};
   std::array<State, CountOf<PadAxis>()> triggers_{};
   std::array<float, CountOf<PadAxis>()> axes_{};
-  std::array<State, kScriptChannels> scripted_{};
+  std::array<State, ScriptChannels> scripted_{};
   State touchPress_;
   std::vector<int64_t> touches_;  // fingers down, first one drives the UI pointer
   glm::vec2 mousePos_{0.0f};

@@ -117,20 +117,20 @@ ReadStatus AtomicFile::Read(const std::filesystem::path& path, std::string& out,
   // regular-file test below then refuses it before a single read.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::kMissing;
+    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
     if (error) *error = Errno("cannot open", path, errno);
-    return ReadStatus::kError;
+    return ReadStatus::Error;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (error) *error = path.string() + " is not a regular file";
     ::close(fd);
-    return ReadStatus::kError;
+    return ReadStatus::Error;
   }
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     if (error) *error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
     ::close(fd);
-    return ReadStatus::kTooLarge;
+    return ReadStatus::TooLarge;
   }
   out.reserve(static_cast<size_t>(st.st_size));
   char buf[16384];
@@ -142,7 +142,7 @@ ReadStatus AtomicFile::Read(const std::filesystem::path& path, std::string& out,
       if (error) *error = Errno("cannot read", path, errno);
       ::close(fd);
       out.clear();
-      return ReadStatus::kError;
+      return ReadStatus::Error;
     }
     out.append(buf, static_cast<size_t>(n));
     // The file may grow after fstat; the cap still holds.
@@ -150,11 +150,11 @@ ReadStatus AtomicFile::Read(const std::filesystem::path& path, std::string& out,
       if (error) *error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
       ::close(fd);
       out.clear();
-      return ReadStatus::kTooLarge;
+      return ReadStatus::TooLarge;
     }
   }
   ::close(fd);
-  return ReadStatus::kOk;
+  return ReadStatus::Ok;
 }
 
 std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, std::string* error) {

@@ -17,7 +17,7 @@ struct FileResult {
   explicit operator bool() const { return ok; }
 };
 
-enum class ReadStatus { kOk, kMissing, kTooLarge, kError };
+enum class ReadStatus { Ok, Missing, TooLarge, Error };
 
 class AtomicFile {
  public:

@@ -30,16 +30,16 @@ Prefs::OpenResult Prefs::Open(const std::filesystem::path& path) {
     Log::Write("prefs: removed " + std::to_string(n) + " unfinished save(s) beside " + path.string());
   StoredObject stored = StoredJson::Load(path, "prefs", "empty preferences");
   switch (stored.status) {
-    case StoredObject::Status::kMissing:
-      return OpenResult::kNew;
-    case StoredObject::Status::kLoaded:
+    case StoredObject::Status::Missing:
+      return OpenResult::New;
+    case StoredObject::Status::Loaded:
       Load(stored.object);
-      return OpenResult::kLoaded;
-    case StoredObject::Status::kBad:
+      return OpenResult::Loaded;
+    case StoredObject::Status::Bad:
       writable_ = !stored.mustNotOverwrite;
-      return OpenResult::kRecovered;
+      return OpenResult::Recovered;
   }
-  return OpenResult::kNew;
+  return OpenResult::New;
 }
 
 void Prefs::Load(const nlohmann::json& doc) {

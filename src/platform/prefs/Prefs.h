@@ -24,9 +24,9 @@ namespace dl {
 class Prefs {
  public:
   enum class OpenResult {
-    kNew,        // no file yet (first launch)
-    kLoaded,     // file read
-    kRecovered,  // the file was corrupted or unreadable: moved aside, started empty
+    New,        // no file yet (first launch)
+    Loaded,     // file read
+    Recovered,  // the file was corrupted or unreadable: moved aside, started empty
   };
 
   Prefs() = default;  // in memory, empty

@@ -143,10 +143,10 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   failing_ = false;
   AtomicFile::RemoveStaleTemps(path);
   StoredObject stored = StoredJson::Load(path, "settings", "default settings", /*clampHugeNumbers=*/true);
-  if (stored.status == StoredObject::Status::kMissing) return OpenResult::kNew;
-  if (stored.status == StoredObject::Status::kBad) {
+  if (stored.status == StoredObject::Status::Missing) return OpenResult::New;
+  if (stored.status == StoredObject::Status::Bad) {
     writable_ = !stored.mustNotOverwrite;
-    return OpenResult::kRecovered;
+    return OpenResult::Recovered;
   }
   const nlohmann::json& doc = stored.object;
   ReadNumber(doc, "mouseSensitivity", kMinSensitivity, kMaxSensitivity, v_.mouseSensitivity);
@@ -162,7 +162,7 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   ReadFrameCap(doc, v_.frameCap);
   ReadBool(doc, "showFrameTime", v_.showFrameTime);
   ReadBindings(doc, v_.bindings);
-  return OpenResult::kLoaded;
+  return OpenResult::Loaded;
 }
 
 void Settings::OpenInMemory() {

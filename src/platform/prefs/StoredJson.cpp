@@ -69,12 +69,12 @@ StoredObject StoredJson::Load(const std::filesystem::path& path, std::string_vie
   StoredObject result;
   std::string text, error;
   ReadStatus rs = AtomicFile::Read(path, text, kMaxBytes, &error);
-  if (rs == ReadStatus::kMissing) return result;
-  if (rs == ReadStatus::kOk) {
+  if (rs == ReadStatus::Missing) return result;
+  if (rs == ReadStatus::Ok) {
     try {
       nlohmann::json doc = Parse(clampHugeNumbers ? ClampHugeNumbers(text) : text);
       if (doc.is_object()) {
-        result.status = StoredObject::Status::kLoaded;
+        result.status = StoredObject::Status::Loaded;
         result.object = std::move(doc);
         return result;
       }
@@ -83,7 +83,7 @@ StoredObject StoredJson::Load(const std::filesystem::path& path, std::string_vie
       error = e.what();
     }
   }
-  result.status = StoredObject::Status::kBad;
+  result.status = StoredObject::Status::Bad;
   std::string moveError;
   std::filesystem::path aside = AtomicFile::MoveAside(path, &moveError);
   std::string line = std::string(what) + ": " + path.string() + " is unreadable or corrupted (" + error + ")";

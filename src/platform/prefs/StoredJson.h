@@ -10,8 +10,8 @@
 namespace dl {
 
 struct StoredObject {
-  enum class Status { kMissing, kLoaded, kBad };
-  Status status = Status::kMissing;
+  enum class Status { Missing, Loaded, Bad };
+  Status status = Status::Missing;
   nlohmann::json object = nlohmann::json::object();
   // A bad file that could not be moved aside: saving would overwrite it, so the caller must not.
   bool mustNotOverwrite = false;

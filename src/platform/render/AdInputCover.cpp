@@ -20,7 +20,7 @@ void RouteAdPointerInput(Engine& engine) {
   UiSystem& ui = engine.GetSystem<UiSystem>();
   // The UI lives in the engine, so the engine outlives this test.
   ui.SetOverlayHitTest("an ad", [&engine, &ui](glm::vec2 p) {
-    return AdCoversPoint(ads::QueryAdScreen(engine), p, ui.screenSize());
+    return AdCoversPoint(ads::ShownAds(engine), p, ui.screenSize());
   });
 }
 

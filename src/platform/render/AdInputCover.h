@@ -4,7 +4,7 @@
 // this to the UI as its overlay hit test, so a press on an ad never reaches what lies under it.
 #include <glm/glm.hpp>
 
-#include "platform/ads/AdSdk.h"
+#include "platform/adscreen/AdScreen.h"
 
 namespace dl {
 

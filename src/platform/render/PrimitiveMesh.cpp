@@ -142,17 +142,17 @@ MeshData Quad() {
 
 MeshData MakePrimitiveMesh(PrimitiveKind kind) {
   switch (kind) {
-    case PrimitiveKind::kBox:
+    case PrimitiveKind::Box:
       return Box();
-    case PrimitiveKind::kSphere:
+    case PrimitiveKind::Sphere:
       return Sphere();
-    case PrimitiveKind::kCapsule:
+    case PrimitiveKind::Capsule:
       return Capsule();
-    case PrimitiveKind::kCylinder:
+    case PrimitiveKind::Cylinder:
       return Cylinder();
-    case PrimitiveKind::kPlane:
+    case PrimitiveKind::Plane:
       return Plane();
-    case PrimitiveKind::kQuad:
+    case PrimitiveKind::Quad:
       return Quad();
   }
   return Box();
@@ -160,17 +160,17 @@ MeshData MakePrimitiveMesh(PrimitiveKind kind) {
 
 const char* PrimitiveKindName(PrimitiveKind kind) {
   switch (kind) {
-    case PrimitiveKind::kBox:
+    case PrimitiveKind::Box:
       return "Box";
-    case PrimitiveKind::kSphere:
+    case PrimitiveKind::Sphere:
       return "Sphere";
-    case PrimitiveKind::kCapsule:
+    case PrimitiveKind::Capsule:
       return "Capsule";
-    case PrimitiveKind::kCylinder:
+    case PrimitiveKind::Cylinder:
       return "Cylinder";
-    case PrimitiveKind::kPlane:
+    case PrimitiveKind::Plane:
       return "Plane";
-    case PrimitiveKind::kQuad:
+    case PrimitiveKind::Quad:
       return "Quad";
   }
   return "?";

@@ -103,7 +103,7 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyCol
   if (world) cams = world->cameras();
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   if (cams.empty() || cams.front()->viewport != glm::vec4(0, 0, 1, 1) ||
-      cams.front()->clearFlags == Camera::Clear::kNothing) {
+      cams.front()->clearFlags == Camera::Clear::Nothing) {
     glViewport(0, 0, target.x, target.y);
     glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, emptyColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -176,20 +176,20 @@ void SceneRenderer::DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 targe
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   switch (cam.clearFlags) {
-    case Camera::Clear::kSky:
+    case Camera::Clear::Sky:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
-    case Camera::Clear::kSolidColor:
+    case Camera::Clear::SolidColor:
       glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case Camera::Clear::kDepthOnly:
+    case Camera::Clear::DepthOnly:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
-    case Camera::Clear::kNothing:
+    case Camera::Clear::Nothing:
       break;
   }
-  if (cam.clearFlags == Camera::Clear::kSky) {
+  if (cam.clearFlags == Camera::Clear::Sky) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     sky_.Use();
@@ -241,7 +241,7 @@ void SceneRenderer::DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 targe
     lit_.Set("uUnlit", mat.unlit ? 1 : 0);
     // A mirrored scale flips the winding; planes and quads are seen from both sides.
     const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0.0f;
-    const bool twoSided = it.mr->mesh == PrimitiveKind::kPlane || it.mr->mesh == PrimitiveKind::kQuad;
+    const bool twoSided = it.mr->mesh == PrimitiveKind::Plane || it.mr->mesh == PrimitiveKind::Quad;
     if (twoSided)
       glDisable(GL_CULL_FACE);
     else

@@ -84,19 +84,19 @@ bool PngChunksFit(std::span<const std::uint8_t> b) {
 
 const char* ImageLoadErrorText(ImageLoadError error) {
   switch (error) {
-    case ImageLoadError::kNone:
+    case ImageLoadError::None:
       return "ok";
-    case ImageLoadError::kEmpty:
+    case ImageLoadError::Empty:
       return "no image data";
-    case ImageLoadError::kTooManyBytes:
+    case ImageLoadError::TooManyBytes:
       return "image data over the byte limit";
-    case ImageLoadError::kNotAnImage:
+    case ImageLoadError::NotAnImage:
       return "not a readable PNG or JPEG image";
-    case ImageLoadError::kTooLarge:
+    case ImageLoadError::TooLarge:
       return "image dimensions over the limit";
-    case ImageLoadError::kCorrupt:
+    case ImageLoadError::Corrupt:
       return "image data is corrupt";
-    case ImageLoadError::kDecodeFailed:
+    case ImageLoadError::DecodeFailed:
       return "image data could not be decoded";
   }
   return "unknown image error";
@@ -105,36 +105,36 @@ const char* ImageLoadErrorText(ImageLoadError error) {
 ImageLoadResult InspectImage(std::span<const std::uint8_t> encoded, const ImageLimits& limits) {
   ImageLoadResult r;
   if (encoded.empty()) {
-    r.error = ImageLoadError::kEmpty;
+    r.error = ImageLoadError::Empty;
     return r;
   }
   if (encoded.size() > limits.maxEncodedBytes ||
       encoded.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    r.error = ImageLoadError::kTooManyBytes;
+    r.error = ImageLoadError::TooManyBytes;
     return r;
   }
   const bool png = HasPngSignature(encoded);
   if (!png && !HasJpegSignature(encoded)) {
-    r.error = ImageLoadError::kNotAnImage;
+    r.error = ImageLoadError::NotAnImage;
     return r;
   }
   std::uint32_t w = 0, h = 0;
   if (png) {
     if (!PngHeaderSize(encoded, w, h)) {
-      r.error = ImageLoadError::kNotAnImage;
+      r.error = ImageLoadError::NotAnImage;
       return r;
     }
   } else if (!JpegFrameSize(encoded, w, h)) {
-    r.error = ImageLoadError::kNotAnImage;
+    r.error = ImageLoadError::NotAnImage;
     return r;
   }
   const auto cap = [](std::uint32_t v) { return static_cast<int>(std::min<std::uint32_t>(v, 1u << 30)); };
   r.width = cap(w);
   r.height = cap(h);
   if (w == 0 || h == 0 || r.width > limits.maxWidth || r.height > limits.maxHeight) {
-    r.error = ImageLoadError::kTooLarge;
+    r.error = ImageLoadError::TooLarge;
   } else if (png && !PngChunksFit(encoded)) {
-    r.error = ImageLoadError::kCorrupt;
+    r.error = ImageLoadError::Corrupt;
   }
   return r;
 }
@@ -148,7 +148,7 @@ ImageLoadResult LoadImageInto(Texture& texture, std::span<const std::uint8_t> en
   const bool decoded = HasPngSignature(encoded) ? DecodePngRgba(encoded, r.width, r.height, rgba)
                                                 : DecodeJpegRgba(encoded, r.width, r.height, rgba);
   if (!decoded) {
-    r.error = ImageLoadError::kDecodeFailed;
+    r.error = ImageLoadError::DecodeFailed;
     return r;
   }
   texture.SetPixels(r.width, r.height, std::move(rgba));

@@ -21,7 +21,7 @@ namespace {
 
 class Poller : public Component {
  public:
-  Poller() { Think(kThinkUpdate); }
+  Poller() { Think(ThinkUpdate); }
   void Update() override {
     auto& in = engine().GetSystem<InputSystem>();
     back += in.BackDown();

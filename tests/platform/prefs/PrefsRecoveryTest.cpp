@@ -47,7 +47,7 @@ TEST_F(PrefsRecoveryTest, BadFileIsMovedAsideLoggedAndTheGameStartsEmpty) {
     test::WriteText(file, c.text);
 
     Prefs p;
-    EXPECT_EQ(p.Open(file), Prefs::OpenResult::kRecovered);
+    EXPECT_EQ(p.Open(file), Prefs::OpenResult::Recovered);
     EXPECT_FALSE(p.HasKey("GameData"));
     EXPECT_FALSE(std::filesystem::exists(file));
     auto aside = dir.NamesStartingWith("prefs.json.corrupt-");
@@ -60,7 +60,7 @@ TEST_F(PrefsRecoveryTest, BadFileIsMovedAsideLoggedAndTheGameStartsEmpty) {
     p.SetInt("LevelReached", 1);
     ASSERT_TRUE(p.Flush());
     Prefs q;
-    EXPECT_EQ(q.Open(file), Prefs::OpenResult::kLoaded);
+    EXPECT_EQ(q.Open(file), Prefs::OpenResult::Loaded);
     EXPECT_EQ(q.GetInt("LevelReached"), 1);
   }
 }
@@ -69,7 +69,7 @@ TEST_F(PrefsRecoveryTest, TwoBadFilesInOneSecondKeepBothCopies) {
   for (const char* text : {"first bad", "second bad", "third bad"}) {
     test::WriteText(file, text);
     Prefs p;
-    EXPECT_EQ(p.Open(file), Prefs::OpenResult::kRecovered);
+    EXPECT_EQ(p.Open(file), Prefs::OpenResult::Recovered);
   }
   auto aside = dir.NamesStartingWith("prefs.json.corrupt-");
   ASSERT_EQ(aside.size(), 3u);
@@ -82,7 +82,7 @@ TEST_F(PrefsRecoveryTest, AFolderInPlaceOfTheFileIsMovedAsideToo) {
   std::filesystem::create_directory(file);
   test::WriteText(file / "inside", "keep me");
   Prefs p;
-  EXPECT_EQ(p.Open(file), Prefs::OpenResult::kRecovered);
+  EXPECT_EQ(p.Open(file), Prefs::OpenResult::Recovered);
   auto aside = dir.NamesStartingWith("prefs.json.corrupt-");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(test::ReadText(dir / aside[0] / "inside"), "keep me");
@@ -94,7 +94,7 @@ TEST_F(PrefsRecoveryTest, AFolderInPlaceOfTheFileIsMovedAsideToo) {
 TEST_F(PrefsRecoveryTest, AFifoInPlaceOfTheFileIsUnreadableAndNeverWaitedOn) {
   ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
   Prefs p;
-  EXPECT_EQ(p.Open(file), Prefs::OpenResult::kRecovered);
+  EXPECT_EQ(p.Open(file), Prefs::OpenResult::Recovered);
   EXPECT_TRUE(Log::Contains("is not a regular file"));
   p.SetInt("a", 1);
   EXPECT_TRUE(p.Flush());
@@ -102,7 +102,7 @@ TEST_F(PrefsRecoveryTest, AFifoInPlaceOfTheFileIsUnreadableAndNeverWaitedOn) {
   const std::filesystem::path settings = dir / "settings.json";
   ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
   Settings s;
-  EXPECT_EQ(s.Open(settings), Settings::OpenResult::kRecovered);
+  EXPECT_EQ(s.Open(settings), Settings::OpenResult::Recovered);
 }
 
 TEST_F(PrefsRecoveryTest, UnreadableFileThatCannotBeMovedIsNeverOverwritten) {
@@ -112,7 +112,7 @@ TEST_F(PrefsRecoveryTest, UnreadableFileThatCannotBeMovedIsNeverOverwritten) {
   std::filesystem::permissions(dir.path(),
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   Prefs p;
-  EXPECT_EQ(p.Open(file), Prefs::OpenResult::kRecovered);
+  EXPECT_EQ(p.Open(file), Prefs::OpenResult::Recovered);
   EXPECT_TRUE(Log::Contains("will not save over it"));
   p.SetInt("a", 1);
   EXPECT_FALSE(p.Flush());
@@ -141,7 +141,7 @@ TEST_F(PrefsRecoveryTest, LeftoversOfKilledSavesDoNotBreakLoading) {
   test::WriteText(dir / (prefix + "garbage"), "x");
 
   Prefs q;
-  EXPECT_EQ(q.Open(file), Prefs::OpenResult::kLoaded);
+  EXPECT_EQ(q.Open(file), Prefs::OpenResult::Loaded);
   EXPECT_EQ(q.GetString("GameData"), "good");
   EXPECT_FALSE(std::filesystem::exists(dir / dead));
   EXPECT_TRUE(std::filesystem::exists(dir / live));

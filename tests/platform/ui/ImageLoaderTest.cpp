@@ -70,9 +70,9 @@ TEST(ImageLoader, CraftedPicturesAreRefusedCleanly) {
     Bytes bytes;
     E error;
   } cases[] = {
-      {"a JPEG with oversized Huffman tables", JpegWithOversizedHuffmanTable(), E::kDecodeFailed},
-      {"a PNG with a lying chunk length", PngWithLyingChunk(), E::kCorrupt},
-      {"a JPEG cut after its header", cut, E::kDecodeFailed},
+      {"a JPEG with oversized Huffman tables", JpegWithOversizedHuffmanTable(), E::DecodeFailed},
+      {"a PNG with a lying chunk length", PngWithLyingChunk(), E::Corrupt},
+      {"a JPEG cut after its header", cut, E::DecodeFailed},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,12 +102,12 @@ TEST(ImageLoader, CallersCapsHoldBeforeDecoding) {
   const Bytes bmp = {'B', 'M',  0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0,
                      0,   0x28, 0,    0, 0, 1, 0, 0, 0, 1, 0,    0, 0};
   const Case cases[] = {
-      {"at both caps", Png(16, 8), small, E::kNone},
-      {"one column over", Png(17, 8), small, E::kTooLarge},
-      {"one row over", Png(16, 9), small, E::kTooLarge},
-      {"more bytes than allowed", Png(16, 8), {40, 16, 8}, E::kTooManyBytes},
-      {"nothing", {}, small, E::kEmpty},
-      {"a bitmap, which the decoder would read", bmp, small, E::kNotAnImage},
+      {"at both caps", Png(16, 8), small, E::None},
+      {"one column over", Png(17, 8), small, E::TooLarge},
+      {"one row over", Png(16, 9), small, E::TooLarge},
+      {"more bytes than allowed", Png(16, 8), {40, 16, 8}, E::TooManyBytes},
+      {"nothing", {}, small, E::Empty},
+      {"a bitmap, which the decoder would read", bmp, small, E::NotAnImage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,7 +116,7 @@ TEST(ImageLoader, CallersCapsHoldBeforeDecoding) {
     const dl::ImageLoadResult r = dl::LoadImageInto(*tex, c.bytes, c.limits);
     EXPECT_EQ(r.error, c.error) << dl::ImageLoadErrorText(r.error);
     EXPECT_EQ(dl::InspectImage(c.bytes, c.limits).error, c.error);
-    if (c.error == E::kNone) {
+    if (c.error == E::None) {
       EXPECT_EQ(tex->width(), 16);
       EXPECT_EQ(tex->height(), 8);
       EXPECT_EQ(tex->GetPixel(15, 7).r, 200);
