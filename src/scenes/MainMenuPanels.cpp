@@ -113,6 +113,7 @@ void BuildExitPanel(Build& b) {
   dl::Button* yes =
       MakeButton(b.e, card, "ExitYesButton", {0.5f, 0.0f}, {-130, 36}, {220, 72}, "YES", kRed, 32);
   dl::Button* no = MakeButton(b.e, card, "ExitNoButton", {0.5f, 0.0f}, {130, 36}, {220, 72}, "NO", kGrey, 32);
+  no->preferredFocus = true;  // Enter on a fresh dialog keeps the player in the game
   RestAt(yes->gameObject(), 0.0f);
   RestAt(no->gameObject(), 0.0f);
   Bind(yes, b.h, &MainMenuHandler::OnClickExitYes);
@@ -224,6 +225,7 @@ void BuildBackKeyExit(Build& b) {
       MakeButton(b.e, card, "ExitDialogYesButton", {0.5f, 0.0f}, {-120, 36}, {200, 68}, "QUIT", kRed, 30);
   dl::Button* no =
       MakeButton(b.e, card, "ExitDialogNoButton", {0.5f, 0.0f}, {120, 36}, {200, 68}, "STAY", kGrey, 30);
+  no->preferredFocus = true;
   root->SetActive(false);
 
   auto* back = b.e.CreateObject("BackKeyExit")->AddComponent<ExitPanel>();

@@ -20,6 +20,8 @@ class Selectable : public Component {
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   glm::vec4 highlightedColor{1.18f, 1.18f, 1.18f, 1.0f};
+  // Takes the keyboard focus first when its screen or panel comes up (a dialog's safe answer).
+  bool preferredFocus = false;
 
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   // A pointer went down on it and has not been released yet.

@@ -312,15 +312,26 @@ void UiSystem::SetHovered(Selectable* s) {
 }
 
 namespace {
-// Where the focus starts on a screen or panel: the element nearest its middle, which is where
-// a screen puts its main button.
-Selectable* Central(const UiSystem& ui, const std::vector<Selectable*>& all) {
-  const glm::vec2 mid = ui.screenSize() * 0.5f;
+// Where the focus starts on a screen or panel: the one the scene marked, else its biggest
+// button (where a screen puts its main action), the topmost then leftmost of equals.
+Selectable* FirstFocus(const UiSystem& ui, const std::vector<Selectable*>& all) {
   Selectable* best = nullptr;
-  float bestD = 0.0f;
+  UiRect bestRect;
   for (Selectable* s : all) {
-    const float d = glm::length(ui.ScreenBounds(*s->gameObject()).center() - mid);
-    if (!best || d < bestD) best = s, bestD = d;
+    const UiRect r = ui.ScreenBounds(*s->gameObject());
+    if (!best) {
+      best = s, bestRect = r;
+      continue;
+    }
+    if (s->preferredFocus != best->preferredFocus) {
+      if (s->preferredFocus) best = s, bestRect = r;
+      continue;
+    }
+    const glm::vec2 a = r.size(), b = bestRect.size();
+    const float area = a.x * a.y, bestArea = b.x * b.y;
+    const bool earlier = r.min.y < bestRect.min.y - 1.0f ||
+                         (std::abs(r.min.y - bestRect.min.y) <= 1.0f && r.min.x < bestRect.min.x);
+    if (area > bestArea * 1.01f || (area >= bestArea * 0.99f && earlier)) best = s, bestRect = r;
   }
   return best;
 }
@@ -333,7 +344,7 @@ bool UiSystem::Navigate(NavDirection direction) {
   if (cur && cur->OnNavigate(direction)) return true;
   if (!cur) {
     navActive_ = true;
-    SetNavFocus(Central(*this, all));
+    SetNavFocus(FirstFocus(*this, all));
     return navFocus_.Get() != nullptr;
   }
   // Window pixels, y down: the way to go and the sideways drift each candidate needs.
@@ -395,7 +406,7 @@ void UiSystem::LateUpdate(Engine&) {
   if (cur && std::find(all.begin(), all.end(), cur) != all.end()) return;
   // What had the focus went under a panel, or its panel closed: the focus moves to what is on
   // top now, as soon as something there can take it.
-  Selectable* next = Central(*this, all);
+  Selectable* next = FirstFocus(*this, all);
   if (Selectable* old = navFocus_.Get()) old->navFocused_ = false;
   navFocus_ = next;
   if (next) next->navFocused_ = true;

@@ -64,11 +64,11 @@ TEST_F(NavigationTest, ArrowsWalkTheMenuAndEnterPresses) {
     NavDirection way;
     const char* focus;  // after the press
   };
-  // The first press shows the focus on the button nearest the middle.
-  const Step steps[] = {{NavDirection::Down, "Settings"}, {NavDirection::Up, "Play"},
-                        {NavDirection::Up, "Play"},       {NavDirection::Down, "Settings"},
-                        {NavDirection::Right, "Shop"},    {NavDirection::Left, "Settings"},
-                        {NavDirection::Down, "Quit"},     {NavDirection::Right, "Shop"}};
+  // The first press only shows the focus: on the biggest button, the topmost of equals.
+  const Step steps[] = {
+      {NavDirection::Down, "Play"},     {NavDirection::Down, "Settings"}, {NavDirection::Up, "Play"},
+      {NavDirection::Up, "Play"},       {NavDirection::Down, "Settings"}, {NavDirection::Right, "Shop"},
+      {NavDirection::Left, "Settings"}, {NavDirection::Down, "Quit"},     {NavDirection::Right, "Shop"}};
   for (const Step& s : steps) {
     ui().Navigate(s.way);
     EXPECT_EQ(Focus(), s.focus);
@@ -79,6 +79,7 @@ TEST_F(NavigationTest, ArrowsWalkTheMenuAndEnterPresses) {
 }
 
 TEST_F(NavigationTest, NothingUnderAPanelTakesTheFocusAndItComesBackWhenThePanelCloses) {
+  ui().Navigate(NavDirection::Down);
   ui().Navigate(NavDirection::Down);
   ASSERT_EQ(Focus(), "Settings");
   GameObject* panel = OpenPanel();
@@ -92,16 +93,23 @@ TEST_F(NavigationTest, NothingUnderAPanelTakesTheFocusAndItComesBackWhenThePanel
   EXPECT_EQ(Focus(), "Yes");
   panel->SetActive(false);
   engine.Tick(1.0f / 60);
-  EXPECT_EQ(Focus(), "Settings") << "back on the menu, nearest the middle";
+  EXPECT_EQ(Focus(), "Play") << "back on the menu, on its first button";
   // A button drawn under an ad is out of reach as well.
-  ui().SetCoveredAreas({{At(540, 400), At(740, 320)}});
+  ui().SetCoveredAreas({{At(540, 540), At(740, 460)}});
   engine.Tick(1.0f / 60);
-  EXPECT_NE(Focus(), "Settings");
+  EXPECT_NE(Focus(), "Play");
   ui().Submit();
-  EXPECT_TRUE(clicks.empty() || clicks.back() != "Settings");
+  EXPECT_TRUE(clicks.empty() || clicks.back() != "Play");
+  // A dialog's safe answer comes first.
+  ui().SetCoveredAreas({});
+  GameObject* again = OpenPanel();
+  again->children().back()->GetComponent<Button>()->preferredFocus = true;  // "No"
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(Focus(), "No");
 }
 
 TEST_F(NavigationTest, LookingAroundInALevelPutsTheFocusAwayUntilTheNextPanel) {
+  ui().Navigate(NavDirection::Down);
   ui().Navigate(NavDirection::Down);
   ASSERT_EQ(Focus(), "Settings");
   ui().SetNavSuspended(true);  // the pointer is captured: playing
@@ -110,7 +118,7 @@ TEST_F(NavigationTest, LookingAroundInALevelPutsTheFocusAwayUntilTheNextPanel) {
   EXPECT_FALSE(ui().Submit());
   ui().SetNavSuspended(false);  // a panel released the pointer
   engine.Tick(1.0f / 60);
-  EXPECT_EQ(Focus(), "Settings") << "the keyboard player gets a focus again";
+  EXPECT_EQ(Focus(), "Play") << "the keyboard player gets a focus again, on the first button";
 }
 
 TEST_F(NavigationTest, TheMouseLightsUpWhatItIsOverAndTakesTheKeyboardFocusAway) {
