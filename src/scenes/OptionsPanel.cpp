@@ -114,6 +114,7 @@ dl::GameObject* BuildOptionsPanel(Build& b) {
   for (int i = 0; i < OptionsPannelHandler::kPages; ++i) {
     dl::Button* tab = MakeButton(b.e, card, tabNames[i], {0.5f, 0.5f}, {-210.0f + 210.0f * i, 205}, {200, 42},
                                  tabLabels[i], kGrey, 18);
+    tab->preferredFocus = true;  // the keyboard starts on the tabs, not on a reset
     tab->onClick.AddListener([hh, i] {
       if (OptionsPannelHandler* p = hh.Get()) p->ShowPage(i);
     });
