@@ -8,7 +8,8 @@
 // figures out of its sight (or lost in the level's haze) keep their clocks but do not pose.
 //
 // Counters: engine_ms and bare_ms per frame, vs_bare (engine / bare, goal <= 1.25), and on the
-// 1000 run scale_1000_vs_100, the engine's per-zombie cost at 1000 over that at 100 (goal <= 1.2).
+// 1000 run scale_1000_vs_100, the engine's per-zombie cost at 1000 over that at 100 (goal <= 1.2),
+// beside bare_scale_1000_vs_100, the same growth of the bare libraries' own work.
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
@@ -267,7 +268,7 @@ struct BareSide {
   }
 };
 
-std::map<int, double> g_perZombieMs;
+std::map<int, double> g_perZombieMs, g_barePerZombieMs;
 
 void BM_ZombiesHuntingThePlayer(benchmark::State& state) {
   dl::Log::SetEcho(false);
@@ -304,8 +305,12 @@ void BM_ZombiesHuntingThePlayer(benchmark::State& state) {
   state.counters["bare_ms"] = bareMs;
   state.counters["vs_bare"] = engineMs / bareMs;
   g_perZombieMs[n] = engineMs / n;
-  if (n == 1000 && g_perZombieMs.count(100))
+  g_barePerZombieMs[n] = bareMs / n;
+  if (n == 1000 && g_perZombieMs.count(100)) {
     state.counters["scale_1000_vs_100"] = g_perZombieMs[1000] / g_perZombieMs[100];
+    // The libraries' own growth in the same run, for comparison.
+    state.counters["bare_scale_1000_vs_100"] = g_barePerZombieMs[1000] / g_barePerZombieMs[100];
+  }
 }
 BENCHMARK(BM_ZombiesHuntingThePlayer)
     ->Arg(10)

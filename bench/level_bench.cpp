@@ -22,6 +22,7 @@
 #include "core/GameDataAsset.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
+#include "level/TimerScript.h"
 #include "level/UIManager.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/AdSimSettings.h"
@@ -29,6 +30,7 @@
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/fpskit/FpsPlayer.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
@@ -36,6 +38,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/Settings.h"
@@ -117,8 +120,21 @@ struct BareWorld {
         o->setCollisionShape(shape.get());
         const glm::vec3 at = obj->transform().TransformPoint(col->center);
         o->setWorldTransform(dl::physics::ToBt(at, obj->transform().rotation()));
+        o->setUserIndex(obj->layer);
         if (col->isTrigger) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        world.addCollisionObject(o.get());
+        // As the engine files them: solids without a body are static, bodies here are kinematic
+        // (the player's, the enemies'), so only they meet the static world in the broadphase.
+        const dl::Rigidbody* body = nullptr;
+        for (const dl::GameObject* p = obj.get(); p && !body; p = p->parent()) body = p->GetComponent<dl::Rigidbody>();
+        if (!body) {
+          o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+          world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        } else {
+          o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+          o->setActivationState(DISABLE_DEACTIVATION);
+          world.addCollisionObject(o.get(), btBroadphaseProxy::KinematicFilter, btBroadphaseProxy::AllFilter);
+        }
         shapes.push_back(std::move(shape));
         objects.push_back(std::move(o));
       }
@@ -128,28 +144,36 @@ struct BareWorld {
     for (auto& o : objects) world.removeCollisionObject(o.get());
   }
 
+  // The casts keep to the layers they asked for and pass through triggers, as the game's do.
+  template <class Base>
+  struct Masked : Base {
+    uint32_t mask;
+    Masked(const btVector3& a, const btVector3& b, uint32_t m) : Base(a, b), mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+      return ((mask >> o->getUserIndex()) & 1u) != 0;
+    }
+  };
+
   void Cast(const dl::PhysicsWorld::CastRecord& c, btSphereShape& probe) {
     const glm::vec3 dir = glm::length(c.direction) > 0 ? glm::normalize(c.direction) : glm::vec3(0, 0, 1);
-    const float len = std::min(c.maxDistance, 1000.0f);
+    const float len = std::min(c.maxDistance, dl::PhysicsWorld::kMaxCastDistance);
     const btVector3 from = dl::physics::ToBt(c.origin), to = dl::physics::ToBt(c.origin + dir * len);
     if (c.radius <= 0.0f) {
       if (c.all) {
-        btCollisionWorld::AllHitsRayResultCallback cb(from, to);
+        Masked<btCollisionWorld::AllHitsRayResultCallback> cb(from, to, c.layerMask);
         world.rayTest(from, to, cb);
       } else {
-        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        Masked<btCollisionWorld::ClosestRayResultCallback> cb(from, to, c.layerMask);
         world.rayTest(from, to, cb);
       }
       return;
     }
     probe.setUnscaledRadius(c.radius);
-    btCollisionWorld::ClosestConvexResultCallback cb(from, to);
-    btTransform a, b;
-    a.setIdentity();
-    b.setIdentity();
-    a.setOrigin(from);
-    b.setOrigin(to);
-    world.convexSweepTest(&probe, a, b, cb);
+    Masked<btCollisionWorld::ClosestConvexResultCallback> cb(from, to, c.layerMask);
+    world.convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
+                          btTransform(btQuaternion::getIdentity(), to), cb);
   }
 };
 
@@ -157,26 +181,57 @@ struct BareWorld {
 
 struct BareCrowd {
   dtCrowd* crowd = dtAllocCrowd();
-  explicit BareCrowd(dl::Engine& e, const glm::vec3& target) {
+  const dl::NavMesh* mesh;
+  struct Mirror {
+    dl::Handle<dl::NavMeshAgent> agent;
+    int index;
+    glm::vec3 target;
+    bool halted;
+  };
+  std::vector<Mirror> agents;
+
+  static dtCrowdAgentParams Params(const dl::NavMeshAgent& a, bool halted) {
+    dtCrowdAgentParams p{};
+    p.radius = a.radius;
+    p.height = a.height;
+    p.maxAcceleration = a.acceleration;
+    p.maxSpeed = halted ? 0.0f : a.speed;
+    p.collisionQueryRange = a.radius * 12.0f;
+    p.pathOptimizationRange = a.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (!halted) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    return p;
+  }
+
+  explicit BareCrowd(dl::Engine& e) {
     const auto& nav = e.GetSystem<dl::NavigationSystem>();
-    crowd->init(nav.maxAgents(), 1.0f, nav.navMesh()->detourMesh());
-    const dl::NavMesh& mesh = *nav.navMesh();
+    mesh = nav.navMesh();
+    crowd->init(nav.maxAgents(), std::max(1.0f, mesh->settings().agentRadius * 2.0f), mesh->detourMesh());
     for (const auto& obj : e.objects()) {
       auto* agent = obj->GetComponent<dl::NavMeshAgent>();
       if (!agent || !agent->isActiveAndEnabled()) continue;
-      dtCrowdAgentParams p{};
-      p.radius = agent->radius;
-      p.height = agent->height;
-      p.maxAcceleration = agent->acceleration;
-      p.maxSpeed = agent->speed;
-      p.collisionQueryRange = agent->radius * 12.0f;
-      p.pathOptimizationRange = agent->radius * 30.0f;
-      p.separationWeight = 2.0f;
-      p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                      DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
       const glm::vec3 at = obj->transform().position();
+      const dtCrowdAgentParams p = Params(*agent, agent->isStopped);
       const int idx = crowd->addAgent(&at.x, &p);
-      if (idx >= 0) crowd->requestMoveTarget(idx, mesh.FindNearest(target, glm::vec3(2), nullptr), &target.x);
+      if (idx >= 0) agents.push_back({agent, idx, glm::vec3(1e9f), agent->isStopped});
+    }
+  }
+  // Each bare agent goes where its game twin goes and stands when it stands (outside the timing).
+  void Follow() {
+    for (Mirror& m : agents) {
+      const dl::NavMeshAgent* a = m.agent.Get();
+      if (!a) continue;
+      const bool halted = a->isStopped || !a->hasPath();
+      if (halted != m.halted) {
+        const dtCrowdAgentParams p = Params(*a, halted);
+        crowd->updateAgentParameters(m.index, &p);
+        m.halted = halted;
+      }
+      if (a->hasPath() && a->destination() != m.target) {
+        m.target = a->destination();
+        crowd->requestMoveTarget(m.index, mesh->FindNearest(m.target, glm::vec3(2), nullptr), &m.target.x);
+      }
     }
   }
   ~BareCrowd() { dtFreeCrowd(crowd); }
@@ -193,29 +248,42 @@ void BM_LevelFrameWhilePlaying(benchmark::State& state) {
   std::vector<dl::PhysicsWorld::CastRecord> casts;
   physics.castObserver = [&casts](const dl::PhysicsWorld::CastRecord& c) { casts.push_back(c); };
   BareWorld bare(*e);
-  dl::GameObject* player = e->FindWithTag("Player");
-  BareCrowd crowd(*e, player->transform().position());
+  BareCrowd crowd(*e);
   btSphereShape probe(0.5f);
-  double engineTime = 0, bareTime = 0;
+  double engineTime = 0, bareTime = 0, crowdTime = 0, castTime = 0;
   size_t castCount = 0;
+  dl::FpsPlayer& body = *e->FindObjectOfType<dl::FpsPlayer>();
+  TimerScript& timer = *UIManager::Instance->TimerObject->GetComponent<TimerScript>();
   for (auto _ : state) {
+    // Keep the level playing however long the run: the player standing, the clock running.
+    body.hitPoints = 200.0f;
+    if (timer.timeLeft < 30.0f) timer.timeLeft = 150.0f;
     casts.clear();
+    crowd.Follow();
     const auto t0 = Clock::now();
     e->Tick(kStep);
     const auto t1 = Clock::now();
     bare.world.stepSimulation(kStep, 1, kStep);
+    const auto tq = Clock::now();
     for (const auto& c : casts) bare.Cast(c, probe);
+    const auto tc = Clock::now();
+    castTime += Seconds(tc - tq);
     crowd.crowd->update(kStep, nullptr);
     const auto t2 = Clock::now();
+    crowdTime += Seconds(t2 - tc);
     engineTime += Seconds(t1 - t0);
     bareTime += Seconds(t2 - t1);
     castCount += casts.size();
     state.SetIterationTime(Seconds(t1 - t0));
   }
   physics.castObserver = nullptr;
+  if (e->timeScale() != 1.0f) state.SkipWithError("the level stopped playing during the run");
   const double n = static_cast<double>(state.iterations());
   state.counters["bare_us"] = bareTime / n * 1e6;
   state.counters["casts"] = static_cast<double>(castCount) / n;
+  state.counters["bare_crowd_us"] = crowdTime / n * 1e6;
+  state.counters["bare_casts_us"] = castTime / n * 1e6;
+  state.counters["colliders"] = static_cast<double>(bare.objects.size());
   state.counters["agents"] = e->GetSystem<dl::NavigationSystem>().crowdAgentCount();
   state.counters["vs_bare"] = bareTime > 0 ? engineTime / bareTime : 0.0;
 }
@@ -411,17 +479,21 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  renderer->samples = static_cast<int>(state.range(0));
   renderer->Draw(*e, {1280, 720});
   glFinish();
+  dl::FpsPlayer& body = *e->FindObjectOfType<dl::FpsPlayer>();
   for (auto _ : state) {
+    body.hitPoints = 200.0f;
     e->Tick(kStep);
     renderer->Draw(*e, {1280, 720});
     glFinish();
   }
   state.counters["draws"] = renderer->stats().drawCalls;
+  renderer->samples = 4;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LevelFrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrameDrawn)->Arg(4)->Arg(0)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

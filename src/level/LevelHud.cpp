@@ -7,6 +7,8 @@
 #include "platform/fpskit/Weapon.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerCapture.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 bool LevelHud::AnyPanelUp() const {
   for (const auto& p : panels)
@@ -42,4 +44,35 @@ void LevelHud::Update() {
   }
   if (dl::GameObject* controls = touchControls.Get())
     if (controls->activeSelf() != touchInUse_) controls->SetActive(touchInUse_);
+  SteerWithControls(touchInUse_ && playing);
+}
+
+void LevelHud::SteerWithControls(bool on) {
+  auto* in = engine().FindSystem<dl::InputSystem>();
+  if (!in) return;
+  auto* ui = engine().FindSystem<dl::UiSystem>();
+  if (!on || !ui || !moveStick || !lookArea || !fireButton) {
+    in->ClearOnScreenControls();
+    return;
+  }
+  auto rect = [ui](const dl::GameObject& o) {
+    const auto c = ui->ScreenCorners(o);
+    glm::vec2 lo = c[0], hi = c[0];
+    for (const glm::vec2& p : c) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    return glm::vec4(lo, hi);
+  };
+  dl::InputSystem::OnScreenControls c;
+  c.move = rect(*moveStick);
+  c.look = rect(*lookArea);
+  c.fire = rect(*fireButton);
+  c.moveRadius = (c.move.z - c.move.x) * 0.5f;
+  in->SetOnScreenControls(c);
+  // The knob follows the finger, up to the stick's rim (canvas units: y up).
+  if (dl::GameObject* knob = moveKnob.Get()) {
+    const float rim = moveStick->GetComponent<dl::RectTransform>()->sizeDelta.x * 0.5f;
+    knob->GetComponent<dl::RectTransform>()->anchoredPosition = in->onScreenMove() * rim;
+  }
 }

@@ -2,7 +2,9 @@
 // The level's HUD readouts that follow the player every frame: rounds in the magazine and in
 // reserve (or "RELOADING"), the hit marker while the kit shows one, and the mouse: captured for
 // looking while the player plays, released while any panel is up or the player is dead. The
-// on-screen controls show once a touch is seen and hide again when the mouse moves.
+// on-screen controls show once a touch is seen and hide again when the mouse moves; while they
+// show and the player plays, their stick, look area and fire button steer the player (the input
+// system is told where they are on screen).
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -18,6 +20,7 @@ class LevelHud : public dl::Component {
   dl::Handle<dl::Text> ammo;
   dl::Handle<dl::GameObject> hitMarker;
   dl::Handle<dl::GameObject> touchControls;  // the on-screen controls' content (under cf)
+  dl::Handle<dl::GameObject> moveStick, moveKnob, lookArea, fireButton;
   std::vector<dl::Handle<dl::GameObject>> panels;  // any of them up: the mouse is free
 
   bool touchInUse() const { return touchInUse_; }
@@ -26,5 +29,6 @@ class LevelHud : public dl::Component {
 
  private:
   bool AnyPanelUp() const;
+  void SteerWithControls(bool on);
   bool touchInUse_ = false;
 };

@@ -56,6 +56,10 @@ void UIManager::Update() {
   const auto* input = engine().FindSystem<dl::InputSystem>();
   // The back key, or a pause key of the player's (P unless rebound).
   if (!input || !(input->BackDown() || input->GetButtonDown("Pause"))) return;
+  // Pausing over a result panel would let its resume restart the level's clock behind it (a
+  // completed level could then still time out): the back key waits for the panel to go.
+  for (const auto* panel : {&LevelCompletePannel, &LevelFailedPannel, &WatchVideoPannel})
+    if (*panel && (*panel)->activeSelf()) return;
   levelaudio::SetPaused(true);
   OnGamePausePannelShow();
 }

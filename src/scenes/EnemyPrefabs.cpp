@@ -150,8 +150,11 @@ dl::GameObject* BuildShooter(dl::Engine& e, const EnemySpawn& spawn, const Enemy
   gun->GunPoint = muzzle;
   gun->Muzzelflash = art::MuzzleFlash(e, muzzle, glm::vec3(0.0f));
   gun->shotSound = GameSounds().Get("Shot");
+  gun->range = 60.0f;
   auto* ai = root->AddComponent<AiScript>();
   ai->target = wiring.player;
+  // Fires only at a player who can see it through the levels' haze, never from out of sight.
+  ai->ShootingRange = 40.0f;
   return root;
 }
 

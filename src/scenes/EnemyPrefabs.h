@@ -6,8 +6,8 @@
 //             (10 points as the arms land, one blow every 1.5 s); 100 hit points. Counts on
 //             EnemyHandler.enemykiled.
 //   "runner"  a faster zombie: notices the player from further off and runs at 4.6 m/s.
-//   "shooter" an armed soldier (AiScript): runs at the player and fires a hitscan shot every
-//             2 s while in range; four hits of the player's weapon kill it. Counts on
+//   "shooter" an armed soldier (AiScript): runs at the player, stops 7 m short, and fires a
+//             hitscan shot every 2 s while within 40 m; four hits of the player's weapon kill it. Counts on
 //             GamePlayHandler.EnemyKilledCounter.
 //   "gunman"  a soldier moved by the kit's NPC brain, whose limbs fall as a ragdoll and who drops
 //             his rifle as a pickup. A ragdoll death counts no kill: never part of a level's target.

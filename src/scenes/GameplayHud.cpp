@@ -97,9 +97,13 @@ void BuildTouchControls(dl::Engine& e, dl::GameObject* cf, Hud& out) {
                                         {1, 1, 1, 0.45f});
   knob->raycastTarget = false;
   dl::Image* look = dl::ui::CreateImage(e, c, "LookArea", {1.0f, 0.5f}, {0, 0}, {560, 420}, {1, 1, 1, 0.04f});
-  (void)look;
+  look->raycastTarget = false;
+  out.moveStick = stick->gameObject();
+  out.moveKnob = knob->gameObject();
+  out.lookArea = look->gameObject();
   dl::Image* fire = dl::ui::CreateImage(e, c, "FireButton", {1.0f, 0.0f}, {-60, 150}, {150, 150}, {0.85f, 0.2f, 0.15f, 0.6f});
   Label(e, fire->gameObject(), "FireLabel", {0.5f, 0.5f}, {0, 0}, {140, 60}, "FIRE", 30, kWhite, true);
+  out.fireButton = fire->gameObject();
   c->SetActive(false);
   out.touchContent = c;
 }

@@ -18,6 +18,10 @@ struct Hud {
   dl::GameObject* root = nullptr;  // UIManager.hud
   dl::GameObject* controls = nullptr;       // UIManager.cf
   dl::GameObject* touchContent = nullptr;   // the on-screen controls themselves, shown on touch
+  dl::GameObject* moveStick = nullptr;
+  dl::GameObject* moveKnob = nullptr;
+  dl::GameObject* lookArea = nullptr;
+  dl::GameObject* fireButton = nullptr;
   dl::Text* timer = nullptr;
   dl::Text* killCount = nullptr;  // "n"
   dl::Text* killTarget = nullptr;  // "/ N"

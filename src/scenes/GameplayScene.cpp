@@ -29,7 +29,10 @@
 #include "platform/render/MeshParts.h"
 #include "scenes/art/Figures.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/PointerCapture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayWorld.h"
@@ -113,6 +116,15 @@ void BuildPlayer(Build& b) {
     model->transform().localScale = glm::vec3(0.55f);
   }
   std::shared_ptr<GameData> data = b.data;
+  // A press on a button or a panel is for the screen, not the trigger.
+  dl::Engine* engine = &b.e;
+  holder.holdFire = [engine] {
+    const auto* in = engine->FindSystem<dl::InputSystem>();
+    const auto* ui = engine->FindSystem<dl::UiSystem>();
+    if (!in || !ui || in->GetButton("Fire1") == false) return false;
+    if (dl::PointerCaptured(*engine)) return false;  // looking around: the cursor is hidden
+    return ui->HitTest(in->mousePosition()).object != nullptr;
+  };
   holder.chooseFirstWeapon = [data] {
     dl::Log::Write("WeaponSelected " + std::to_string(dl::Prefs::Get().GetInt("WeaponSelected", 0)));
     return data->WeaponSelected;
@@ -251,6 +263,10 @@ void BuildControllers(Build& b) {
   readout->ammo = b.hud.ammo;
   readout->hitMarker = b.hud.hitMarker;
   readout->touchControls = b.hud.touchContent;
+  readout->moveStick = b.hud.moveStick;
+  readout->moveKnob = b.hud.moveKnob;
+  readout->lookArea = b.hud.lookArea;
+  readout->fireButton = b.hud.fireButton;
   readout->panels = {b.panels.objectives, b.panels.pause, b.panels.complete, b.panels.failed, b.panels.watchVideo};
   b.rig.player->healthBar = b.hud.healthBar;
 }

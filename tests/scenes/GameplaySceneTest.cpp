@@ -12,17 +12,23 @@
 #include "core/GameDataAsset.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
+#include "level/DisableIntro.h"
 #include "level/GamePlayHandler.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
 #include "platform/engine/Log.h"
+#include "platform/fpskit/FpsInput.h"
 #include "platform/fpskit/FpsPlayer.h"
+#include "platform/fpskit/PlayerLook.h"
+#include "platform/fpskit/Weapon.h"
+#include "platform/fpskit/WeaponHolder.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerCapture.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/LevelJump.h"
 #include "support/EngineTest.h"
 #include "support/GameScenes.h"
@@ -51,12 +57,18 @@ class GameplaySceneTest : public ::testing::Test {
   void Seconds(double s) { dltest::RunFor(*engine_, s); }
 
   // Launches the program's first scene with `--level n` and waits for the level to stand.
-  void StartLevel(int n) {
+  // `saved`, when given, is the progress the stored preferences hold at launch (and 7 the weapon
+  // the weapon screen last stored on its own key).
+  void StartLevel(int n, const std::string& saved = "") {
     Stop();
     dl::Log::Clear();
     engine_ = std::make_unique<dl::Engine>();
     RequestStartLevel(n);
     ASSERT_TRUE(dltest::StartGameScenes(E()));
+    if (!saved.empty()) {
+      dl::Prefs::Get().SetString("GameData", saved);
+      dl::Prefs::Get().SetInt("WeaponSelected", 7);
+    }
     for (int i = 0; i < 10 && E().activeScene() != scenes::kGameplay; ++i) Frames(1);
     ASSERT_EQ(E().activeScene(), scenes::kGameplay);
     Frames(2);
@@ -146,6 +158,75 @@ TEST_F(GameplaySceneTest, TimeOutFailsTheLevelAndAWatchedVideoGivesTenSecondsMor
   ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 12.0));
   Seconds(2.0);
   EXPECT_EQ(E().timeScale(), 1.0f) << "a later expiry leaves game time running";
+}
+
+TEST_F(GameplaySceneTest, ThePlayerHoldsTheRecordsWeaponWhenItIsOwned) {
+  struct Case {
+    const char* saved;
+    int holds;
+  };
+  for (const Case c : {Case{R"({"WeaponSelected":3,"CheckUnlockWeapon":[true,false,false,true,false]})", 3},
+                       Case{R"({"WeaponSelected":2,"CheckUnlockWeapon":[true,false,false,false,false]})", 0}}) {
+    SCOPED_TRACE(c.saved);
+    StartLevel(4, c.saved);
+    Confirm();
+    EXPECT_EQ(E().FindObjectOfType<dl::FpsPlayer>()->weapons->currentIndex(), c.holds);
+    EXPECT_TRUE(dl::Log::Contains("WeaponSelected 7")) << "the stored key is read and only logged";
+  }
+}
+
+TEST_F(GameplaySceneTest, TheIntroHookSetsTheLevelUpLikeTheSkip) {
+  StartLevel(7);
+  UIManager& ui = *UIManager::Instance;
+  dl::GameObject* intro = E().CreateObject("Intro");
+  ui.hud->SetActive(false);
+  ui.cf->SetActive(false);
+  ui.ObjectivePannel->SetActive(false);
+  dl::FpsInput& controls = *ui.fpsMain->GetComponent<dl::FpsInput>();
+  controls.SetEnabled(false);
+  dl::GameObject* hook = E().CreateObject("IntroEnd");
+  hook->SetActive(false);
+  auto* d = hook->AddComponent<DisableIntro>();
+  d->intro = intro;
+  d->hud = ui.hud;
+  d->cf = ui.cf;
+  d->fpsMain = ui.fpsMain;
+  hook->SetActive(true);
+  EXPECT_FALSE(intro->activeSelf());
+  EXPECT_TRUE(ui.hud->activeSelf());
+  EXPECT_TRUE(ui.cf->activeSelf());
+  EXPECT_TRUE(controls.enabled());
+  EXPECT_EQ(GamePlayHandler::SharedInstance->EnemyActivated, 4);
+  EXPECT_TRUE(GamePlayHandler::SharedInstance->EnemyMode2[3]->activeSelf()) << "the enemies wake at once";
+  EXPECT_TRUE(ui.ObjectivePannel->activeSelf()) << "and the objectives show";
+}
+
+TEST_F(GameplaySceneTest, RefusingTheVideoGoesBackToTheFailedPanelAndADeathOffersNoContinue) {
+  StartLevel(2);
+  GamePlayHandler::SharedInstance->GameLevel[1].LevelTime = 20.0f;
+  Confirm();
+  ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 30.0));
+  Seconds(1.5);
+  Tap("ContinueButton");
+  Seconds(1.0);
+  Tap("NoThanksButton");
+  dl::Log::Clear();
+  Seconds(1.0);  // three closing steps of 0.25 s, then the failed panel opens again
+  EXPECT_FALSE(Panel(&UIManager::WatchVideoPannel)->activeSelf());
+  EXPECT_TRUE(Panel(&UIManager::LevelFailedPannel)->activeSelf());
+  EXPECT_TRUE(dl::Log::Contains("Level Failed"));
+  EXPECT_EQ(E().timeScale(), 1.0f) << "refused: the failed panel again with game time running";
+  EXPECT_TRUE(E().Find("ContinueButton")) << "the player may still change their mind";
+
+  StartLevel(1);  // the farmhand kills a player who stays put
+  Confirm();
+  dl::FpsPlayer& body = *E().FindObjectOfType<dl::FpsPlayer>();
+  ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 90.0));
+  EXPECT_TRUE(body.dead());
+  EXPECT_TRUE(Panel(&UIManager::LevelFailedPannel)->activeSelf());
+  EXPECT_FALSE(E().Find("ContinueButton")) << "no continue after a death";
+  Seconds(1.5);
+  EXPECT_EQ(E().timeScale(), 0.0f) << "the death sequence stops game time";
 }
 
 TEST_F(GameplaySceneTest, TheHealthBarReadsTheHitPointsBeforeTheFirstZombieHit) {
@@ -253,6 +334,98 @@ TEST_F(GameplaySceneTest, TheBackKeyWhilePausedOpensThePauseAgain) {
   Frames(2);
   EXPECT_FALSE(pause->activeSelf());
   EXPECT_EQ(E().timeScale(), 1.0f);
+
+  // Over a result panel the back key does nothing: a resume there would restart the clock.
+  UIManager::Instance->OnLevelCompletePannelShow();
+  Seconds(2.0);
+  input.PressBack();
+  Seconds(1.0);
+  EXPECT_FALSE(pause->activeSelf());
+  EXPECT_EQ(E().timeScale(), 0.0f);
+}
+
+TEST_F(GameplaySceneTest, AClickOnTheObjectivesOkStartsTheLevelWithoutAShot) {
+  StartLevel(2);
+  auto& input = E().GetSystem<dl::InputSystem>();
+  const auto corners = E().GetSystem<dl::UiSystem>().ScreenCorners(*E().Find("ObjectiveOkButton"));
+  const glm::vec2 middle = (corners[0] + corners[2]) * 0.5f;
+  input.OnMouseButton(dl::MouseButton::Left, true, middle);
+  Frames(2);
+  input.OnMouseButton(dl::MouseButton::Left, false, middle);
+  Seconds(0.5);
+  EXPECT_FALSE(Panel(&UIManager::ObjectivePannel)->activeSelf()) << "the click pressed OK";
+  EXPECT_EQ(E().FindObjectOfType<dl::FpsPlayer>()->currentWeapon()->shotsFired(), 0) << "and fired nothing";
+}
+
+TEST_F(GameplaySceneTest, TheKeyboardWalksRunsAndReloads) {
+  StartLevel(2);
+  Confirm();
+  auto& input = E().GetSystem<dl::InputSystem>();
+  dl::FpsPlayer& body = *E().FindObjectOfType<dl::FpsPlayer>();
+  auto walked = [&](std::initializer_list<dl::Key> keys) {
+    const glm::vec3 from = body.transform().position();
+    for (dl::Key k : keys) input.OnKey(k, true);
+    Seconds(1.0);
+    for (dl::Key k : keys) input.OnKey(k, false);
+    Frames(1);
+    return glm::distance(body.transform().position(), from);
+  };
+  EXPECT_NEAR(walked({dl::Key::W}), body.walkSpeed, 0.3f);
+  EXPECT_NEAR(walked({dl::Key::Up, dl::Key::LeftShift}), body.runSpeed, 0.3f) << "Shift runs";
+
+  dl::Weapon& gun = *body.currentWeapon();
+  input.OnMouseButton(dl::MouseButton::Left, true, {640, 360});
+  Seconds(0.5);
+  input.OnMouseButton(dl::MouseButton::Left, false, {640, 360});
+  Frames(1);
+  ASSERT_LT(gun.ammo, gun.data.magazineSize) << "the left button fires";
+  input.OnKey(dl::Key::R, true);
+  Frames(1);
+  input.OnKey(dl::Key::R, false);
+  EXPECT_TRUE(gun.reloading()) << "R reloads";
+  Seconds(gun.data.reloadTime + 0.1);
+  EXPECT_EQ(gun.ammo, gun.data.magazineSize);
+}
+
+TEST_F(GameplaySceneTest, TouchShowsOnScreenControlsThatWalkTurnAndFire) {
+  StartLevel(2);
+  Confirm();
+  auto& input = E().GetSystem<dl::InputSystem>();
+  dl::FpsPlayer& body = *E().FindObjectOfType<dl::FpsPlayer>();
+  const dl::Weapon& gun = *body.currentWeapon();
+  EXPECT_FALSE(E().Find("MoveStick")) << "hidden until a touch is seen";
+  input.OnTouch(1, dl::TouchPhase::Began, {640, 60});
+  Frames(2);
+  input.OnTouch(1, dl::TouchPhase::Ended, {640, 60});
+  Frames(2);
+  ASSERT_TRUE(E().Find("MoveStick"));
+  const long long shotsBefore = gun.shotsFired();
+
+  // The stick (bottom left, 200 wide, its middle at 160, 470 in a 1280 x 720 window): push up.
+  const glm::vec3 from = body.transform().position();
+  const glm::vec3 ahead = body.transform().forward();
+  input.OnTouch(2, dl::TouchPhase::Began, {160, 470});
+  input.OnTouch(2, dl::TouchPhase::Moved, {160, 380});
+  Seconds(1.0);
+  EXPECT_GT(glm::dot(body.transform().position() - from, ahead), 2.5f) << "walked forward";
+  EXPECT_EQ(gun.shotsFired(), shotsBefore) << "a finger on the stick is not a shot";
+  input.OnTouch(2, dl::TouchPhase::Ended, {160, 380});
+
+  // The look area (right half): drag to the right turns right.
+  const float yaw = body.gameObject()->GetComponent<dl::PlayerLook>()->yaw();
+  input.OnTouch(3, dl::TouchPhase::Began, {900, 250});
+  Frames(1);
+  input.OnTouch(3, dl::TouchPhase::Moved, {1000, 250});
+  Frames(2);
+  EXPECT_GT(body.gameObject()->GetComponent<dl::PlayerLook>()->yaw(), yaw + 1.0f);
+  input.OnTouch(3, dl::TouchPhase::Ended, {1000, 250});
+
+  // The fire button (bottom right) holds the trigger.
+  input.OnTouch(4, dl::TouchPhase::Began, {1145, 495});
+  Seconds(0.5);
+  input.OnTouch(4, dl::TouchPhase::Ended, {1145, 495});
+  Frames(1);
+  EXPECT_GT(gun.shotsFired(), shotsBefore + 1) << "the automatic rifle fires while the button is held";
 }
 
 }  // namespace

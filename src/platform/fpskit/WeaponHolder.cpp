@@ -81,6 +81,7 @@ const FpsInput* WeaponHolder::Input() const {
 
 bool WeaponHolder::CanFire() const {
   if (holstered_ || engine().timeScale() <= 0.0f) return false;
+  if (holdFire && holdFire()) return false;
   const FpsPlayer* p = Player();
   if (p && p->dead()) return false;
   const FpsInput* in = Input();

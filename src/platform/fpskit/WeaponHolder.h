@@ -27,6 +27,9 @@ class WeaponHolder : public Component {
   std::function<void(const WeaponHit&)> onNpcHit;
   // Found among the parents when empty.
   Handle<FpsPlayer> player;
+  // While it answers true the weapons hold fire: the game's screen took the press (a click on a
+  // button or a panel is not a shot).
+  std::function<bool()> holdFire;
 
   int weaponCount() const { return static_cast<int>(weapons_.size()); }
   Weapon* weapon(int index) const;
@@ -40,7 +43,7 @@ class WeaponHolder : public Component {
   void Holster();
   bool holstered() const { return holstered_; }
   // Whether the selected weapon may fire now: not holstered, the player alive with controls on,
-  // the game not paused.
+  // the game not paused, and the screen not holding fire.
   bool CanFire() const;
   FpsPlayer* Player() const;
   const FpsInput* Input() const;

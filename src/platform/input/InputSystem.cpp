@@ -256,6 +256,7 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
       break;
     }
     case Event::Type::Touch: {
+      if (Steer(ev)) break;
       auto it = std::find(touches_.begin(), touches_.end(), ev.finger);
       const bool primary = !touches_.empty() && touches_.front() == ev.finger;
       switch (ev.phase) {
@@ -361,6 +362,7 @@ void InputSystem::PreUpdate(Engine& engine) {
   touchPress_.down = touchPress_.up = false;
   for (State& s : scripted_) s.Set(false);  // a scripted press lasts one frame
   mouseDelta_ = glm::vec2(0.0f);
+  touchLook_ = glm::vec2(0.0f);
   wheel_ = 0.0f;
 
   engine.GetSystem<UiSystem>().SetNavSuspended(PointerCaptured(engine));
@@ -373,6 +375,60 @@ void InputSystem::PreUpdate(Engine& engine) {
   if (script_) script_->Run(engine, *this, commands_);
   engine_ = nullptr;
   applying_ = false;
+}
+
+// --- On-screen controls -------------------------------------------------------------------------
+
+namespace {
+bool Inside(const glm::vec4& r, glm::vec2 p) {
+  return p.x >= r.x && p.x <= r.z && p.y >= r.y && p.y <= r.w;
+}
+}  // namespace
+
+void InputSystem::SetOnScreenControls(const OnScreenControls& controls) {
+  onScreen_ = true;
+  controls_ = controls;
+}
+
+void InputSystem::ClearOnScreenControls() {
+  onScreen_ = false;
+  steering_.clear();
+}
+
+glm::vec2 InputSystem::onScreenMove() const {
+  for (const Steering& s : steering_)
+    if (s.role == Steering::Role::Move) {
+      glm::vec2 v = (s.last - s.start) / std::max(controls_.moveRadius, 1.0f);
+      v.y = -v.y;  // up the screen walks forward
+      const float len = glm::length(v);
+      return len > 1.0f ? v / len : v;
+    }
+  return glm::vec2(0.0f);
+}
+
+// A finger on the stick or the look area: handled here and never a tap. False for the others.
+bool InputSystem::Steer(const Event& ev) {
+  auto it = std::find_if(steering_.begin(), steering_.end(), [&](const Steering& s) { return s.finger == ev.finger; });
+  if (it != steering_.end()) {
+    if (ev.phase == TouchPhase::Moved) {
+      if (it->role == Steering::Role::Look) touchLook_ += ev.pos - it->last;
+      it->last = ev.pos;
+    } else if (ev.phase == TouchPhase::Ended || ev.phase == TouchPhase::Cancelled) {
+      steering_.erase(it);
+    }
+    return true;
+  }
+  if (!onScreen_ || ev.phase != TouchPhase::Began) return false;
+  if (Inside(controls_.fire, ev.pos)) return false;  // the fire button is an ordinary press
+  if (Inside(controls_.move, ev.pos)) {
+    steering_.push_back({ev.finger, Steering::Role::Move, ev.pos, ev.pos});
+    return true;
+  }
+  if (Inside(controls_.look, ev.pos)) {
+    steering_.push_back({ev.finger, Steering::Role::Look, ev.pos, ev.pos});
+    return true;
+  }
+  return false;
 }
 
 // --- Polling ----------------------------------------------------------------------------------
@@ -434,13 +490,14 @@ bool InputSystem::GetButtonUp(std::string_view name) const {
 float InputSystem::GetAxis(std::string_view name) const {
   float v = 0.0f;
   if (name == "Horizontal") {
-    v = HeldAxis("moveRight") - HeldAxis("moveLeft") + axes_[Idx(PadAxis::LeftX)];
+    v = HeldAxis("moveRight") - HeldAxis("moveLeft") + axes_[Idx(PadAxis::LeftX)] + onScreenMove().x;
   } else if (name == "Vertical") {
-    v = HeldAxis("moveForward") - HeldAxis("moveBack") - axes_[Idx(PadAxis::LeftY)];
+    v = HeldAxis("moveForward") - HeldAxis("moveBack") - axes_[Idx(PadAxis::LeftY)] + onScreenMove().y;
   } else if (name == "Mouse X") {
-    return mouseDelta_.x * kMouseAxisScale * look_.mouseSensitivity;
+    return (mouseDelta_.x + touchLook_.x) * kMouseAxisScale * look_.mouseSensitivity;
   } else if (name == "Mouse Y") {
-    return (look_.invertMouseY ? mouseDelta_.y : -mouseDelta_.y) * kMouseAxisScale * look_.mouseSensitivity;
+    const float dy = mouseDelta_.y + touchLook_.y;
+    return (look_.invertMouseY ? dy : -dy) * kMouseAxisScale * look_.mouseSensitivity;
   } else if (name == "Pad Look X") {
     v = axes_[Idx(PadAxis::RightX)] + HeldAxis("lookRight") - HeldAxis("lookLeft");
   } else if (name == "Pad Look Y") {

@@ -99,7 +99,7 @@ class InputSystem : public System {
   bool GetPadButton(PadButton b) const { return pad_[Idx(b)].held; }
   bool GetPadButtonDown(PadButton b) const { return pad_[Idx(b)].down; }
   float GetPadAxis(PadAxis a) const { return axes_[Idx(a)]; }
-  int touchCount() const { return static_cast<int>(touches_.size()); }
+  int touchCount() const { return static_cast<int>(touches_.size() + steering_.size()); }
 
   bool GetButton(std::string_view name) const;
   bool GetButtonDown(std::string_view name) const;
@@ -110,6 +110,22 @@ class InputSystem : public System {
 
   void SetLookSettings(const LookSettings& look) { look_ = look; }
   const LookSettings& lookSettings() const { return look_; }
+
+  // --- On-screen controls (touch) ------------------------------------------------------------
+  // Regions of the window (pixels, y down: x0, y0, x1, y1) where a finger steers the player
+  // instead of tapping. A finger that lands in `move` walks: its offset from where it landed,
+  // over `moveRadius` pixels, is added to "Horizontal"/"Vertical". One that lands in `look` turns:
+  // its motion is added to "Mouse X"/"Mouse Y" like the mouse's. One that lands in `fire` holds
+  // "Fire1". A touch anywhere else is an ordinary tap (and a "Fire1" press). Regions apply to
+  // fingers that land after they are set; clearing them lets steering fingers go.
+  struct OnScreenControls {
+    glm::vec4 move{0.0f}, look{0.0f}, fire{0.0f};
+    float moveRadius = 80.0f;
+  };
+  void SetOnScreenControls(const OnScreenControls& controls);
+  void ClearOnScreenControls();
+  // The move finger's offset as it adds to the axes (x right, y forward), length at most 1.
+  glm::vec2 onScreenMove() const;
 
   // Adds a control to a virtual button (a new name makes a new button). It stays when the
   // bindings change.
@@ -199,6 +215,7 @@ class InputSystem : public System {
   void OverlayBack();
   bool Press(size_t scripted, const char* button);
   const State* SourceState(const InputSource& s) const;
+  bool Steer(const Event& ev);
   const VirtualButton* FindButton(std::string_view name) const;
   void RebuildButtons();
   float HeldAxis(std::string_view action) const;
@@ -211,7 +228,16 @@ class InputSystem : public System {
   std::array<float, CountOf<PadAxis>()> axes_{};
   std::array<State, ScriptChannels> scripted_{};
   State touchPress_;
-  std::vector<int64_t> touches_;  // fingers down, first one drives the UI pointer
+  std::vector<int64_t> touches_;  // tapping fingers down, first one drives the UI pointer
+  struct Steering {
+    int64_t finger;
+    enum class Role { Move, Look } role;
+    glm::vec2 start, last;
+  };
+  std::vector<Steering> steering_;  // fingers on the on-screen stick or look area
+  bool onScreen_ = false;
+  OnScreenControls controls_;
+  glm::vec2 touchLook_{0.0f};  // look motion this frame, window pixels
   glm::vec2 mousePos_{0.0f};
   glm::vec2 mouseDelta_{0.0f};
   float wheel_ = 0.0f;

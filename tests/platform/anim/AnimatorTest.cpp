@@ -267,6 +267,32 @@ TEST_F(AnimatorTest, ClipEventsReachTheHandler) {
   EXPECT_EQ(hits, 2);
 }
 
+TEST_F(AnimatorTest, AnUnseenFigureKeepsItsClockAndEventsWithoutPosing) {
+  AnimationClip attack("attack", WrapMode::Loop);
+  attack.AddCurve("Body/Hips/LeftLeg", AnimProperty::EulerX,
+                  AnimationCurve({{0, 0, 60, 60}, {0.5f, 30, 60, -60}, {1, 0, -60, -60}}));
+  attack.AddEvent(0.6f, "Hit");
+  AnimatorController c;
+  c.AddState("Attack", std::make_shared<const AnimationClip>(std::move(attack)));
+  animator->SetController(std::move(c));
+  int hits = 0;
+  animator->OnEvent("Hit", [&] { ++hits; });
+  Seconds(0.25);
+  const float posed = dltest::PitchDegrees(rig.leftLeg);
+  EXPECT_GT(posed, 5.0f);
+  animator->SetWritePose(false);
+  animator->SetStepInterval(4);
+  Seconds(2.0);  // to 2.25 s: the hits at 0.6, 1.6 (the one at 2.6 is still to come)
+  EXPECT_FLOAT_EQ(dltest::PitchDegrees(rig.leftLeg), posed);
+  EXPECT_EQ(hits, 2);
+  animator->SetWritePose(true);
+  animator->SetStepInterval(1);
+  Frames(1);
+  // Back in step: 2.25 s plus a frame into a one-second loop, as if it had posed all along.
+  EXPECT_NEAR(animator->normalizedTime(), 2.25f + dltest::kStep, 1e-3f);
+  EXPECT_NEAR(dltest::PitchDegrees(rig.leftLeg), posed, 3.0f);
+}
+
 TEST_F(AnimatorTest, DestroyedBoneDoesNotStopTheRest) {
   AnimationClip walk = *dltest::SwingClip();
   walk.AddCurve("Body/Hips", AnimProperty::PositionY, AnimationCurve::Linear(0, 1, 1, 2));

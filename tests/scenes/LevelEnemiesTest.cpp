@@ -1,0 +1,129 @@
+// Every level's enemies as the level scene builds them from data/levels.json: once the objectives
+// are read they wake, each one hurts a player who comes near it, dies to the player's own weapon,
+// and the kills complete the level (which may come before the last of them falls: zombie kills
+// count towards a target that can be below the number woken). The player is carried from enemy to enemy and its shots are
+// aimed at each one's chest; its hit points are raised so that a long level cannot fail first.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/SceneNames.h"
+#include "level/GamePlayHandler.h"
+#include "level/TimerScript.h"
+#include "level/UIManager.h"
+#include "platform/engine/Log.h"
+#include "platform/fpskit/FpsPlayer.h"
+#include "platform/fpskit/Weapon.h"
+#include "platform/fpskit/WeaponHolder.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/ui/Button.h"
+#include "scenes/LevelJump.h"
+#include "support/EngineTest.h"
+#include "support/GameScenes.h"
+
+namespace {
+
+class LevelEnemies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dl::Log::SetEcho(false);
+    dl::Log::Clear();
+  }
+  void TearDown() override {
+    Stop();
+    dl::Log::SetEcho(true);
+  }
+  void Stop() {
+    if (!engine_) return;
+    engine_.reset();
+    dltest::EndGameScenes();
+  }
+  dl::Engine& E() { return *engine_; }
+  void Frame() { engine_->Tick(dltest::kStep); }
+
+  void StartLevel(int n) {
+    Stop();
+    engine_ = std::make_unique<dl::Engine>();
+    RequestStartLevel(n);
+    ASSERT_TRUE(dltest::StartGameScenes(E()));
+    for (int i = 0; i < 10 && E().activeScene() != scenes::kGameplay; ++i) Frame();
+    ASSERT_EQ(E().activeScene(), scenes::kGameplay);
+    for (int i = 0; i < 2; ++i) Frame();
+    dl::GameObject* ok = E().Find("ObjectiveOkButton");
+    ASSERT_TRUE(ok && ok->GetComponent<dl::Button>()->Press());
+    dltest::RunFor(E(), 0.3);
+  }
+
+  // A walkable spot `away` metres from the enemy, towards where the player stands if it can.
+  bool Beside(const glm::vec3& enemy, const glm::vec3& from, float away, glm::vec3& spot) {
+    const auto& nav = E().GetSystem<dl::NavigationSystem>();
+    glm::vec3 dir = from - enemy;
+    dir.y = 0.0f;
+    const float start = glm::length(dir) > 0.1f ? std::atan2(dir.x, dir.z) : 0.0f;
+    for (int k = 0; k < 16; ++k) {
+      const float a = start + 0.3927f * static_cast<float>(k);
+      dl::NavHit hit;
+      const glm::vec3 want = enemy + away * glm::vec3(std::sin(a), 0.0f, std::cos(a));
+      if (nav.SamplePosition(want, 0.5f, hit) && !nav.Raycast(enemy, hit.position).hit) {
+        spot = hit.position;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::unique_ptr<dl::Engine> engine_;
+};
+
+TEST_F(LevelEnemies, InEveryLevelTheWokenEnemiesHurtThePlayerDieToItsWeaponAndCompleteTheLevel) {
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    StartLevel(level);
+    GamePlayHandler& gp = *GamePlayHandler::SharedInstance;
+    UIManager& ui = *UIManager::Instance;
+    ui.TimerObject->GetComponent<TimerScript>()->timeLeft = 900.0f;
+    dl::GameObject* player = gp.Player1.Get();
+    auto* body = player->GetComponent<dl::FpsPlayer>();
+    body->hitPoints = 1e6f;
+    int hurt = 0;
+    auto before = body->onDamaged;
+    body->onDamaged = [&, before](float d, dl::GameObject* a, bool m) {
+      ++hurt;
+      if (before) before(d, a, m);
+    };
+    dl::Weapon* gun = body->weapons->currentWeapon();
+    ASSERT_NE(gun, nullptr);
+    dl::GameObject* sight = E().CreateObject("TestSight");
+    gun->aim = sight;
+
+    const auto& group = level <= 5 ? gp.EnemyMode1 : gp.EnemyMode2;
+    ASSERT_GE(static_cast<int>(group.size()), gp.EnemyActivated);
+    for (int i = 0; i < gp.EnemyActivated && !ui.LevelCompletePannel->activeSelf(); ++i) {
+      const dl::Handle<dl::GameObject> enemy = group[static_cast<size_t>(i)];
+      SCOPED_TRACE(enemy ? enemy->name() : std::string("(gone)"));
+      if (!enemy) continue;  // shot down on the way to another
+      ASSERT_TRUE(enemy->activeSelf());
+      glm::vec3 spot;
+      ASSERT_TRUE(Beside(enemy->transform().position(), player->transform().position(), 4.0f, spot));
+      player->transform().SetPosition(spot + glm::vec3(0.0f, 0.92f, 0.0f));
+      const int hurtBefore = hurt;
+      for (int f = 0; f < 60 * 8 && hurt == hurtBefore; ++f) Frame();
+      EXPECT_GT(hurt, hurtBefore) << "it never hurt the player standing 4 m from it";
+      const auto done = [&] { return !enemy || ui.LevelCompletePannel->activeSelf(); };
+      for (int f = 0; f < 60 * 10 && !done(); ++f) {
+        const dl::Transform& eye = body->cameraObject->transform();
+        sight->transform().SetPosition(eye.position());
+        sight->transform().LookAt(enemy->transform().position() + glm::vec3(0.0f, 1.2f, 0.0f));
+        gun->TryFire();
+        Frame();
+      }
+      EXPECT_TRUE(done()) << "still standing after 10 s of fire";
+    }
+    for (int f = 0; f < 60 * 3 && !ui.LevelCompletePannel->activeSelf(); ++f) Frame();
+    EXPECT_TRUE(ui.LevelCompletePannel->activeSelf());
+    EXPECT_FALSE(ui.LevelFailedPannel->activeSelf());
+  }
+}
+
+}  // namespace
