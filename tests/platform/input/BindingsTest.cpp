@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/PointerCapture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"
@@ -132,6 +133,38 @@ TEST_F(BindingsTest, AKeyPressedForABindingReachesNothingElse) {
   Frame();
   EXPECT_EQ(in().TakeCapturedPress(), Binding::OfMouse(MouseButton::Left));
   EXPECT_EQ(clicks, 1) << "the click that was bound does not press the button under it";
+}
+
+TEST_F(BindingsTest, ThePadAndTheKeysDriveTheMenusButNotWhileThePlayerLooksAround) {
+  GameObject* canvas = ui::CreateCanvas(engine, "Menu");
+  std::vector<std::string> clicks;
+  for (const char* name : {"Top", "Bottom"}) {
+    const float y = std::string(name) == "Top" ? 60.0f : -60.0f;
+    ui::CreateButton(engine, canvas, name, {0.5f, 0.5f}, {0, y}, {200, 80}, name)
+        ->onClick.AddListener([&clicks, name] { clicks.push_back(name); });
+  }
+  auto pad = [&](PadButton b) {
+    in().OnPadButton(b, true);
+    Frame();
+    in().OnPadButton(b, false);
+    Frame();
+  };
+  pad(PadButton::DpadDown);  // shows the focus
+  pad(PadButton::DpadDown);
+  pad(PadButton::A);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Bottom"});
+  Tap(Key::Up);
+  Frame();
+  Tap(Key::Space);
+  Frame();
+  EXPECT_EQ(clicks.back(), "Top");
+  SetPointerCaptured(engine, true);  // playing: the arrows walk, Enter and A press nothing
+  Frame();
+  Tap(Key::Down);
+  Frame();
+  Tap(Key::Return);
+  pad(PadButton::A);
+  EXPECT_EQ(clicks.size(), 2u);
 }
 
 }  // namespace
