@@ -12,6 +12,7 @@
 
 #include "platform/render/GpuMesh.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShadowPass.h"
 #include "platform/render/TextureCache.h"
 
 namespace dl {
@@ -20,11 +21,14 @@ class Engine;
 class Camera;
 class MeshRenderer;
 class RenderWorld;
+class RenderSettings;
 
 struct SceneStats {
   int cameras = 0;
   int drawCalls = 0;
   int particles = 0;
+  int triangles = 0;  // in the cameras' lit passes (not the shadow map's)
+  ShadowStats shadows;  // of the last camera with shadows
 };
 
 class SceneRenderer {
@@ -37,29 +41,50 @@ class SceneRenderer {
   void Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyColor = {0.05f, 0.06f, 0.07f, 1.0f});
   const SceneStats& stats() const { return stats_; }
 
-  int shadowMapSize = 2048;
+  // Texels along a side of the shadow map (it covers about 60 m around the camera).
+  int shadowMapSize = 1024;
 
  private:
   struct Item {
-    const MeshRenderer* mr;
+    MeshRenderer* mr;
     glm::mat4 model;
     float viewDepth;
+    int detail;
   };
+  // What one camera's pass works from.
+  struct View {
+    glm::ivec4 viewport;  // x, y, w, h in pixels
+    glm::mat4 view, proj, viewProj;
+    glm::vec3 camPos, camFwd;
+    float pixelsPerUnitAtOne;  // screen pixels per world unit at view depth 1 (or everywhere, orthographic)
+    bool orthographic;
+    const RenderSettings* settings;
+    glm::vec3 lightDir, lightColor;
+    float fogDensity;
+    bool shadows;
+    glm::mat4 lightViewProj{1.0f};
+  };
+  // A camera's pass in its steps, in order.
   void DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 target);
-  void DrawShadowMap(const glm::mat4& lightViewProj, const std::vector<Item>& items);
-  void DrawParticles(RenderWorld& world, const glm::mat4& viewProj, const glm::mat4& view, glm::vec3 camPos,
-                     float fogDensity);
-  bool EnsureShadowMap();
+  View SetUpView(const Camera& cam, RenderWorld& world, glm::ivec2 target) const;
+  void Collect(const Camera& cam, RenderWorld& world, const View& v);
+  void DrawShadows(View& v);
+  void Clear(const Camera& cam, const View& v);
+  void DrawLit(const View& v, bool blended);
+  void DrawSky(const View& v);
+  void DrawParticles(RenderWorld& world, const View& v);
+  void DrawItem(const Item& it);
 
-  Shader lit_, depth_, sky_, particle_;
-  std::array<std::unique_ptr<GpuMesh>, 6> meshes_;
+  Shader lit_, sky_, particle_;
+  PrimitiveMeshes meshes_;
+  ShadowPass shadowPass_;
   TextureCache textures_;
   GLuint emptyVao_ = 0;
-  GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowTexSize_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   std::vector<float> particleVerts_;
   std::vector<Item> items_;
+  std::vector<const Item*> opaque_, blended_;
+  std::vector<ShadowCaster> casters_;
   SceneStats stats_;
   bool ready_ = false;
 };

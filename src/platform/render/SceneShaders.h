@@ -47,18 +47,14 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
 uniform bool uShadows;
-uniform float uShadowTexel;
 
 float Shadow(vec3 n, vec3 l) {
   if (!uShadows) return 1.0;
   vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0006);
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-  return s / 9.0;
+  // One look-up: the linear filter compares the four nearest texels and blends the results.
+  return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
