@@ -14,7 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Font.h"
 #include "platform/render/GlContext.h"
-#include "platform/render/RenderDemo.h"
+#include "support/scenery/RenderDemo.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextLayout.h"

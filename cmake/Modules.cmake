@@ -1,8 +1,17 @@
 # dl_module(NAME DIR DEPS...): a static library dl_NAME from every .cpp under DIR.
 # A folder with no sources yet becomes an interface library, so later modules can
 # already name it as a dependency.
+# A module's folder leaves out subfolders that are modules of their own (src/scenes/art).
 function(dl_module NAME DIR)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${DIR}/*.cpp)
+  get_property(_dirs GLOBAL PROPERTY DL_MODULE_DIRS)
+  foreach(_d ${_dirs})
+    string(FIND "${_d}" "${DIR}/" _at)
+    if(_at EQUAL 0)
+      list(FILTER _srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${_d}/")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY DL_MODULE_DIRS ${DIR})
   if(_srcs)
     add_library(dl_${NAME} STATIC ${_srcs})
     target_include_directories(dl_${NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)

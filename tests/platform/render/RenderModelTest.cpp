@@ -4,7 +4,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Figures.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderWorld.h"
@@ -94,32 +93,6 @@ TEST_F(RenderModel, MainCameraPrefersTheTaggedOneAndForgetsDisabledOnes) {
   e.Destroy(first->gameObject());
   e.Tick(1.0f / 60);
   EXPECT_EQ(Camera::Main(e), nullptr);
-}
-
-TEST_F(RenderModel, FiguresHaveTheLimbPivotsAnimationTurns) {
-  GameObject* z = BuildFigure(e, FigureLook::Zombie(2), nullptr, "Zombie");
-  for (const char* name : {"Hips", "Spine", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"})
-    EXPECT_NE(z->FindChild(name), nullptr) << name;
-  // Turning an arm pivot swings the hand about the shoulder.
-  GameObject* arm = z->FindChild("RightArm");
-  GameObject* hand = arm->FindChild("Hand");
-  const glm::vec3 shoulder = arm->transform().position();
-  const glm::vec3 before = hand->transform().position();
-  arm->transform().localRotation =
-      glm::quat(glm::radians(glm::vec3(-90, 0, 0))) * arm->transform().localRotation;
-  const glm::vec3 after = hand->transform().position();
-  EXPECT_GT(glm::distance(before, after), 0.3f);
-  EXPECT_NEAR(glm::distance(shoulder, before), glm::distance(shoulder, after), 1e-3f);
-  // Every weapon has a muzzle ahead of its grip.
-  for (int k = 0; k < 5; ++k) {
-    GameObject* w = BuildWeapon(e, static_cast<WeaponKind>(k));
-    GameObject* muzzle = w->FindChild("Muzzle");
-    ASSERT_NE(muzzle, nullptr);
-    EXPECT_GT(muzzle->transform().localPosition.z, 0.1f);
-    EXPECT_GT(w->GetComponentsInChildren<MeshRenderer>().size(), 2u);
-  }
-  e.Tick(1.0f / 60);
-  EXPECT_GT(e.GetSystem<RenderWorld>().meshes().size(), 30u);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Figures.h"
+#include "platform/render/MeshParts.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
-#include "platform/render/RenderDemo.h"
+#include "support/scenery/RenderDemo.h"
 #include "platform/render/RenderSettings.h"
 
 namespace dl {

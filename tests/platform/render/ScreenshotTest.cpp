@@ -8,7 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/GameDisplay.h"
-#include "platform/render/RenderDemo.h"
+#include "support/scenery/RenderDemo.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
 

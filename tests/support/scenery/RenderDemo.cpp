@@ -1,10 +1,11 @@
-#include "platform/render/RenderDemo.h"
+#include "support/scenery/RenderDemo.h"
 
 #include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Figures.h"
+#include "platform/render/MeshParts.h"
+#include "scenes/art/Figures.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
@@ -15,6 +16,9 @@
 #include "platform/ui/UiFactory.h"
 
 namespace dl {
+
+using namespace art;
+
 namespace {
 
 float Hash(uint32_t x, uint32_t y, uint32_t seed) {

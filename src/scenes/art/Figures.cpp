@@ -1,10 +1,14 @@
-#include "platform/render/Figures.h"
+#include "scenes/art/Figures.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshParts.h"
 #include "platform/render/MeshRenderer.h"
 
-namespace dl {
+namespace art {
+
+using namespace dl;
+
 namespace {
 
 using K = PrimitiveKind;
@@ -24,22 +28,6 @@ Material Glow(glm::vec4 c, float strength = 1.0f) {
 }
 
 }  // namespace
-
-GameObject* MakePart(Engine& e, GameObject* parent, std::string name, PrimitiveKind kind, glm::vec3 position,
-                     glm::vec3 scale, const Material& material, glm::vec3 eulerDegrees) {
-  GameObject* o = e.CreateObject(std::move(name), parent);
-  o->transform().localPosition = position;
-  o->transform().localScale = scale;
-  o->transform().localRotation = Euler(eulerDegrees);
-  o->AddComponent<MeshRenderer>(kind, material);
-  return o;
-}
-
-GameObject* MakePivot(Engine& e, GameObject* parent, std::string name, glm::vec3 position) {
-  GameObject* o = e.CreateObject(std::move(name), parent);
-  o->transform().localPosition = position;
-  return o;
-}
 
 FigureLook FigureLook::Soldier() {
   FigureLook l;
@@ -281,4 +269,4 @@ GameObject* BuildProp(Engine& e, PropKind kind, glm::vec3 position, float yaw, G
   return root;
 }
 
-}  // namespace dl
+}  // namespace art

@@ -14,22 +14,18 @@
 #include "platform/render/PrimitiveMesh.h"
 
 namespace dl {
-
 class Engine;
 class GameObject;
+}  // namespace dl
 
-// One visible part: a child of `parent` with a MeshRenderer.
-GameObject* MakePart(Engine& e, GameObject* parent, std::string name, PrimitiveKind kind, glm::vec3 position,
-                     glm::vec3 scale, const Material& material, glm::vec3 eulerDegrees = glm::vec3(0.0f));
-// An empty pivot to turn a group of parts about.
-GameObject* MakePivot(Engine& e, GameObject* parent, std::string name, glm::vec3 position);
+namespace art {
 
 struct FigureLook {
-  glm::vec4 skin = Rgb(0xC99A7A);
-  glm::vec4 shirt = Rgb(0x3E5A3A);
-  glm::vec4 pants = Rgb(0x2E3440);
-  glm::vec4 shoes = Rgb(0x1E1E1E);
-  glm::vec4 hair = Rgb(0x2B211B);
+  glm::vec4 skin = dl::Rgb(0xC99A7A);
+  glm::vec4 shirt = dl::Rgb(0x3E5A3A);
+  glm::vec4 pants = dl::Rgb(0x2E3440);
+  glm::vec4 shoes = dl::Rgb(0x1E1E1E);
+  glm::vec4 hair = dl::Rgb(0x2B211B);
   float height = 1.8f;
   bool zombie = false;  // arms reach forward, head hangs, eyes glow
   bool helmet = false;  // soldiers
@@ -40,15 +36,15 @@ struct FigureLook {
   static FigureLook Zombie(int variant = 0);  // a few shirt and skin tints
 };
 
-GameObject* BuildFigure(Engine& e, const FigureLook& look, GameObject* parent = nullptr,
-                        std::string name = "Figure");
+dl::GameObject* BuildFigure(dl::Engine& e, const FigureLook& look, dl::GameObject* parent = nullptr,
+                            std::string name = "Figure");
 
 // Indexes match the weapon list of the weapon screen.
 enum class WeaponKind { kPistol = 0, kSmg = 1, kRifle = 2, kShotgun = 3, kSniper = 4 };
-GameObject* BuildWeapon(Engine& e, WeaponKind kind, GameObject* parent = nullptr);
+dl::GameObject* BuildWeapon(dl::Engine& e, WeaponKind kind, dl::GameObject* parent = nullptr);
 
 enum class PropKind { kCrate, kBarrel, kTree, kStreetLamp, kWreckedCar, kFence, kTombstone, kRock, kHouse };
-GameObject* BuildProp(Engine& e, PropKind kind, glm::vec3 position, float yawDegrees = 0.0f,
-                      GameObject* parent = nullptr);
+dl::GameObject* BuildProp(dl::Engine& e, PropKind kind, glm::vec3 position, float yawDegrees = 0.0f,
+                          dl::GameObject* parent = nullptr);
 
-}  // namespace dl
+}  // namespace art

@@ -1,9 +1,12 @@
-#include "platform/anim/FigureClips.h"
+#include "scenes/art/FigureClips.h"
 
 #include <array>
 #include <vector>
 
-namespace dl {
+namespace art {
+
+using namespace dl;
+
 namespace {
 
 constexpr const char* kBody = "Body";
@@ -112,4 +115,4 @@ ClipPtr FigureClip(FigureMotion motion) {
   return slot;
 }
 
-}  // namespace dl
+}  // namespace art

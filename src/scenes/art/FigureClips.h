@@ -6,7 +6,7 @@
 // a zombie's raised arms and stoop stay and the swing comes on top.
 #include "platform/anim/AnimationClip.h"
 
-namespace dl {
+namespace art {
 
 enum class FigureMotion {
   kIdle,    // "idle": breathing, loops every 2 s
@@ -18,6 +18,6 @@ enum class FigureMotion {
 };
 
 // One shared clip per motion (built on first use).
-ClipPtr FigureClip(FigureMotion motion);
+dl::ClipPtr FigureClip(FigureMotion motion);
 
-}  // namespace dl
+}  // namespace art

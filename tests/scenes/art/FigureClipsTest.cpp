@@ -4,11 +4,15 @@
 #include <string>
 
 #include "platform/anim/Animation.h"
-#include "platform/anim/FigureClips.h"
+#include "scenes/art/FigureClips.h"
 #include "platform/engine/Log.h"
 #include "support/EngineTest.h"
 
 namespace dl {
+
+using art::FigureClip;
+using art::FigureMotion;
+
 namespace {
 
 // The pivots of a built figure, with a zombie's stoop and raised arms as its rest pose.
