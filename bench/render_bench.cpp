@@ -2,7 +2,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
+
+#include "TriangleFloor.h"
 
 #include "core/GameDataAsset.h"
 #include "core/SceneNames.h"
@@ -46,7 +51,59 @@ Gl& SharedGl() {
   return *gl;
 }
 
-// The demo street (about 400 meshes, shadows, fog, particles and a HUD), drawn and finished.
+// Times frames of a loaded scene at 1280x720 (ticked on the fixed clock, drawn and finished),
+// then the same triangles drawn bare (see TriangleFloor.h) as the counter `vs_floor`.
+void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
+  const glm::ivec2 size{1280, 720};
+  // Draw a second of frames first: shaders compile, textures upload, still casters settle into
+  // the cached shadow map; then time the steady state.
+  for (int i = 0; i < 60; ++i) {
+    e.Tick(1.0f / 60);
+    gl.renderer->Draw(e, size);
+  }
+  glFinish();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  for (auto _ : state) {
+    e.Tick(1.0f / 60);
+    gl.renderer->Draw(e, size);
+    glFinish();
+  }
+  const double frameMs =
+      std::chrono::duration<double, std::milli>(Clock::now() - start).count() / std::max<int64_t>(state.iterations(), 1);
+  std::vector<dl::DrawRecord> draws;
+  gl.renderer->scene().RecordDraws(&draws);
+  e.Tick(1.0f / 60);
+  gl.renderer->Draw(e, size);
+  gl.renderer->scene().RecordDraws(nullptr);
+  bench::TriangleFloor floor;
+  std::string error;
+  if (!floor.Build(draws, size, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  floor.Draw();
+  glFinish();
+  const int floorRuns = std::max<int>(10, static_cast<int>(state.iterations()));
+  const auto floorStart = Clock::now();
+  for (int i = 0; i < floorRuns; ++i) {
+    floor.Draw();
+    glFinish();
+  }
+  const double floorMs = std::chrono::duration<double, std::milli>(Clock::now() - floorStart).count() / floorRuns;
+  const dl::SceneStats& s = gl.renderer->scene().stats();
+  state.counters["draws"] = gl.renderer->stats().drawCalls;
+  state.counters["tris"] = s.triangles;
+  state.counters["shadow_moving"] = s.shadows.movingCasters;
+  state.counters["floor_ms"] = floorMs;
+  state.counters["vs_floor"] = frameMs / floorMs;
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The renderer's test street (about 350 meshes, shadows, fog, particles and a HUD) at the
+// quality the game picks on software GL (no multisampling, the default shadow map), and with
+// 4x multisampling for comparison.
 void BM_DemoFrame(benchmark::State& state) {
   Gl& gl = SharedGl();
   if (!gl.renderer) {
@@ -57,28 +114,12 @@ void BM_DemoFrame(benchmark::State& state) {
   dl::Engine e;
   e.RegisterScene(dl::kRenderDemoScene, dl::BuildRenderDemoScene);
   e.LoadScene(dl::kRenderDemoScene);
-  e.Tick(1.0f / 60);
+  const int samplesBefore = gl.renderer->samples;
   gl.renderer->samples = static_cast<int>(state.range(0));
-  gl.renderer->scene().shadowMapSize = static_cast<int>(state.range(1));
-  // The first frame compiles shaders and uploads textures and glyphs; time the steady state.
-  gl.renderer->Draw(e, {1280, 720});
-  glFinish();
-  for (auto _ : state) {
-    e.Tick(1.0f / 60);
-    gl.renderer->Draw(e, {1280, 720});
-    glFinish();
-  }
-  state.counters["draws"] = gl.renderer->stats().drawCalls;
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  gl.renderer->samples = 4;
-  gl.renderer->scene().shadowMapSize = 2048;
+  TimeFrames(state, e, gl);
+  gl.renderer->samples = samplesBefore;
 }
-BENCHMARK(BM_DemoFrame)
-    ->ArgsProduct({{0, 4}, {1024, 2048}})
-    ->ArgNames({"msaa", "shadow"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_DemoFrame)->Arg(0)->Arg(4)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The game's main menu as a player first sees it (title, moon, skyline, buttons, the banner),
 // reached on the fixed clock from the first loading screen, then ticked and drawn each frame.

@@ -202,7 +202,7 @@ void SceneRenderer::DrawShadows(View& v) {
     casters_.push_back({it.mr, &it.model});
   }
   const float texel = 2.0f * r / static_cast<float>(shadowMapSize);
-  v.shadows = shadowPass_.Draw(v.lightViewProj, texel, casters_, meshes_, shadowMapSize);
+  v.shadows = shadowPass_.Draw(v.lightViewProj, texel, casters_, meshes_, shadowMapSize, record_);
   stats_.drawCalls += shadowPass_.stats().drawCalls;
   stats_.shadows = shadowPass_.stats();
 }
@@ -277,11 +277,11 @@ void SceneRenderer::DrawLit(const View& v, bool blended) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
-  for (const Item* it : list) DrawItem(*it);
+  for (const Item* it : list) DrawItem(*it, v.viewProj);
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawItem(const Item& it) {
+void SceneRenderer::DrawItem(const Item& it, const glm::mat4& viewProj) {
   const Material& mat = it.mr->material;
   lit_.Set("uModel", it.model);
   lit_.Set("uNormalMat", glm::mat3(glm::inverseTranspose(it.model)));
@@ -303,6 +303,7 @@ void SceneRenderer::DrawItem(const Item& it) {
   glFrontFace(mirrored ? GL_CCW : GL_CW);  // see Camera::ViewMatrix: the view mirrors Z
   const GpuMesh& mesh = *meshes_[static_cast<int>(it.mr->mesh)][it.detail];
   mesh.Draw();
+  if (record_) record_->push_back({it.mr->mesh, it.detail, viewProj * it.model, PrimitiveIsClosed(it.mr->mesh), !mirrored});
   stats_.triangles += mesh.indexCount() / 3;
   ++stats_.drawCalls;
 }

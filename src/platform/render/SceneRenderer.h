@@ -23,6 +23,15 @@ class MeshRenderer;
 class RenderWorld;
 class RenderSettings;
 
+// One mesh draw of a frame, for benchmarks that compare the frame with the bare triangles.
+struct DrawRecord {
+  PrimitiveKind kind;
+  int detail;
+  glm::mat4 clipFromObject;  // the pass's view-projection times the model
+  bool culled;               // back faces culled (closed meshes)
+  bool frontClockwise;       // the winding that faced the pass
+};
+
 struct SceneStats {
   int cameras = 0;
   int drawCalls = 0;
@@ -40,6 +49,8 @@ class SceneRenderer {
   // Draws into the bound framebuffer of `target` pixels. With no camera, clears to `emptyColor`.
   void Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyColor = {0.05f, 0.06f, 0.07f, 1.0f});
   const SceneStats& stats() const { return stats_; }
+  // While set, every mesh draw of the cameras' passes and of the shadow map is appended here.
+  void RecordDraws(std::vector<DrawRecord>* out) { record_ = out; }
 
   // Texels along a side of the shadow map (it covers about 60 m around the camera).
   int shadowMapSize = 1024;
@@ -73,7 +84,7 @@ class SceneRenderer {
   void DrawLit(const View& v, bool blended);
   void DrawSky(const View& v);
   void DrawParticles(RenderWorld& world, const View& v);
-  void DrawItem(const Item& it);
+  void DrawItem(const Item& it, const glm::mat4& viewProj);
 
   Shader lit_, sky_, particle_;
   PrimitiveMeshes meshes_;
@@ -86,6 +97,7 @@ class SceneRenderer {
   std::vector<const Item*> opaque_, blended_;
   std::vector<ShadowCaster> casters_;
   SceneStats stats_;
+  std::vector<DrawRecord>* record_ = nullptr;
   bool ready_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/ShadowPass.h"
 
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/SceneShaders.h"
 
 namespace dl {
@@ -80,7 +81,8 @@ bool ShadowPass::CacheIsValid(const glm::mat4& lightViewProj, const std::vector<
 }
 
 void ShadowPass::DrawCasters(const std::vector<ShadowCaster>& casters, bool cached, float texelWorld,
-                             const PrimitiveMeshes& meshes) {
+                             const PrimitiveMeshes& meshes, const glm::mat4& lightViewProj,
+                             std::vector<DrawRecord>* record) {
   for (const ShadowCaster& c : casters) {
     MeshRenderer& mr = *c.mr;
     if (cached != InCache(mr, generation_)) continue;
@@ -99,12 +101,13 @@ void ShadowPass::DrawCasters(const std::vector<ShadowCaster>& casters, bool cach
     glFrontFace(mirrored ? GL_CW : GL_CCW);
     depth_.Set("uModel", *c.model);
     meshes[static_cast<int>(kind)][detail]->Draw();
+    if (record) record->push_back({kind, detail, lightViewProj * *c.model, PrimitiveIsClosed(kind), mirrored});
     ++stats_.drawCalls;
   }
 }
 
 bool ShadowPass::Draw(const glm::mat4& lightViewProj, float texelWorld, const std::vector<ShadowCaster>& casters,
-                      const PrimitiveMeshes& meshes, int size) {
+                      const PrimitiveMeshes& meshes, int size, std::vector<DrawRecord>* record) {
   stats_ = {};
   if (!EnsureTargets(size)) return false;
   GLint prevFbo = 0;
@@ -130,7 +133,7 @@ bool ShadowPass::Draw(const glm::mat4& lightViewProj, float texelWorld, const st
     }
     glBindFramebuffer(GL_FRAMEBUFFER, cached_.fbo);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawCasters(casters, true, texelWorld, meshes);
+    DrawCasters(casters, true, texelWorld, meshes, lightViewProj, record);
     cachedLightViewProj_ = lightViewProj;
     cacheValid_ = true;
     stats_.cacheRedrawn = true;
@@ -143,7 +146,7 @@ bool ShadowPass::Draw(const glm::mat4& lightViewProj, float texelWorld, const st
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
     glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-    DrawCasters(casters, false, texelWorld, meshes);
+    DrawCasters(casters, false, texelWorld, meshes, lightViewProj, record);
     sampled_ = frame_.tex;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -19,6 +19,7 @@
 namespace dl {
 
 class MeshRenderer;
+struct DrawRecord;
 
 // GPU meshes of every primitive kind at every detail level.
 using PrimitiveMeshes = std::array<std::array<std::unique_ptr<GpuMesh>, kPrimitiveDetailLevels>, kPrimitiveKindCount>;
@@ -47,7 +48,7 @@ class ShadowPass {
   // Draws the map for this frame; leaves the caller's framebuffer bound. False when no map
   // can be had (then draw without shadows).
   bool Draw(const glm::mat4& lightViewProj, float texelWorld, const std::vector<ShadowCaster>& casters,
-            const PrimitiveMeshes& meshes, int size);
+            const PrimitiveMeshes& meshes, int size, std::vector<DrawRecord>* record = nullptr);
   // The depth texture to sample (compare mode set), valid after a successful Draw.
   GLuint texture() const { return sampled_; }
   int size() const { return size_; }
@@ -60,7 +61,7 @@ class ShadowPass {
   bool EnsureTargets(int size);
   bool CacheIsValid(const glm::mat4& lightViewProj, const std::vector<ShadowCaster>& casters) const;
   void DrawCasters(const std::vector<ShadowCaster>& casters, bool cached, float texelWorld,
-                   const PrimitiveMeshes& meshes);
+                   const PrimitiveMeshes& meshes, const glm::mat4& lightViewProj, std::vector<DrawRecord>* record);
 
   Shader depth_;
   Target cached_, frame_;
