@@ -1,6 +1,7 @@
 // Frame cost of the renderer at 1280x720 offscreen (software GL on machines without a GPU).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,6 +52,12 @@ Gl& SharedGl() {
   return *gl;
 }
 
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 // Times frames of a loaded scene at 1280x720 (ticked on the fixed clock, drawn and finished),
 // then the same triangles drawn bare (see TriangleFloor.h) as the counter `vs_floor`.
 void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
@@ -64,13 +71,15 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   glFinish();
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     e.Tick(1.0f / 60);
     gl.renderer->Draw(e, size);
     glFinish();
   }
-  const double frameMs =
-      std::chrono::duration<double, std::milli>(Clock::now() - start).count() / std::max<int64_t>(state.iterations(), 1);
+  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+  const double frameCpuMs = (ProcessCpuMs() - cpuStart) / frames;
   std::vector<dl::DrawRecord> draws;
   gl.renderer->scene().RecordDraws(&draws);
   e.Tick(1.0f / 60);
@@ -86,17 +95,23 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   glFinish();
   const int floorRuns = std::max<int>(10, static_cast<int>(state.iterations()));
   const auto floorStart = Clock::now();
+  const double floorCpuStart = ProcessCpuMs();
   for (int i = 0; i < floorRuns; ++i) {
     floor.Draw();
     glFinish();
   }
   const double floorMs = std::chrono::duration<double, std::milli>(Clock::now() - floorStart).count() / floorRuns;
+  const double floorCpuMs = (ProcessCpuMs() - floorCpuStart) / floorRuns;
   const dl::SceneStats& s = gl.renderer->scene().stats();
   state.counters["draws"] = gl.renderer->stats().drawCalls;
   state.counters["tris"] = s.triangles;
   state.counters["shadow_moving"] = s.shadows.movingCasters;
   state.counters["floor_ms"] = floorMs;
   state.counters["vs_floor"] = frameMs / floorMs;
+  // The same in CPU time of every thread (the driver's rasterizer threads too): steadier than
+  // wall time on a machine busy with other work.
+  state.counters["cpu_ms"] = frameCpuMs;
+  state.counters["cpu_vs_floor"] = frameCpuMs / floorCpuMs;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -46,6 +47,7 @@ bool SceneRenderer::Init(std::string* error) {
   if (ready_) return true;
   if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
   if (!shadowPass_.Init(error)) return false;
+  if (!prepass_.Build(shaders::kPrepassVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!particle_.Build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
   for (int k = 0; k < kPrimitiveKindCount; ++k) {
@@ -107,6 +109,7 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyCol
 }
 
 void SceneRenderer::DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 target) {
+  prepassDone_ = false;
   View v = SetUpView(cam, world, target);
   Collect(cam, world, v);
   DrawShadows(v);
@@ -247,12 +250,37 @@ void SceneRenderer::DrawSky(const View& v) {
   glDepthFunc(GL_LESS);
 }
 
+void SceneRenderer::DrawDepthPrepass(const View& v) {
+  if (opaque_.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glCullFace(GL_BACK);
+  prepass_.Use();
+  prepass_.Set("uViewProj", v.viewProj);
+  for (const Item* it : opaque_) {
+    const bool mirrored = glm::determinant(glm::mat3(it->model)) < 0.0f;
+    if (PrimitiveIsClosed(it->mr->mesh))
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    prepass_.Set("uModel", it->model);
+    meshes_[static_cast<int>(it->mr->mesh)][it->detail]->Draw();
+    ++stats_.drawCalls;
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  prepassDone_ = true;
+}
+
 void SceneRenderer::DrawLit(const View& v, bool blended) {
   const std::vector<const Item*>& list = blended ? blended_ : opaque_;
   if (list.empty()) return;
   const RenderSettings& rs = *v.settings;
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  glDepthFunc(prepassDone_ && !blended ? GL_LEQUAL : GL_LESS);
   lit_.Use();
   lit_.Set("uViewProj", v.viewProj);
   lit_.Set("uLightViewProj", v.lightViewProj);

@@ -81,12 +81,13 @@ class SceneRenderer {
   void Collect(const Camera& cam, RenderWorld& world, const View& v);
   void DrawShadows(View& v);
   void Clear(const Camera& cam, const View& v);
+  void DrawDepthPrepass(const View& v);
   void DrawLit(const View& v, bool blended);
   void DrawSky(const View& v);
   void DrawParticles(RenderWorld& world, const View& v);
   void DrawItem(const Item& it, const glm::mat4& viewProj);
 
-  Shader lit_, sky_, particle_;
+  Shader lit_, prepass_, sky_, particle_;
   PrimitiveMeshes meshes_;
   ShadowPass shadowPass_;
   TextureCache textures_;
@@ -99,6 +100,7 @@ class SceneRenderer {
   SceneStats stats_;
   std::vector<DrawRecord>* record_ = nullptr;
   bool ready_ = false;
+  bool prepassDone_ = false;
 };
 
 }  // namespace dl

@@ -15,6 +15,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
+invariant gl_Position;  // the depth pre-pass must land on exactly the same depths
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
@@ -50,7 +51,7 @@ uniform bool uShadows;
 
 float Shadow(vec3 n, vec3 l) {
   if (!uShadows) return 1.0;
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  vec3 p = vLightPos.xyz * 0.5 + 0.5;  // the light's projection is orthographic: w is 1
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0006);
   // One look-up: the linear filter compares the four nearest texels and blends the results.
@@ -71,10 +72,11 @@ void main() {
     float sh = ndl > 0.0 ? Shadow(n, l) : 0.0;
     vec3 v = normalize(uCamPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 120.0, uSmooth)) * uSmooth * 0.5;
+    float spec = uSmooth > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 120.0, uSmooth)) * uSmooth * 0.5 : 0.0;
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     // A touch of rim light keeps dark figures readable against a dark ground.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
+    float f = 1.0 - max(dot(n, v), 0.0);
+    float rim = f * f * f * 0.25;
     col = base.rgb * (amb * (1.0 + rim) + uLightColor * ndl * sh) + uLightColor * spec * sh + uEmission;
     float d = length(uCamPos - vWorld) * uFogDensity;
     col = mix(uFogColor, col, exp(-d * d));
@@ -82,6 +84,18 @@ void main() {
   // Soft shoulder instead of a hard clip for lamps and flashes.
   col = col / (1.0 + max(col - 0.8, 0.0));
   oColor = vec4(pow(max(col, 0.0), vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+// The camera's depth pre-pass: the lit vertex shader's position, computed the same way.
+inline constexpr const char* kPrepassVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * w;
 }
 )";
 
