@@ -23,11 +23,18 @@ AudioClip::Pcm AudioClip::PcmAt(int rate) const {
     return Pcm(Pcm(), &samples);
   }
   if (rate <= 0) rate = sampleRate;
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!rendered_ || renderedRate_ != rate) {
-    rendered_ = std::make_shared<const std::vector<int16_t>>(render(rate));
-    renderedRate_ = rate;
-  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  // Another thread rendering this clip: wait for it rather than render twice.
+  done_.wait(lock, [&] { return renderingRate_ == 0; });
+  if (rendered_ && renderedRate_ == rate) return rendered_;
+  renderingRate_ = rate;
+  lock.unlock();  // ReadyAt() must not wait for a render
+  Pcm pcm = std::make_shared<const std::vector<int16_t>>(render(rate));
+  lock.lock();
+  rendered_ = std::move(pcm);
+  renderedRate_ = rate;
+  renderingRate_ = 0;
+  done_.notify_all();
   return rendered_;
 }
 

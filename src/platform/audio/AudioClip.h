@@ -6,6 +6,7 @@
 // PCM at any rate when it is first asked for (on a worker, see ClipRenderQueue), so a run
 // that never plays it (headless, tests) never pays for it, and a device gets it at its own
 // rate without resampling. Its length is known before it is rendered.
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,8 @@ struct AudioClip {
 
  private:
   mutable std::mutex mutex_;
+  mutable std::condition_variable done_;
+  mutable int renderingRate_ = 0;  // a render under way, outside the lock
   mutable int renderedRate_ = 0;
   mutable Pcm rendered_;
 };
