@@ -1,10 +1,14 @@
 #include "combat/EnemyHandler.h"
 
 #include "core/GameManager.h"
+#include "menus/LevelCoinReward.h"
 #include "platform/engine/Log.h"
 
 void EnemyHandler::Awake() {
-  if (!instance) instance = this;
+  if (instance) return;
+  instance = this;
+  // The level-end panels pay for the registered handler's zombie kills; none once it is gone.
+  SetLevelKillCount([] { return instance ? instance->enemykiled : 0; });
 }
 
 void EnemyHandler::Start() {

@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
-#include "combat/EnemyHandler.h"
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
+
+namespace {
+LevelKillCount& KillCount() {
+  static LevelKillCount count;
+  return count;
+}
+}  // namespace
+
+void SetLevelKillCount(LevelKillCount count) {
+  KillCount() = std::move(count);
+}
 
 int32_t AddLevelCoins(GameData& data, int32_t zombiesKilled) {
   const int64_t reward = static_cast<int64_t>(std::max<int32_t>(zombiesKilled, 0)) * kCoinsPerZombie;
@@ -16,7 +27,8 @@ int32_t AddLevelCoins(GameData& data, int32_t zombiesKilled) {
 }
 
 void PayLevelCoins(const dl::Handle<dl::Text>& label) {
-  const int32_t balance = AddLevelCoins(*GameManager::Instance->Gdata, EnemyHandler::instance->enemykiled);
+  const LevelKillCount& kills = KillCount();
+  const int32_t balance = AddLevelCoins(*GameManager::Instance->Gdata, kills ? kills() : 0);
   if (dl::Text* t = label.Get()) t->text = std::to_string(balance);
   PersistentDataManager::instance->SaveData();
 }

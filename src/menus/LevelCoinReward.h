@@ -3,6 +3,7 @@
 // The balance is a 32-bit number; a reward that would carry it past the largest value stops
 // there instead of wrapping round to a negative balance.
 #include <cstdint>
+#include <functional>
 
 #include "core/GameData.h"
 #include "platform/ui/Text.h"
@@ -12,6 +13,12 @@ inline constexpr int32_t kCoinsPerZombie = 50;
 // Adds the reward for `zombiesKilled` (negative counts pay nothing) and returns the new balance.
 int32_t AddLevelCoins(GameData& data, int32_t zombiesKilled);
 
-// The level-end panels' reward: pays for the level's zombie kills (EnemyHandler), shows the whole
-// balance in `label` and saves the record.
+// Where the level-end panels read the zombie kills they pay for. The level's kill counter fills it
+// (combat's EnemyHandler sets it when it registers); the menus never reach into combat themselves.
+// Left empty, a level pays nothing.
+using LevelKillCount = std::function<int32_t()>;
+void SetLevelKillCount(LevelKillCount count);
+
+// The level-end panels' reward: pays for the level's zombie kills (the kill count above), shows the
+// whole balance in `label` and saves the record.
 void PayLevelCoins(const dl::Handle<dl::Text>& label);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/AdSdk.h"
 #include "platform/ads/Playback.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -278,6 +279,7 @@ AdNetworkA::~AdNetworkA() = default;
 AdNetworkA& AdNetworkA::Get(Engine& engine) {
   auto& sdk = engine.GetSystem<AdNetworkA>();
   sdk.state_->engine = &engine;
+  OfferAdScriptCommands();
   return sdk;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ads/AdSdk.h"
 #include "platform/ads/Playback.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -216,6 +217,7 @@ AdNetworkB::~AdNetworkB() = default;
 AdNetworkB& AdNetworkB::Get(Engine& engine) {
   auto& sdk = engine.GetSystem<AdNetworkB>();
   sdk.state_->engine = &engine;
+  OfferAdScriptCommands();
   return sdk;
 }
 

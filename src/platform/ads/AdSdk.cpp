@@ -4,6 +4,7 @@
 #include "platform/ads/AdNetworkB.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/ScriptCommands.h"
 
 namespace dl::ads {
 
@@ -39,6 +40,29 @@ bool PressAdClose(Engine& engine) {
   if (a && !a->Fullscreen().empty()) return a->PressClose();
   Log::Write("adsdk: close pressed with no ad showing");
   return false;
+}
+
+namespace {
+// The player presses the close (skip) button of the full-screen ad. Waits while the button is not
+// offered yet, holding back the lines after it; with no ad on screen it only says so.
+ScriptStep AdClose(ScriptCall& call) {
+  const AdScreenModel screen = QueryAdScreen(call.engine);
+  if (!screen.covered()) {
+    call.Log("ad-close: no ad is showing");
+    return ScriptStep::Done;
+  }
+  if (!screen.fullscreen.back().closable || !PressAdClose(call.engine)) return ScriptStep::RetryNextFrame;
+  call.Log("ad-close");
+  return ScriptStep::Done;
+}
+}  // namespace
+
+void OfferAdScriptCommands() {
+  static const bool offered = [] {
+    SharedScriptCommands().Register("ad-close", {0, false, "ad-close", AdClose});
+    return true;
+  }();
+  (void)offered;
 }
 
 }  // namespace dl::ads

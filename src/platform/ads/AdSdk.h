@@ -32,4 +32,8 @@ AdRect BannerRect(const BannerModel& banner, float screenW, float screenH, float
 // no ad shows or its button is not offered yet. Backs the "ad-close" script command.
 bool PressAdClose(Engine& engine);
 
+// Offers the "ad-close" command to every input script (once; each network does it when it
+// starts, so a program that shows ads can close them from a script).
+void OfferAdScriptCommands();
+
 }  // namespace dl::ads

@@ -12,7 +12,9 @@
 #include "platform/ads/AdSimSettings.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/app/HeadlessDemo.h"
+#include "platform/app/HelpText.h"
 #include "platform/app/WindowFocus.h"
+#include "platform/app/WindowedRun.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -28,16 +30,6 @@
 
 namespace dl {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: deadline [options]\n"
-    "  --headless            run without a window, GL or audio device, on a fixed 1/60 s clock\n"
-    "  --seconds N           headless: play N seconds of game time, then quit normally\n"
-    "  --script FILE         play timed inputs from FILE (tap, back, fire, list, ...)\n"
-    "  --trace               print each scene load and log line with its game time\n"
-    "  --data-dir DIR        keep saved progress and settings in DIR\n"
-    "  --ad-sim PATH=VALUE   change a simulated ad network's behaviour (repeatable), e.g.\n"
-    "                        --ad-sim unity.placements.rewardedVideo.outcome=skipped\n";
 
 bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
@@ -59,10 +51,10 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      std::fputs(DisplayOptionsHelp(), stdout);
-      for (const auto& f : config.flags)
-        std::printf("  %-21s %s\n", (f.name + (f.takesValue ? " VALUE" : "")).c_str(), f.help.c_str());
+      std::fputs(HelpText(config).c_str(), stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("%s %s\n", config.programName.c_str(), config.version.c_str());
       return 0;
     } else if (arg == "--headless") {
       out.headless = true;
@@ -124,6 +116,8 @@ void RunHeadless(Engine& engine, const AppOptions& options) {
 }
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
+  const auto content =
+      FindContentDir(config.programName, config.contentEnvVar, ExecutablePath(), config.contentMarker);
   // Display options first; the rest go through ParseArgs.
   DisplayOptions display;
   const DisplayParseResult dp = ParseDisplayOptions(argc, argv, display);
@@ -159,6 +153,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     std::fflush(stdout);
   }
 
+  if (options.trace) Log::Write("content from " + content.string());
   OpenStores(options);
   display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
   // Headless and screenshot runs never open an audio device.
@@ -198,23 +193,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     } else if (demo) {
       exitCode = RunDemo(engine, display, options, demoFolder);
     } else if (!options.headless) {
-      std::string error;
-      auto window = GameDisplay::Open(display, config.title, false, &error);
-      if (!window) {
-        std::fprintf(stderr, "deadline: cannot open a window: %s (try --headless)\n", error.c_str());
-        exitCode = 1;
-      } else {
-        engine.GetSystem<PrefsSystem>();
-        engine.GetSystem<DeviceServices>().UseSystemBrowser();  // a player's links open for real
-        std::string padError;
-        if (!StartSdlGameControllers(&padError)) Log::Write("input: no game controllers: " + padError);
-        WindowFocus& focus = engine.GetSystem<WindowFocus>();
-        focus.AttachToWindow();
-        RunWindowedLoop(engine, *window, [&](const SDL_Event& e) {
-          focus.HandleSdlEvent(engine, e);
-          FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
-        });
-      }
+      exitCode = RunWindowed(engine, display, config);
     } else {
       RunHeadless(engine, options);
     }

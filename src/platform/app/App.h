@@ -14,6 +14,9 @@ struct AppFlag {
   std::string name;  // "--ad-config"
   bool takesValue = false;
   std::string help;
+  // In --help: after the player's options, with the options for testing.
+  bool forTesting = false;
+  std::string valueName = "VALUE";  // "N" in "--level N"
   // Runs while the command line is read, before the engine exists. Return a negative number to
   // go on, or an exit code to stop the program at once (a flag that does its job and exits).
   std::function<int(const std::string& value)> onSeen;
@@ -21,6 +24,15 @@ struct AppFlag {
 
 struct AppConfig {
   std::string title = "Deadline";
+  std::string programName = "deadline";  // in --help and --version
+  std::string version = "0";
+  // The content folder: $contentEnvVar, the source tree for the build tree's own program, else
+  // share/<programName> beside the program or in $XDG_DATA_DIRS (see FindContentDir); a
+  // folder counts when it holds contentMarker.
+  std::string contentEnvVar = "DEADLINE_CONTENT_DIR";
+  std::string contentMarker;
+  // The window's icon: size x size RGBA pixels, top row first.
+  std::function<std::vector<unsigned char>(int size)> icon;
   std::string firstScene;
   std::function<void(Engine&)> registerScenes;
   std::vector<AppFlag> flags;

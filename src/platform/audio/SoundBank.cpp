@@ -1,6 +1,7 @@
 #include "platform/audio/SoundBank.h"
 
 #include "platform/audio/Synth.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/StoredJson.h"
@@ -8,7 +9,7 @@
 namespace dl {
 
 std::filesystem::path SoundBank::DefaultPath() {
-  return std::filesystem::path(DEADLINE_CONTENT_DIR) / "sounds.json";
+  return ContentPath("sounds.json");
 }
 
 SoundBank SoundBank::LoadFile(const std::filesystem::path& path) {

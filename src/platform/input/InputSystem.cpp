@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/PointerCapture.h"
 #include "platform/input/ScriptPlayer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -19,27 +20,74 @@ constexpr float kMouseAxisScale = 0.1f;
 using K = InputSource::Kind;
 }  // namespace
 
-InputSystem::InputSystem() {
-  MapButton("Fire1", {K::Mouse, static_cast<int>(MouseButton::Left)});
-  MapButton("Fire1", {K::Key, static_cast<int>(Key::LeftCtrl)});
+InputSystem::InputSystem() : commands_(&SharedScriptCommands()) {
   MapButton("Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)});
   MapButton("Fire1", {K::Touch, 0});
   MapButton("Fire1", {K::Scripted, kScriptFire});
   MapButton("Back", {K::Key, static_cast<int>(Key::Escape)});
   MapButton("Back", {K::Pad, static_cast<int>(PadButton::Back)});
   MapButton("Back", {K::Scripted, kScriptBack});
+  MapButton("Reload", {K::Pad, static_cast<int>(PadButton::X)});
+  MapButton("Run", {K::Pad, static_cast<int>(PadButton::LeftStick)});
+  MapButton("Pause", {K::Pad, static_cast<int>(PadButton::Start)});
   RegisterBuiltinScriptCommands(commands_);
 }
 
 InputSystem::~InputSystem() = default;
 
 void InputSystem::MapButton(std::string name, InputSource source) {
-  for (auto& b : buttons_)
-    if (b.name == name) {
-      b.sources.push_back(source);
-      return;
-    }
-  buttons_.push_back({std::move(name), {source}});
+  auto it = std::find_if(mapped_.begin(), mapped_.end(), [&](const VirtualButton& b) { return b.name == name; });
+  if (it != mapped_.end())
+    it->sources.push_back(source);
+  else
+    mapped_.push_back({std::move(name), {source}});
+  RebuildButtons();
+}
+
+void InputSystem::SetBindings(const InputBindings& bindings) {
+  if (bindings == bindings_) return;
+  bindings_ = bindings;
+  RebuildButtons();
+}
+
+namespace {
+// The virtual button each bound action feeds (moving and looking are axes).
+constexpr std::pair<const char*, const char*> kActionButtons[] = {
+    {"fire", "Fire1"}, {"reload", "Reload"}, {"run", "Run"}, {"pause", "Pause"}};
+
+InputSource SourceOf(const Binding& b) {
+  return b.kind == Binding::Kind::Mouse ? InputSource{K::Mouse, b.code} : InputSource{K::Key, b.code};
+}
+}  // namespace
+
+void InputSystem::RebuildButtons() {
+  buttons_ = mapped_;
+  for (const auto& [action, button] : kActionButtons) {
+    auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](const VirtualButton& b) { return b.name == button; });
+    if (it == buttons_.end()) it = buttons_.insert(buttons_.end(), VirtualButton{button, {}});
+    for (const Binding& k : bindings_.Get(action).keys)
+      if (k.bound()) it->sources.push_back(SourceOf(k));
+  }
+}
+
+float InputSystem::HeldAxis(std::string_view action) const {
+  for (const Binding& k : bindings_.Get(action).keys)
+    if (k.bound())
+      if (const State* s = SourceState(SourceOf(k)); s && s->held) return 1.0f;
+  return 0.0f;
+}
+
+// While an options screen waits for a new key, the press is its alone.
+bool InputSystem::Captured(const Event& ev) {
+  if (!capturing_ || !ev.down) return false;
+  if (ev.type == Event::Type::Key && static_cast<Key>(ev.code) != Key::Unknown)
+    captured_ = Binding::OfKey(static_cast<Key>(ev.code));
+  else if (ev.type == Event::Type::Mouse)
+    captured_ = Binding::OfMouse(static_cast<MouseButton>(ev.code));
+  else
+    return false;
+  capturing_ = false;
+  return true;
 }
 
 // --- Feeding ----------------------------------------------------------------------------------
@@ -103,10 +151,12 @@ bool InputSystem::PressBack() { return Press(kScriptBack, "Back"); }
 bool InputSystem::PressFire() { return Press(kScriptFire, "Fire1"); }
 
 void InputSystem::Apply(Engine& engine, const Event& ev) {
+  if (Captured(ev)) return;
   UiSystem& ui = engine.GetSystem<UiSystem>();
   switch (ev.type) {
     case Event::Type::Key: {
       keys_[static_cast<size_t>(ev.code)].Set(ev.down);
+      if (ev.down) MenuKey(engine, static_cast<Key>(ev.code));
       break;
     }
     case Event::Type::Mouse: {
@@ -125,12 +175,14 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
     case Event::Type::Move:
       mousePos_ = ev.pos;
       mouseDelta_ += ev.delta;
+      if (!PointerCaptured(engine)) ui.PointerMove(ev.pos);
       break;
     case Event::Type::Wheel:
       wheel_ += ev.value;
       break;
     case Event::Type::Pad:
       pad_[static_cast<size_t>(ev.code)].Set(ev.down);
+      if (ev.down) MenuPadButton(engine, static_cast<PadButton>(ev.code));
       break;
     case Event::Type::Axis: {
       const size_t i = static_cast<size_t>(ev.code);
@@ -174,6 +226,60 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
       break;
     case Event::Type::Press:
       scripted_[static_cast<size_t>(ev.code)].Set(true);
+      break;
+  }
+}
+
+// Arrows, Enter and Space drive the menus while the player is not looking around in a level.
+// While a text field is being typed into, Space and the side arrows belong to the text.
+void InputSystem::MenuKey(Engine& engine, Key key) {
+  if (PointerCaptured(engine)) return;
+  UiSystem& ui = engine.GetSystem<UiSystem>();
+  const bool typing = ui.focused() != nullptr;
+  switch (key) {
+    case Key::Up:
+      ui.Navigate(NavDirection::Up);
+      break;
+    case Key::Down:
+      ui.Navigate(NavDirection::Down);
+      break;
+    case Key::Left:
+      if (!typing) ui.Navigate(NavDirection::Left);
+      break;
+    case Key::Right:
+      if (!typing) ui.Navigate(NavDirection::Right);
+      break;
+    case Key::Return:
+      ui.Submit();
+      break;
+    case Key::Space:
+      if (!typing) ui.Submit();
+      break;
+    default:
+      break;
+  }
+}
+
+void InputSystem::MenuPadButton(Engine& engine, PadButton button) {
+  if (PointerCaptured(engine)) return;
+  UiSystem& ui = engine.GetSystem<UiSystem>();
+  switch (button) {
+    case PadButton::DpadUp:
+      ui.Navigate(NavDirection::Up);
+      break;
+    case PadButton::DpadDown:
+      ui.Navigate(NavDirection::Down);
+      break;
+    case PadButton::DpadLeft:
+      ui.Navigate(NavDirection::Left);
+      break;
+    case PadButton::DpadRight:
+      ui.Navigate(NavDirection::Right);
+      break;
+    case PadButton::A:
+      ui.Submit();
+      break;
+    default:
       break;
   }
 }
@@ -258,21 +364,21 @@ bool InputSystem::GetButtonUp(std::string_view name) const {
 }
 
 float InputSystem::GetAxis(std::string_view name) const {
-  auto key = [this](Key k) { return GetKey(k) ? 1.0f : 0.0f; };
   float v = 0.0f;
   if (name == "Horizontal") {
-    v = key(Key::D) + key(Key::Right) - key(Key::A) - key(Key::Left) + axes_[Idx(PadAxis::LeftX)];
+    v = HeldAxis("moveRight") - HeldAxis("moveLeft") + axes_[Idx(PadAxis::LeftX)];
   } else if (name == "Vertical") {
-    v = key(Key::W) + key(Key::Up) - key(Key::S) - key(Key::Down) - axes_[Idx(PadAxis::LeftY)];
+    v = HeldAxis("moveForward") - HeldAxis("moveBack") - axes_[Idx(PadAxis::LeftY)];
   } else if (name == "Mouse X") {
     return mouseDelta_.x * kMouseAxisScale * look_.mouseSensitivity;
   } else if (name == "Mouse Y") {
     return (look_.invertMouseY ? mouseDelta_.y : -mouseDelta_.y) * kMouseAxisScale * look_.mouseSensitivity;
   } else if (name == "Pad Look X") {
-    return axes_[Idx(PadAxis::RightX)];
+    v = axes_[Idx(PadAxis::RightX)] + HeldAxis("lookRight") - HeldAxis("lookLeft");
   } else if (name == "Pad Look Y") {
-    const float y = axes_[Idx(PadAxis::RightY)];  // SDL: down is positive
-    return look_.invertPadY ? y : -y;
+    // SDL: down is positive. The look keys follow the pad's inversion.
+    const float y = axes_[Idx(PadAxis::RightY)] + HeldAxis("lookDown") - HeldAxis("lookUp");
+    v = look_.invertPadY ? y : -y;
   }
   return std::clamp(v, -1.0f, 1.0f);
 }

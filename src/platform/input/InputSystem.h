@@ -5,13 +5,19 @@
 // next frame (PreUpdate), so "went down this frame" holds for that whole frame and a press and
 // release between two frames still counts as one press.
 //
-// Virtual buttons:
-//   "Fire1": left mouse button, left Ctrl, the pad's right trigger, a touch, the script's `fire`;
-//   "Back":  Escape (a phone's back key arrives as Escape), the pad's Back button, the script's `back`.
-// Axes: "Horizontal", "Vertical" (WASD, arrows, left stick), "Mouse X", "Mouse Y" (mouse motion
+// Virtual buttons (keys from the player's bindings, InputBindings; pad and touch fixed):
+//   "Fire1":  the fire keys (left mouse button, left Ctrl), the pad's right trigger, a touch, the
+//             script's `fire`;
+//   "Reload": the reload key (R), the pad's X;  "Run": the run key (left Shift), the left stick press;
+//   "Pause":  the pause keys (Escape, P), the pad's Start;
+//   "Back":   Escape (a phone's back key arrives as Escape), the pad's Back button, the script's `back`.
+// Axes: "Horizontal", "Vertical" (the move keys, left stick), "Mouse X", "Mouse Y" (mouse motion
 // this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
-// "Pad Look X", "Pad Look Y" (the right stick, -1..1, a rate; up is positive unless pad Y is
-// inverted). The look settings come from the player's settings (the app keeps them current).
+// "Pad Look X", "Pad Look Y" (the right stick and the look keys, -1..1, a rate; up is positive
+// unless pad Y is inverted). The look settings and bindings come from the player's settings
+// (the app keeps them current).
+// Menus: arrows and the D-pad move the UI's focus, Enter, Space and the pad's A press it, mouse
+// motion lights up what it is over (not while the pointer is captured for looking around).
 //
 //   auto& input = engine.GetSystem<dl::InputSystem>();
 //   if (input.BackDown()) OpenPause();
@@ -21,11 +27,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/engine/System.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputCodes.h"
 #include "platform/input/ScriptCommands.h"
 
@@ -98,8 +107,20 @@ class InputSystem : public System {
   void SetLookSettings(const LookSettings& look) { look_ = look; }
   const LookSettings& lookSettings() const { return look_; }
 
-  // Adds a control to a virtual button (a new name makes a new button).
+  // Adds a control to a virtual button (a new name makes a new button). It stays when the
+  // bindings change.
   void MapButton(std::string name, InputSource source);
+
+  // The player's keys for the in-level actions (the defaults until set).
+  void SetBindings(const InputBindings& bindings);
+  const InputBindings& bindings() const { return bindings_; }
+
+  // An options screen waiting for "press the new key": the next key or mouse-button press goes
+  // to TakeCapturedPress alone (no virtual button, menu or UI sees it).
+  void CaptureNextPress() { capturing_ = true, captured_.reset(); }
+  void CancelCapture() { capturing_ = false, captured_.reset(); }
+  bool capturing() const { return capturing_; }
+  std::optional<Binding> TakeCapturedPress() { return std::exchange(captured_, std::nullopt); }
 
   // --- Headless scripts ---------------------------------------------------------------------
   ScriptCommandRegistry& scriptCommands() { return commands_; }
@@ -142,9 +163,14 @@ class InputSystem : public System {
     return static_cast<size_t>(e);
   }
   void Apply(Engine& engine, const Event& ev);
+  void MenuKey(Engine& engine, Key key);
+  void MenuPadButton(Engine& engine, PadButton button);
   bool Press(size_t scripted, const char* button);
   const State* SourceState(const InputSource& s) const;
   const VirtualButton* FindButton(std::string_view name) const;
+  void RebuildButtons();
+  float HeldAxis(std::string_view action) const;
+  bool Captured(const Event& ev);
 
   std::array<State, CountOf<Key>()> keys_{};
   std::array<State, CountOf<MouseButton>()> mouse_{};
@@ -161,6 +187,10 @@ class InputSystem : public System {
   std::vector<Event> queue_;
   bool applying_ = false;  // inside PreUpdate: presses land in this frame
   std::vector<VirtualButton> buttons_;
+  std::vector<VirtualButton> mapped_;  // MapButton's controls, kept across binding changes
+  InputBindings bindings_ = InputBindings::Defaults();
+  bool capturing_ = false;
+  std::optional<Binding> captured_;
   ScriptCommandRegistry commands_;
   std::unique_ptr<ScriptPlayer> script_;
 };

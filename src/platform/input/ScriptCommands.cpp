@@ -1,6 +1,7 @@
 #include "platform/input/ScriptCommands.h"
 
-#include "platform/ads/AdSdk.h"
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -20,13 +21,21 @@ void ScriptCommandRegistry::Register(std::string name, ScriptCommand command) {
 
 const ScriptCommand* ScriptCommandRegistry::Find(std::string_view name) const {
   auto it = commands_.find(name);
-  return it == commands_.end() ? nullptr : &it->second;
+  if (it != commands_.end()) return &it->second;
+  return fallback_ ? fallback_->Find(name) : nullptr;
 }
 
 std::vector<std::string> ScriptCommandRegistry::Names() const {
-  std::vector<std::string> out;
+  std::vector<std::string> out = fallback_ ? fallback_->Names() : std::vector<std::string>{};
   for (const auto& [name, cmd] : commands_) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
+}
+
+ScriptCommandRegistry& SharedScriptCommands() {
+  static ScriptCommandRegistry shared;
+  return shared;
 }
 
 namespace {
@@ -70,20 +79,6 @@ ScriptStep List(ScriptCall& call) {
   return ScriptStep::Done;
 }
 
-// The player presses the close (skip) button of the full-screen ad. Waits while the button is not
-// offered yet, holding back the lines after it; with no ad on screen it only says so.
-ScriptStep AdClose(ScriptCall& call) {
-  const ads::AdScreenModel screen = ads::QueryAdScreen(call.engine);
-  if (!screen.covered()) {
-    call.Log("ad-close: no ad is showing");
-    return ScriptStep::Done;
-  }
-  if (!screen.fullscreen.back().closable || !ads::PressAdClose(call.engine))
-    return ScriptStep::RetryNextFrame;
-  call.Log("ad-close");
-  return ScriptStep::Done;
-}
-
 ScriptStep Type(ScriptCall& call) {
   const std::string& name = call.line.args[0];
   InputField* field = call.engine.GetSystem<UiSystem>().FindInputField(name);
@@ -107,7 +102,6 @@ void RegisterBuiltinScriptCommands(ScriptCommandRegistry& r) {
              {0, false, "fire", [](ScriptCall& c) { return Press(c, &InputSystem::PressFire, "fire"); }});
   r.Register("list", {0, false, "list", List});
   r.Register("type", {1, true, "type <ObjectName> <text>", Type});
-  r.Register("ad-close", {0, false, "ad-close", AdClose});
   r.Register("quit", {0, false, "quit", [](ScriptCall& c) {
                         c.Log("quit");
                         c.engine.Quit();

@@ -1,6 +1,8 @@
 #pragma once
 // The commands a headless input script can use. The built-in ones (tap, back, fire, list, type,
-// quit) are registered by the input system; other modules add theirs before the script loads:
+// quit) are registered by the input system; other modules add theirs before the script loads,
+// to one input system or, for a command every script may use, to the shared registry (the ad
+// SDK adds "ad-close" there when it starts):
 //
 //   input.scriptCommands().Register("adclose", {0, false, "adclose", [](dl::ScriptCall& call) {
 //     ...; return dl::ScriptStep::Done; }});
@@ -48,16 +50,25 @@ struct ScriptCommand {
 
 class ScriptCommandRegistry {
  public:
+  // `fallback` answers the names this registry does not hold; it must outlive this registry.
+  explicit ScriptCommandRegistry(const ScriptCommandRegistry* fallback = nullptr) : fallback_(fallback) {}
+
   // A later registration of the same name replaces the earlier one.
   void Register(std::string name, ScriptCommand command);
   const ScriptCommand* Find(std::string_view name) const;
+  // Sorted, the fallback's names included.
   std::vector<std::string> Names() const;
 
  private:
+  const ScriptCommandRegistry* fallback_;
   std::map<std::string, ScriptCommand, std::less<>> commands_;
 };
 
-// tap, back, fire, list, type, ad-close, quit.
+// Commands offered to every input system's scripts, whichever module adds them. Every input
+// system falls back on it; its own registrations win.
+ScriptCommandRegistry& SharedScriptCommands();
+
+// tap, back, fire, list, type, quit.
 void RegisterBuiltinScriptCommands(ScriptCommandRegistry& registry);
 
 }  // namespace dl

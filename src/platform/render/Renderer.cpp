@@ -2,7 +2,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/AdOverlayRenderer.h"
+#include "platform/render/Font.h"
 #include "platform/render/Painter2D.h"
+
+#include <algorithm>
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -40,12 +43,27 @@ void Renderer::Draw(Engine& engine, glm::ivec2 size) {
   p.Begin(size);
   ui_->Render(engine, size);
   ads_->Render(engine, size);
+  if (!overlayText.empty()) DrawOverlayText(size);
   p.End();
   const SceneStats& s = scene_->stats();
   stats_.drawCalls = s.drawCalls;
   stats_.cameras = s.cameras;
   stats_.particles = s.particles;
   stats_.uiQuads = p.quads();
+}
+
+void Renderer::DrawOverlayText(glm::ivec2 size) {
+  Font* font = Fonts::Regular();
+  if (!font) return;
+  Painter2D& p = parts_->painter;
+  const float px = std::max(12.0f, size.y / 720.0f * 16.0f);
+  TextStyle style;
+  style.pixelSize = px;
+  style.wrap = false;
+  const glm::vec2 text = Painter2D::MeasureText(*font, overlayText, px);
+  const glm::vec2 pad(px * 0.4f);
+  p.RoundedRect(glm::vec2(4), glm::vec2(4) + text + 2.0f * pad, px * 0.3f, {0, 0, 0, 0.6f});
+  p.Text(*font, overlayText, style, glm::vec2(4) + pad, text + pad, {0.85f, 1.0f, 0.85f, 1.0f});
 }
 
 void Renderer::DrawToWindow(Engine& engine, glm::ivec2 size) {

@@ -46,8 +46,11 @@ class Renderer {
   UiRenderer& ui() { return *ui_; }
 
   int samples = 4;  // multisampling of the internal target; 0 turns it off
+  // Drawn small in the top-left corner over everything when not empty (the frame-time display).
+  std::string overlayText;
 
  private:
+  void DrawOverlayText(glm::ivec2 size);
   struct Parts;
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<SceneRenderer> scene_;

@@ -131,12 +131,38 @@ UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
 
 void UiSystem::PointerDown(glm::vec2 screenPoint) {
   PointerCancel();
+  pointer_ = screenPoint;
+  pointerSeen_ = true;
+  // The mouse took over: the keyboard focus goes until an arrow brings it back.
+  SetNavFocus(nullptr);
+  navActive_ = false;
   const UiHit hit = HitTest(screenPoint);
   if (focus_ && hit.target != focus_.Get()) focus_.Reset();
   if (hit.target) {
     pressed_ = hit.target;
     hit.target->pressed_ = true;
+    DragPressed(screenPoint);
   }
+}
+
+void UiSystem::PointerMove(glm::vec2 screenPoint) {
+  pointer_ = screenPoint;
+  pointerSeen_ = true;
+  if (pressed_) DragPressed(screenPoint);
+  const UiHit hit = HitTest(screenPoint);
+  SetHovered(hit.target && !UnderCoveredArea(*hit.target->gameObject()) ? hit.target : nullptr);
+}
+
+void UiSystem::DragPressed(glm::vec2 screenPoint) {
+  Selectable* s = pressed_.Get();
+  Canvas* canvas = s ? CanvasOf(*s->gameObject()) : nullptr;
+  if (!canvas) return;
+  const UiLayout l = LayoutOf(*s->gameObject());
+  if (Degenerate(l)) return;
+  const glm::vec2 c = canvas->ScreenToCanvas(screenPoint, screen_);
+  const glm::vec3 local = glm::inverse(l.toCanvas) * glm::vec3(c, 1.0f);
+  const glm::vec2 f = (glm::vec2(local) - l.rect.min) / l.rect.size();
+  s->OnPointerAt(glm::clamp(f, glm::vec2(0.0f), glm::vec2(1.0f)));
 }
 
 void UiSystem::PointerUp(glm::vec2 screenPoint) {
@@ -228,6 +254,125 @@ void UiSystem::Backspace() {
 void UiSystem::OnSceneLoaded(Engine&, const std::string&) {
   PointerCancel();
   focus_.Reset();
+  SetNavFocus(nullptr);
+  SetHovered(nullptr);
+}
+
+// --- Keyboard and pad focus -------------------------------------------------------------------
+
+UiRect UiSystem::ScreenBounds(const GameObject& obj) const {
+  const auto c = ScreenCorners(obj);
+  UiRect r{c[0], c[0]};
+  for (glm::vec2 p : c) r.min = glm::min(r.min, p), r.max = glm::max(r.max, p);
+  return r;
+}
+
+bool UiSystem::UnderCoveredArea(const GameObject& obj) const {
+  if (covered_.empty()) return false;
+  const UiRect b = ScreenBounds(obj);
+  for (const UiRect& a : covered_)
+    if (a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y) return true;
+  return false;
+}
+
+std::vector<Selectable*> UiSystem::Focusable() const {
+  std::vector<Selectable*> out = Tappable();
+  std::erase_if(out, [this](Selectable* s) { return UnderCoveredArea(*s->gameObject()); });
+  return out;
+}
+
+void UiSystem::SetNavFocus(Selectable* s) {
+  if (Selectable* old = navFocus_.Get()) old->navFocused_ = false;
+  navFocus_ = s;
+  if (s) {
+    s->navFocused_ = true;
+    navActive_ = true;
+  }
+}
+
+void UiSystem::SetHovered(Selectable* s) {
+  if (hovered_.Get() == s) return;
+  if (Selectable* old = hovered_.Get()) old->hovered_ = false;
+  hovered_ = s;
+  if (s) s->hovered_ = true;
+}
+
+namespace {
+// Where the focus starts on a screen or panel: the element nearest its middle, which is where
+// a screen puts its main button.
+Selectable* Central(const UiSystem& ui, const std::vector<Selectable*>& all) {
+  const glm::vec2 mid = ui.screenSize() * 0.5f;
+  Selectable* best = nullptr;
+  float bestD = 0.0f;
+  for (Selectable* s : all) {
+    const float d = glm::length(ui.ScreenBounds(*s->gameObject()).center() - mid);
+    if (!best || d < bestD) best = s, bestD = d;
+  }
+  return best;
+}
+}  // namespace
+
+bool UiSystem::Navigate(NavDirection direction) {
+  const std::vector<Selectable*> all = Focusable();
+  Selectable* cur = navFocus_.Get();
+  if (cur && std::find(all.begin(), all.end(), cur) == all.end()) cur = nullptr;
+  if (cur && cur->OnNavigate(direction)) return true;
+  if (!cur) {
+    navActive_ = true;
+    SetNavFocus(Central(*this, all));
+    return navFocus_.Get() != nullptr;
+  }
+  // Window pixels, y down: the way to go and the sideways drift each candidate needs.
+  const glm::vec2 way = direction == NavDirection::Up     ? glm::vec2(0, -1)
+                        : direction == NavDirection::Down ? glm::vec2(0, 1)
+                        : direction == NavDirection::Left ? glm::vec2(-1, 0)
+                                                          : glm::vec2(1, 0);
+  const UiRect from = ScreenBounds(*cur->gameObject());
+  Selectable* best = nullptr;
+  float bestScore = 0.0f;
+  for (Selectable* s : all) {
+    if (s == cur) continue;
+    const UiRect to = ScreenBounds(*s->gameObject());
+    const glm::vec2 d = to.center() - from.center();
+    const float along = glm::dot(d, way);
+    if (along <= 1.0f) continue;
+    // What overlaps on the other axis is straight ahead (a row of buttons of unequal sizes) and
+    // comes before anything off to the side, however near.
+    const glm::vec2 side(way.y != 0.0f ? 1.0f : 0.0f, way.x != 0.0f ? 1.0f : 0.0f);
+    const float gap = std::max(0.0f, std::max(glm::dot(to.min - from.max, side), glm::dot(from.min - to.max, side)));
+    const float score = along + (gap > 0.0f ? 1e5f + 3.0f * gap : 0.0f);
+    if (!best || score < bestScore) best = s, bestScore = score;
+  }
+  if (!best) return false;
+  SetNavFocus(best);
+  return true;
+}
+
+bool UiSystem::Submit() {
+  // Enter while typing a name confirms it, wherever the focus is.
+  if (InputField* f = focus_.Get(); f && f->IsInteractable()) return f->OnSubmit();
+  Selectable* cur = navFocus_.Get();
+  if (!cur) return false;
+  const std::vector<Selectable*> all = Focusable();
+  if (std::find(all.begin(), all.end(), cur) == all.end()) return false;
+  return cur->OnSubmit();
+}
+
+void UiSystem::LateUpdate(Engine&) {
+  if (pointerSeen_) {
+    const UiHit hit = HitTest(pointer_);
+    SetHovered(hit.target && !UnderCoveredArea(*hit.target->gameObject()) ? hit.target : nullptr);
+  }
+  if (!navActive_) return;
+  const std::vector<Selectable*> all = Focusable();
+  Selectable* cur = navFocus_.Get();
+  if (cur && std::find(all.begin(), all.end(), cur) != all.end()) return;
+  // What had the focus went under a panel, or its panel closed: the focus moves to what is on
+  // top now, as soon as something there can take it.
+  Selectable* next = Central(*this, all);
+  if (Selectable* old = navFocus_.Get()) old->navFocused_ = false;
+  navFocus_ = next;
+  if (next) next->navFocused_ = true;
 }
 
 }  // namespace dl

@@ -1,6 +1,9 @@
 #pragma once
 // The UI model's service: knows the canvases, lays elements out for the window, answers "what
-// does a tap at this point hit", turns pointer gestures into taps, and keeps keyboard focus.
+// does a tap at this point hit", turns pointer gestures into taps, keeps the text focus, and
+// moves a keyboard/pad focus between the selectables of whatever is on top (a panel's
+// backdrop keeps everything beneath it out of reach; so do areas the app marks as covered,
+// such as ads drawn over the UI).
 // Drawing is the renderer's: it asks BuildDrawList() each frame and only reads the model.
 //
 //   auto& ui = engine.GetSystem<dl::UiSystem>();
@@ -15,6 +18,7 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/System.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayout.h"
 
 namespace dl {
@@ -22,7 +26,6 @@ namespace dl {
 class Canvas;
 class GameObject;
 class Graphic;
-class Selectable;
 class Button;
 class InputField;
 
@@ -62,10 +65,28 @@ class UiSystem : public System {
 
   UiHit HitTest(glm::vec2 screenPoint) const;
 
-  // Pointer gestures: a tap is a down and an up on the same interactable element.
+  // Pointer gestures: a tap is a down and an up on the same interactable element. Moves light
+  // up the element under the pointer and drag a held slider.
   void PointerDown(glm::vec2 screenPoint);
   void PointerUp(glm::vec2 screenPoint);
+  void PointerMove(glm::vec2 screenPoint);
   void PointerCancel();
+
+  // Keyboard and pad. Navigate gives the focused element the press first (a slider steps),
+  // else moves the focus to the nearest reachable selectable that way; with no focus yet it
+  // focuses the first one (top left). Submit presses the focused element. Both return whether
+  // anything happened.
+  bool Navigate(NavDirection direction);
+  bool Submit();
+  Selectable* navFocus() const { return navFocus_.Get(); }
+  void SetNavFocus(Selectable* s);
+  Selectable* hovered() const { return hovered_.Get(); }
+
+  // Window rectangles (pixels, y down) drawn over the UI by someone else (ad banners): nothing
+  // whose rectangle meets one takes the focus or the hover. Replaced on every call.
+  void SetCoveredAreas(std::vector<UiRect> screenRects) { covered_ = std::move(screenRects); }
+  // The element's bounding box in window pixels (y down).
+  UiRect ScreenBounds(const GameObject& obj) const;
 
   // Headless scripts: press the topmost active, interactable button with this object name, as a
   // tap on its middle would. Covered when something else (a panel's backdrop) is on top there:
@@ -86,6 +107,8 @@ class UiSystem : public System {
   void RegisterCanvas(Canvas* c);
 
   void OnSceneLoaded(Engine& engine, const std::string& name) override;
+  // Keeps the focus and the hover on things a player can still reach (a panel opened on top).
+  void LateUpdate(Engine& engine) override;
 
  private:
   struct Visit {
@@ -101,11 +124,22 @@ class UiSystem : public System {
                 std::vector<Visit>& out) const;
   static bool IsRaycastTarget(const GameObject& obj);
   static Selectable* TapHandler(GameObject& hit);
+  // Tappable(), minus what lies under a covered area.
+  std::vector<Selectable*> Focusable() const;
+  bool UnderCoveredArea(const GameObject& obj) const;
+  void SetHovered(Selectable* s);
+  void DragPressed(glm::vec2 screenPoint);
 
   glm::vec2 screen_{1280.0f, 720.0f};
   mutable std::vector<Handle<Canvas>> canvases_;
   Handle<Selectable> pressed_;
   Handle<InputField> focus_;
+  Handle<Selectable> navFocus_;
+  Handle<Selectable> hovered_;
+  glm::vec2 pointer_{0.0f};
+  bool pointerSeen_ = false;
+  bool navActive_ = false;  // the player uses keys or a pad: keep a focus on screen
+  std::vector<UiRect> covered_;
 };
 
 }  // namespace dl

@@ -1,4 +1,4 @@
-#include "core/LoadingScriptHandler.h"
+#include "menus/LoadingScriptHandler.h"
 
 #include <cmath>
 #include <string>

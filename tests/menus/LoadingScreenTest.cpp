@@ -10,7 +10,7 @@
 #include "ads/MonetizationManager.h"
 #include "core/AudioClipsSource.h"
 #include "core/GameManager.h"
-#include "core/LoadingScriptHandler.h"
+#include "menus/LoadingScriptHandler.h"
 #include "platform/ads/AdNetworkA.h"
 #include "platform/audio/AudioUtility.h"
 #include "platform/prefs/Prefs.h"
