@@ -185,7 +185,7 @@ void SceneRenderer::Collect(const Camera& cam, RenderWorld& world, const View& v
 }
 
 void SceneRenderer::DrawShadows(View& v) {
-  if (!v.shadows) return;
+  if (!v.shadows || items_.empty()) return;
   // An orthographic light view around the ground ahead of the camera. Its centre moves in steps
   // of a few metres, so the cached map of still casters stays valid while the player walks
   // and turns within a step; the box is that much larger to cover the camera all the same.

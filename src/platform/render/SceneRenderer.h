@@ -49,6 +49,7 @@ class SceneRenderer {
   // Draws into the bound framebuffer of `target` pixels. With no camera, clears to `emptyColor`.
   void Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyColor = {0.05f, 0.06f, 0.07f, 1.0f});
   const SceneStats& stats() const { return stats_; }
+  void ClearStats() { stats_ = {}; }
   // While set, every mesh draw of the cameras' passes and of the shadow map is appended here.
   void RecordDraws(std::vector<DrawRecord>* out) { record_ = out; }
 
