@@ -10,14 +10,15 @@ namespace {
 
 // Segments around Y and rings pole to pole on a sphere, by detail level. Level 0 is enough that
 // silhouettes read round at 1080p; each coarser level is for things about half as big on screen.
+// Segments stay multiples of 4 so every level reaches the same extent along X and Z.
 struct Detail {
   int segments;
   int rings;
 };
-constexpr Detail kDetails[kPrimitiveDetailLevels] = {{28, 16}, {18, 10}, {12, 6}, {8, 4}};
+constexpr Detail kDetails[kPrimitiveDetailLevels] = {{28, 16}, {16, 10}, {12, 6}, {8, 4}};
 // Screen radius (pixels) each level stays round to: the outline of an n-gon is r * (1 - cos(pi/n))
 // inside the circle, kept under 0.4 px.
-constexpr float kMaxRadius[kPrimitiveDetailLevels] = {1e9f, 26.0f, 11.7f, 5.3f};
+constexpr float kMaxRadius[kPrimitiveDetailLevels] = {1e9f, 20.8f, 11.7f, 5.3f};
 constexpr float kHysteresis = 0.85f;
 
 void AddQuad(MeshData& m, glm::vec3 c, glm::vec3 u, glm::vec3 v, glm::vec3 n) {

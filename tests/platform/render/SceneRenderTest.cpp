@@ -10,6 +10,8 @@
 #include "platform/render/ParticleBurst.h"
 #include "support/scenery/RenderDemo.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/ShadowPass.h"
 
 namespace dl {
 namespace {
@@ -152,6 +154,40 @@ TEST_F(SceneRender, ShadowsDarkenTheGroundUnderABox) {
   light->shadows = false;
   const int unshaded = Brightness(PixelAt(Shot(), under.x, under.y + 12));
   EXPECT_GT(unshaded, shaded + 100);
+}
+
+// Still casters are kept in a cached shadow map; one that moves must take its shadow along at
+// once, and one that is switched off must take it away.
+TEST_F(SceneRender, CachedShadowsFollowACasterThatMovesOrGoes) {
+  light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
+  camera->transform().localPosition = {0, 6, -2};
+  camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
+  Put(PrimitiveKind::kPlane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
+  MeshRenderer* box = Put(PrimitiveKind::kBox, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
+  const glm::mat4 vp = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix();
+  auto groundAt = [&](const PixelImage& img, glm::vec3 w) {
+    glm::vec4 c = vp * glm::vec4(w, 1);
+    c /= c.w;
+    const int x = static_cast<int>((c.x * 0.5f + 0.5f) * 320), y = static_cast<int>((0.5f - c.y * 0.5f) * 180);
+    return Brightness(PixelAt(img, x, y + 12));
+  };
+  const SceneStats& stats = SharedGl().renderer->scene().stats();
+  for (uint32_t i = 0; i <= ShadowPass::kStillFrames + 1; ++i) Shot();
+  PixelImage img = Shot();
+  EXPECT_EQ(stats.shadows.cachedCasters, 2);
+  EXPECT_FALSE(stats.shadows.cacheRedrawn) << "nothing moved, so the cached map stays";
+  const int sunny = groundAt(img, {3.0f, 0, 3.0f});
+  EXPECT_LT(groundAt(img, {0, 0, 3.0f}), sunny - 100);
+
+  box->transform().localPosition = {3.0f, 1.5f, 3};
+  img = Shot();
+  testing::MaybeKeep(img, "shadow_moved");
+  EXPECT_LT(groundAt(img, {3.0f, 0, 3.0f}), sunny - 100) << "the shadow did not follow the box";
+  EXPECT_GT(groundAt(img, {0, 0, 3.0f}), sunny - 20) << "the old shadow stayed behind";
+
+  box->SetEnabled(false);
+  img = Shot();
+  EXPECT_GT(groundAt(img, {3.0f, 0, 3.0f}), sunny - 20) << "a disabled caster still casts";
 }
 
 TEST_F(SceneRender, ParticleBurstsShowWhilePlayingAndEnd) {
