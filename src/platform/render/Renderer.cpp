@@ -42,8 +42,15 @@ bool Renderer::Prepare3D(std::string* error) {
     scene3dFailed_ = true;
     Log::Write("render: 3D shaders did not build: " + why);
     if (error) *error = why;
+    return false;
   }
-  return scene3dReady_;
+  // Into the framebuffer frames go to (the variants depend on its format); the next frame
+  // draws over the pixel.
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  scene_->WarmUp();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  return true;
 }
 
 void Renderer::Draw(Engine& engine, glm::ivec2 size) {

@@ -78,6 +78,62 @@ bool SceneRenderer::Init(std::string* error) {
   return true;
 }
 
+void SceneRenderer::WarmUp() {
+  if (!ready_) return;
+  shadowPass_.WarmUp(meshes_, shadowMapSize);
+  if (!warmTexture_) warmTexture_ = Texture::Create(1, 1);
+  glViewport(0, 0, 1, 1);
+  glScissor(0, 0, 1, 1);
+  glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  lit_.Use();
+  lit_.Set("uViewProj", glm::mat4(1.0f));
+  lit_.Set("uModel", glm::mat4(1.0f));
+  lit_.Set("uTex", 0);
+  lit_.Set("uShadowMap", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowPass_.texture());
+  glActiveTexture(GL_TEXTURE0);
+  const GpuMesh& box = *meshes_[static_cast<int>(PrimitiveKind::kBox)][0];
+  // Opaque and blended, each with and without a texture.
+  for (const bool blended : {false, true}) {
+    if (blended) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    for (const GLuint tex : {textures_.Get(warmTexture_), 0u}) {
+      glBindTexture(GL_TEXTURE_2D, tex);
+      box.Draw();
+    }
+  }
+  glDisable(GL_BLEND);
+  glDepthFunc(GL_LEQUAL);
+  sky_.Use();
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
+  particle_.Use();
+  glBindVertexArray(particleVao_);
+  glEnable(GL_BLEND);
+  for (const bool additive : {false, true}) {
+    if (additive)
+      glBlendFunc(GL_ONE, GL_ONE);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, 0);
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
 void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyColor) {
   stats_ = {};
   GLint fbo = 0;

@@ -45,6 +45,11 @@ class SceneRenderer {
   SceneRenderer();
   ~SceneRenderer();
   bool Init(std::string* error);
+  // Software GL compiles each shader again for every mix of blending, depth and texture state
+  // it meets, at the first draw that needs it. This draws each mix the passes use once into
+  // one pixel of the bound framebuffer (of the format frames go to), so the first 3D frame
+  // does not stall. Needs Init.
+  void WarmUp();
 
   // Draws into the bound framebuffer of `target` pixels. With no camera, clears to `emptyColor`.
   void Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyColor = {0.05f, 0.06f, 0.07f, 1.0f});
@@ -100,6 +105,7 @@ class SceneRenderer {
   std::vector<ShadowCaster> casters_;
   SceneStats stats_;
   std::vector<DrawRecord>* record_ = nullptr;
+  std::shared_ptr<Texture> warmTexture_;
   bool ready_ = false;
   bool prepassDone_ = false;
 };

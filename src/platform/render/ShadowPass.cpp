@@ -106,6 +106,25 @@ void ShadowPass::DrawCasters(const std::vector<ShadowCaster>& casters, bool cach
   }
 }
 
+void ShadowPass::WarmUp(const PrimitiveMeshes& meshes, int size) {
+  if (!EnsureTargets(size)) return;
+  GLint prevFbo = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+  glViewport(0, 0, 1, 1);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  depth_.Use();
+  depth_.Set("uLightViewProj", glm::mat4(1.0f));
+  depth_.Set("uModel", glm::mat4(1.0f));
+  meshes[static_cast<int>(PrimitiveKind::kBox)][0]->Draw();
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+  cacheValid_ = false;
+}
+
 bool ShadowPass::Draw(const glm::mat4& lightViewProj, float texelWorld, const std::vector<ShadowCaster>& casters,
                       const PrimitiveMeshes& meshes, int size, std::vector<DrawRecord>* record) {
   stats_ = {};

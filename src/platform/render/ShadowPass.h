@@ -49,6 +49,8 @@ class ShadowPass {
   // can be had (then draw without shadows).
   bool Draw(const glm::mat4& lightViewProj, float texelWorld, const std::vector<ShadowCaster>& casters,
             const PrimitiveMeshes& meshes, int size, std::vector<DrawRecord>* record = nullptr);
+  // Draws one mesh into the map with the pass's state (see SceneRenderer::WarmUp).
+  void WarmUp(const PrimitiveMeshes& meshes, int size);
   // The depth texture to sample (compare mode set), valid after a successful Draw.
   GLuint texture() const { return sampled_; }
   int size() const { return size_; }
