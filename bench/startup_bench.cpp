@@ -13,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,11 +26,32 @@ extern char** environ;
 
 namespace {
 
-// Milliseconds from spawn to the first stderr/stdout line containing `marker`; < 0 when the
-// program ended or 20 s passed without it.
-double TimeToMarker(const std::vector<std::string>& args, const std::string& marker) {
+// CPU milliseconds the process has used so far (all its threads), from /proc.
+double ProcessCpuMs(pid_t pid) {
+  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return 0;
+  char buf[1024] = {};
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  const char* p = std::strrchr(buf, ')');  // the name may hold spaces
+  if (!p) return 0;
+  unsigned long utime = 0, stime = 0;
+  // Fields after the name: state, then 10 numbers, then utime and stime.
+  if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) return 0;
+  return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Run {
+  double ms = -1;     // wall time to the marker; < 0 when it never came
+  double cpuMs = 0;   // CPU time the program had used by then
+};
+
+// Time from spawn to the first stderr/stdout line containing `marker`; fails when the program
+// ended or 20 s passed without it.
+Run TimeToMarker(const std::vector<std::string>& args, const std::string& marker) {
   int fds[2];
-  if (pipe(fds) != 0) return -1;
+  if (pipe(fds) != 0) return {};
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
@@ -43,9 +67,9 @@ double TimeToMarker(const std::vector<std::string>& args, const std::string& mar
   close(fds[1]);
   if (rc != 0) {
     close(fds[0]);
-    return -1;
+    return {};
   }
-  double ms = -1;
+  Run run;
   std::string seen;
   char buf[4096];
   for (;;) {
@@ -58,14 +82,15 @@ double TimeToMarker(const std::vector<std::string>& args, const std::string& mar
     if (n <= 0) break;
     seen.append(buf, static_cast<size_t>(n));
     if (seen.find(marker) != std::string::npos) {
-      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      run.cpuMs = ProcessCpuMs(pid);
       break;
     }
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   close(fds[0]);
-  return ms;
+  return run;
 }
 
 std::string Program() {
@@ -80,21 +105,24 @@ std::string DataDir(const char* name) {
 
 void TimeRuns(benchmark::State& state, const std::vector<std::string>& args, const std::string& marker) {
   // Settles the data folder and Mesa's shader cache; not timed.
-  if (TimeToMarker(args, marker) < 0) {
+  if (TimeToMarker(args, marker).ms < 0) {
     state.SkipWithError(("no '" + marker + "' from " + args[0]).c_str());
     return;
   }
-  double worst = 0;
+  double worst = 0, cpu = 0;
   for (auto _ : state) {
-    const double ms = TimeToMarker(args, marker);
-    if (ms < 0) {
+    const Run run = TimeToMarker(args, marker);
+    if (run.ms < 0) {
       state.SkipWithError(("no '" + marker + "'").c_str());
       return;
     }
-    worst = std::max(worst, ms);
-    state.SetIterationTime(ms / 1000.0);
+    worst = std::max(worst, run.ms);
+    cpu += run.cpuMs;
+    state.SetIterationTime(run.ms / 1000.0);
   }
   state.counters["worst_ms"] = worst;
+  // CPU time of the program by then (all threads): less swayed by other work on the machine.
+  state.counters["cpu_ms"] = cpu / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 
 void BM_FirstFrameInWindow(benchmark::State& state) {
