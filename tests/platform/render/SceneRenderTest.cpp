@@ -190,6 +190,28 @@ TEST_F(SceneRender, CachedShadowsFollowACasterThatMovesOrGoes) {
   EXPECT_GT(groundAt(img, {3.0f, 0, 3.0f}), sunny - 20) << "a disabled caster still casts";
 }
 
+// A lower render scale draws the scene into fewer pixels and stretches it over the whole
+// picture: the same things in the same places, with softer edges.
+TEST_F(SceneRender, RenderScaleStretchesASmallerSceneOverThePicture) {
+  Put(PrimitiveKind::kBox, {0, 0, 4}, {1, 1, 1, 1});
+  const PixelImage full = Shot();
+  Renderer& r = *SharedGl().renderer;
+  r.renderScale = 0.5f;
+  const PixelImage half = Shot();
+  r.renderScale = 1.0f;
+  testing::MaybeKeep(half, "render_scale");
+  ASSERT_EQ(half.width, full.width);
+  EXPECT_NEAR(Brightness(PixelAt(half, 160, 90)), Brightness(PixelAt(full, 160, 90)), 12);
+  EXPECT_EQ(Brightness(PixelAt(half, 5, 5)), 0);
+  // Along a row through the box, the box's edges fall within a couple of pixels of each other.
+  auto firstLit = [](const PixelImage& img) {
+    int x = 0;
+    while (x < img.width && Brightness(PixelAt(img, x, 90)) < 100) ++x;
+    return x;
+  };
+  EXPECT_NEAR(firstLit(half), firstLit(full), 3);
+}
+
 TEST_F(SceneRender, ParticleBurstsShowWhilePlayingAndEnd) {
   GameObject* fx = e.CreateObject("Flash");
   fx->transform().localPosition = {0, 0, 2};
