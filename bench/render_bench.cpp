@@ -28,6 +28,10 @@
 #include "platform/prefs/Settings.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/Scenes.h"
+#if __has_include("scenes/LevelJump.h") && __has_include("level/UIManager.h")
+#include "level/UIManager.h"
+#include "scenes/LevelJump.h"
+#endif
 
 namespace {
 
@@ -135,6 +139,53 @@ void BM_DemoFrame(benchmark::State& state) {
   gl.renderer->samples = samplesBefore;
 }
 BENCHMARK(BM_DemoFrame)->Arg(0)->Arg(4)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The heaviest level of the game (level 10: eight enemies awake, the most solids) after four
+// seconds of play, at the game's software-GL quality. Built once the level scene is in the tree.
+#if __has_include("scenes/LevelJump.h") && __has_include("level/UIManager.h")
+void BM_HeaviestLevelFrame(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  constexpr int kHeaviestLevel = 10;
+  const float step = 1.0f / 60;
+  dl::Log::SetEcho(false);
+  dl::Prefs::Get().OpenInMemory();
+  dl::Settings::Get().OpenInMemory();
+  dl::AudioUtility::Shutdown();
+  dl::AudioUtility::Configure({.silent = true, .openDevice = {}});
+  GameDataAsset::Reset();
+  dl::Engine e;
+  dl::ads::AdSimSettings sim;
+  std::string error;
+  if (!dl::ads::LoadAdSimSettings(dl::ContentPath("ad_networks.json").string(), {}, sim, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  dl::ads::ConfigureAdSdks(e, sim);
+  e.GetSystem<dl::UiSystem>().SetScreenSize({1280, 720});
+  RegisterGameScenes(e);
+  RequestStartLevel(kHeaviestLevel);
+  e.LoadScene(scenes::kLoading);
+  for (int i = 0; i < 10 && e.activeScene() != scenes::kGameplay; ++i) e.Tick(step);
+  e.Tick(step);
+  if (!UIManager::Instance) {
+    state.SkipWithError("the level did not come up");
+    return;
+  }
+  UIManager::Instance->ObjectPannelOKBtnClick();
+  for (int i = 0; i < 240; ++i) e.Tick(step);
+  const int samplesBefore = gl.renderer->samples;
+  gl.renderer->samples = 0;
+  TimeFrames(state, e, gl);
+  gl.renderer->samples = samplesBefore;
+  dl::AudioUtility::Shutdown();
+  GameDataAsset::Reset();
+}
+BENCHMARK(BM_HeaviestLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 // The game's main menu as a player first sees it (title, moon, skyline, buttons, the banner),
 // reached on the fixed clock from the first loading screen, then ticked and drawn each frame.
