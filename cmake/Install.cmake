@@ -10,6 +10,8 @@ set(DL_APP_ID net.deadline.Deadline)
 add_executable(deadline_make_icons ${CMAKE_SOURCE_DIR}/src/make_icons.cpp ${CMAKE_SOURCE_DIR}/src/scenes/GameIcon.cpp)
 target_include_directories(deadline_make_icons PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(deadline_make_icons PRIVATE PkgConfig::STB)
+# Compiles the icon's one source itself rather than linking the whole scenes module.
+dl_record_module(deadline_make_icons src/make_icons.cpp dl_scenes)
 set(DL_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 add_custom_command(
   OUTPUT ${DL_ICON_DIR}/hicolor/256x256/apps/deadline.png

@@ -1,3 +1,17 @@
+# The module graph, for the layering test: one line per library or program, "target path deps...",
+# written to the build folder once the whole project is read.
+function(dl_record_module TARGET PATH)
+  string(JOIN " " _line ${TARGET} ${PATH} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY DL_MODULE_GRAPH "${_line}")
+endfunction()
+
+function(_dl_write_module_graph)
+  get_property(_lines GLOBAL PROPERTY DL_MODULE_GRAPH)
+  string(JOIN "\n" _text ${_lines})
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/module_graph.txt CONTENT "${_text}\n" @ONLY)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _dl_write_module_graph)
+
 # dl_module(NAME DIR DEPS...): a static library dl_NAME from every .cpp under DIR.
 # A folder with no sources yet becomes an interface library, so later modules can
 # already name it as a dependency.
@@ -12,12 +26,13 @@ function(dl_module NAME DIR)
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY DL_MODULE_DIRS ${DIR})
+  dl_record_module(dl_${NAME} ${DIR} ${ARGN})
   if(_srcs)
     add_library(dl_${NAME} STATIC ${_srcs})
     target_include_directories(dl_${NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(dl_${NAME} PUBLIC ${ARGN})
-    target_compile_definitions(dl_${NAME} PUBLIC DEADLINE_CONTENT_DIR="${CMAKE_SOURCE_DIR}/data"
-                                                 DEADLINE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    target_compile_definitions(dl_${NAME} PUBLIC DL_CONTENT_DIR="${CMAKE_SOURCE_DIR}/data"
+                                                 DL_BUILD_DIR="${CMAKE_BINARY_DIR}")
   else()
     add_library(dl_${NAME} INTERFACE)
     target_include_directories(dl_${NAME} INTERFACE ${CMAKE_SOURCE_DIR}/src)

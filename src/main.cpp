@@ -1,26 +1,57 @@
 #include <iostream>
+#include <string>
 
 #include "ads/AdConfigInspector.h"
 #include "ads/AdConfigUrl.h"
 #include "core/SceneNames.h"
 #include "platform/app/App.h"
 #include "scenes/GameIcon.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/LevelJump.h"
 #include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
   dl::AppConfig config;
+  // The game's name: messages, the window, ~/.local/share/deadline and $DEADLINE_DATA_DIR.
+  config.title = "Deadline";
+  config.programName = "deadline";
+  config.dataFolder = "deadline";
+  config.envPrefix = "DEADLINE";
   config.firstScene = scenes::kLoading;
   config.registerScenes = RegisterGameScenes;
-  config.version = DEADLINE_VERSION;
+  config.version = DL_VERSION;
+  config.keysNote = "change them in Settings > Controls & display";
   config.contentMarker = "gamedata.json";
   config.icon = scenes::DrawGameIcon;
-  config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address", true,
-                          "URL", [](const std::string& url) {
+  // A broken level file is found before play, with the level and the field it is about, not
+  // mid-game (options that answer and exit need no levels).
+  config.checkContent = [] {
+    std::string error;
+    if (GameLevels(&error)) return -1;
+    std::cerr << "deadline: data/levels.json: " << error << "\n";
+    return 2;
+  };
+  config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address",
+                          [](const std::string& url) {
                             SetAdConfigUrlOverride(url);
                             return -1;
-                          }});
+                          },
+                          true, "URL"});
   config.flags.push_back({"--inspect-ad-config", true,
                           "print what an ad configuration switches on, then exit (non-zero if unreadable)",
-                          true, "URL", [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); }});
+                          [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); },
+                          true, "URL"});
+  config.flags.push_back({"--level", true, "start straight into level N (1 to 10) with the saved weapon",
+                          [](const std::string& value) {
+                            const int n = ParseLevelOption(value.c_str());
+                            if (n < 0) {
+                              std::cerr << "deadline: --level wants a level number from 1 to 10, got '" << value
+                                        << "'\n";
+                              return 2;
+                            }
+                            RequestStartLevel(n);
+                            return -1;
+                          },
+                          false, "N"});
   return dl::RunApp(argc, argv, config);
 }

@@ -136,58 +136,62 @@ void MonetizationManager::ShowInterstitialMediationGamePlayToMainMenu() {
 }
 
 void MonetizationManager::PriorityInterstitialCheck() {
+  static constexpr FullscreenCalls kInterstitialCalls{
+      &AdmobMonetization::AdmobInterstitialLoaded, &AdmobMonetization::ShowInterstitialAdmob,
+      &UnityMonetization::UnityInterstitialLoaded, &UnityMonetization::ShowInterstitialUnity};
   const GameData& g = Data();
+  auto mediate = [&](const OptString& first, const OptString& second) {
+    Mediate(countInterstitialPriority, Interstitialpriorirty, first, second, kInterstitialCalls);
+  };
   switch (AdPlacement) {
     case WhichAdPlacementCall::MainMenuToLevel:
-      return PrioritySetting(g.FirstPriorityMainMenuToLevel, g.SecondPriorityMainMenuToLevel);
+      return mediate(g.FirstPriorityMainMenuToLevel, g.SecondPriorityMainMenuToLevel);
     case WhichAdPlacementCall::LevelToLoading:
-      return PrioritySetting(g.FirstPriorityLevelToLoading, g.SecondPriorityLevelToLoading);
+      return mediate(g.FirstPriorityLevelToLoading, g.SecondPriorityLevelToLoading);
     case WhichAdPlacementCall::Pause:
-      return PrioritySetting(g.FirstPriorityPause, g.SecondPriorityPause);
+      return mediate(g.FirstPriorityPause, g.SecondPriorityPause);
     case WhichAdPlacementCall::LevelComplete:
-      return PrioritySetting(g.FirstPriorityLevelComplete, g.SecondPriorityLevelComplete);
+      return mediate(g.FirstPriorityLevelComplete, g.SecondPriorityLevelComplete);
     case WhichAdPlacementCall::LevelFail:
-      return PrioritySetting(g.FirstPriorityLevelFail, g.SecondPriorityLevelFail);
+      return mediate(g.FirstPriorityLevelFail, g.SecondPriorityLevelFail);
     case WhichAdPlacementCall::GamePlayToMainMenu:
-      return PrioritySetting(g.FirstPriorityGamePlayToMainMenu, g.SecondPriorityGamePlayToMainMenu);
+      return mediate(g.FirstPriorityGamePlayToMainMenu, g.SecondPriorityGamePlayToMainMenu);
   }
   // Any other value stops the chain.
 }
 
-void MonetizationManager::PrioritySetting(OptString FirstPriority, OptString SecondPriority) {
-  const int32_t n = countInterstitialPriority;
-  countInterstitialPriority = n + 1;
-  if (n == 0) {
-    Interstitialpriorirty = std::move(FirstPriority);
-  } else if (n == 1) {
-    Interstitialpriorirty = std::move(SecondPriority);
-  } else {
-    countInterstitialPriority = 0;  // both steps tried: give up
-    return;
-  }
-  SwitchInterstitial();
-}
-
-void MonetizationManager::SwitchInterstitial() {
-  const OptString v = Interstitialpriorirty;
-  if (!v) return;  // names no network: the counter stays for the next call
-  if (*v == kAdmob) {
-    // A missing adapter counts as not ready.
-    if (AdmobV && AdmobV->AdmobInterstitialLoaded()) {
-      countInterstitialPriority = 0;
-      AdmobV->ShowInterstitialAdmob();
+void MonetizationManager::Mediate(int32_t& counter, OptString& priority, const OptString& first,
+                                  const OptString& second, const FullscreenCalls& calls) {
+  for (;;) {
+    const int32_t n = counter;
+    counter = n + 1;
+    if (n == 0) {
+      priority = first;
+    } else if (n == 1) {
+      priority = second;
+    } else {
+      counter = 0;  // both steps tried: give up
       return;
     }
-    PriorityInterstitialCheck();
-  } else if (*v == kUnity) {
-    if (UnityV && UnityV->UnityInterstitialLoaded()) {
-      countInterstitialPriority = 0;
-      UnityV->ShowInterstitialUnity();
-      return;
+    const OptString v = priority;
+    if (!v) return;  // names no network: the counter stays for the next call
+    // A missing adapter counts as not ready; a network that is not ready passes to the next step.
+    if (*v == kAdmob) {
+      if (AdmobV && (AdmobV.Get()->*calls.admobReady)()) {
+        counter = 0;
+        (AdmobV.Get()->*calls.admobShow)();
+        return;
+      }
+    } else if (*v == kUnity) {
+      if (UnityV && (UnityV.Get()->*calls.unityReady)()) {
+        counter = 0;
+        (UnityV.Get()->*calls.unityShow)();
+        return;
+      }
+    } else {
+      return;  // any other text names no network: the counter stays
     }
-    PriorityInterstitialCheck();
   }
-  // Any other text names no network: the counter stays.
 }
 
 // --- Rewarded videos -----------------------------------------------------------------------------
@@ -198,38 +202,12 @@ void MonetizationManager::ShowRewardedVideoMediation() {
 }
 
 void MonetizationManager::PriorityRewarded() {
+  static constexpr FullscreenCalls kRewardedCalls{
+      &AdmobMonetization::AdmobRewardedLoaded, &AdmobMonetization::ShowRewardedVideoAdmob,
+      &UnityMonetization::UnityRewardedLoaded, &UnityMonetization::ShowRewardedVideoUnity};
   const GameData& g = Data();
-  const int32_t n = countRewardedPriority;
-  countRewardedPriority = n + 1;
-  if (n == 0) {
-    Rewardedpriorirty = g.FirstPriorityRewarded;
-  } else if (n == 1) {
-    Rewardedpriorirty = g.SecondPriorityRewarded;
-  } else {
-    countRewardedPriority = 0;
-    return;
-  }
-  SwitchRewarded();
-}
-
-void MonetizationManager::SwitchRewarded() {
-  const OptString v = Rewardedpriorirty;
-  if (!v) return;
-  if (*v == kAdmob) {
-    if (AdmobV && AdmobV->AdmobRewardedLoaded()) {
-      countRewardedPriority = 0;
-      AdmobV->ShowRewardedVideoAdmob();
-      return;
-    }
-    PriorityRewarded();
-  } else if (*v == kUnity) {
-    if (UnityV && UnityV->UnityRewardedLoaded()) {
-      countRewardedPriority = 0;
-      UnityV->ShowRewardedVideoUnity();
-      return;
-    }
-    PriorityRewarded();
-  }
+  Mediate(countRewardedPriority, Rewardedpriorirty, g.FirstPriorityRewarded, g.SecondPriorityRewarded,
+          kRewardedCalls);
 }
 
 void MonetizationManager::RewardedVideoComplete() {

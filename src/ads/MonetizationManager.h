@@ -102,11 +102,20 @@ class MonetizationManager : public dl::Component {
   void DownloadButton();
 
  private:
+  // One kind of full-screen ad on the two networks: whether each has one ready, and showing it.
+  struct FullscreenCalls {
+    bool (AdmobMonetization::*admobReady)();
+    void (AdmobMonetization::*admobShow)();
+    bool (UnityMonetization::*unityReady)();
+    void (UnityMonetization::*unityShow)();
+  };
   void PriorityInterstitialCheck();
-  void PrioritySetting(OptString FirstPriority, OptString SecondPriority);
-  void SwitchInterstitial();
   void PriorityRewarded();
-  void SwitchRewarded();
+  // The two-network fallback both kinds share: steps the kind's attempt counter through "first,
+  // second, give up", shows the ad of the first network that has one ready (the counter back to
+  // 0), and stops where the step names no network.
+  void Mediate(int32_t& counter, OptString& priority, const OptString& first, const OptString& second,
+               const FullscreenCalls& calls);
   void PriorityBanner(const OptString& priority);
   void BannerPosition();
   void BigBannerPosition();

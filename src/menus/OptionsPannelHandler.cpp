@@ -288,7 +288,14 @@ void OptionsPannelHandler::EndRebind() {
 }
 
 void OptionsPannelHandler::Update() {
-  if (!waitingForKey()) return;
+  if (!waitingForKey()) {
+    // F11 and F3 change settings behind the screen's back: show them a moment later.
+    if (++framesSinceRefresh_ >= 15) {
+      framesSinceRefresh_ = 0;
+      Refresh();
+    }
+    return;
+  }
   dl::InputSystem& input = engine().GetSystem<dl::InputSystem>();
   const std::optional<dl::Binding> key = input.TakeCapturedPress();
   if (!key) {

@@ -100,6 +100,7 @@ class OptionsPannelHandler : public dl::Component {
   std::vector<ToggleRow> toggles_;
   std::vector<KeyRow> keys_;
   int page_ = 0;
+  int framesSinceRefresh_ = 0;
   std::string waitAction_;
   size_t waitSlot_ = 0;
 };

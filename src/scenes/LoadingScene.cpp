@@ -8,6 +8,7 @@
 #include "core/PersistentDataManager.h"
 #include "platform/audio/AudioUtility.h"
 #include "platform/engine/Engine.h"
+#include "scenes/LevelJump.h"
 #include "scenes/LoadingScreenUi.h"
 #include "scenes/SoundAssets.h"
 
@@ -32,5 +33,11 @@ void BuildLoadingScene(dl::Engine& engine) {
   // The ad manager with its adapters; it fetches the remote configuration when it starts.
   CreateMonetizationManager(engine, record);
 
+  // `--level N` goes straight into the level; later loading screens are the usual ones.
+  if (RequestedStartLevel() > 0) {
+    AddStartInLevel(engine);
+    RequestStartLevel(0);
+    return;
+  }
   BuildLoadingScreenUi(engine, record);
 }

@@ -122,34 +122,43 @@ void SetLabelColour(dl::Button* b, glm::vec4 colour) {
   if (auto* t = b->gameObject()->GetComponentInChildren<dl::Text>(true)) t->color = colour;
 }
 
-}  // namespace
+void StretchAcross(dl::Image* bar, float anchorY, float height) {
+  auto* rect = bar->gameObject()->GetComponent<dl::RectTransform>();
+  rect->anchorMin = {0.0f, anchorY};
+  rect->anchorMax = {1.0f, anchorY};
+  rect->sizeDelta = {0.0f, height};
+}
 
-void BuildWeaponSelectionScene(dl::Engine& e) {
-  const WeaponCatalog& catalog = WeaponCatalog::Shared();
-  BuildStage(e);
-
+// The models on their stand, turned by the selection handler the stand carries.
+WeaponSelectionHandler* BuildWeaponStand(dl::Engine& e, const WeaponCatalog& catalog) {
   dl::GameObject* stand = e.CreateObject("WeaponStand");
   stand->transform().localPosition = {0.0f, 1.0f, 0.3f};
   for (const WeaponEntry& w : catalog.weapons) BuildWeaponModel(e, stand, w.name);
   auto* handler = stand->AddComponent<WeaponSelectionHandler>();
   handler->coins = catalog.Prices();
   handler->guns = catalog.Names();
+  return handler;
+}
 
-  dl::GameObject* canvas = dl::ui::CreateCanvas(e, "WeaponSelectionCanvas");
-
-  // Top bar: back and home on the left, the title, the coins on the right.
+// Top bar: back and home on the left, the title, the coins on the right.
+void BuildTopBar(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandler* handler) {
   dl::Image* top = dl::ui::CreateImage(e, canvas, "TopBar", {0.5f, 1.0f}, {0, 0}, {1280, 100}, kBar);
-  top->gameObject()->GetComponent<dl::RectTransform>()->anchorMin = {0.0f, 1.0f};
-  top->gameObject()->GetComponent<dl::RectTransform>()->anchorMax = {1.0f, 1.0f};
-  top->gameObject()->GetComponent<dl::RectTransform>()->sizeDelta = {0.0f, 100.0f};
+  StretchAcross(top, 1.0f, 100.0f);
   Label(e, canvas, "Title", {0.5f, 1.0f}, {0, -22}, {640, 56}, "CHOOSE YOUR WEAPON", 44, kWhite, true);
 
+  dl::Handle<WeaponSelectionHandler> h(handler);
   dl::Button* back =
       dl::ui::CreateButton(e, canvas, "BackButton", {0.0f, 1.0f}, {24, -18}, {140, 64}, "BACK", kGrey);
   SetLabelColour(back, kWhite);
+  back->onClick.AddListener([h] {
+    if (h) h->BackButtonClick();
+  });
   dl::Button* home =
       dl::ui::CreateButton(e, canvas, "HomeButton", {0.0f, 1.0f}, {180, -18}, {140, 64}, "HOME", kGrey);
   SetLabelColour(home, kWhite);
+  home->onClick.AddListener([h] {
+    if (h) h->Home();
+  });
 
   dl::RectTransform* coinPanel =
       dl::ui::CreateElement(e, canvas, "CoinPanel", {1.0f, 1.0f}, {-24, -18}, {240, 64});
@@ -159,8 +168,12 @@ void BuildWeaponSelectionScene(dl::Engine& e) {
   dl::Text* coinText =
       Label(e, coinPanel->gameObject(), "CoinText", {0.0f, 0.5f}, {68, 0}, {172, 56}, "0", 40, kGold, true);
   coinText->alignment = dl::TextAnchor::MiddleLeft;
+  handler->CoinText = coinText;
+}
 
-  // The weapon shown: its title and price above the model.
+// The weapon shown: its title and price above the model.
+void BuildCaption(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandler* handler,
+                  const WeaponCatalog& catalog) {
   dl::Text* name = Label(e, canvas, "WeaponName", {0.5f, 1.0f}, {0, -118}, {600, 56}, "", 42, kWhite, true);
   dl::Text* price = Label(e, canvas, "WeaponPrice", {0.5f, 1.0f}, {0, -170}, {600, 40}, "", 28, kGold);
   auto* caption = canvas->AddComponent<WeaponCaption>();
@@ -168,31 +181,31 @@ void BuildWeaponSelectionScene(dl::Engine& e) {
   caption->nameText = name;
   caption->priceText = price;
   caption->weapons = catalog.weapons;
+}
 
-  // Arrows at the sides of the stand.
+dl::Button* ArrowButton(dl::Engine& e, dl::GameObject* canvas, const char* name, glm::vec2 anchor,
+                        glm::vec2 position, float rollDegrees) {
+  dl::Button* button = dl::ui::CreateButton(e, canvas, name, anchor, position, {96, 140}, "", kBar);
+  dl::Image* arrow = dl::ui::CreateImage(e, button->gameObject(), "Arrow", {0.5f, 0.5f}, {0, 0}, {56, 56});
+  arrow->sprite = menuart::PlayTriangle();
+  arrow->raycastTarget = false;
+  if (rollDegrees != 0.0f)
+    arrow->gameObject()->transform().localRotation =
+        glm::angleAxis(glm::radians(rollDegrees), glm::vec3(0, 0, 1));
+  return button;
+}
+
+// Arrows at the sides of the stand, and buy and select sharing the spot under it (only one of
+// them shows at a time).
+void BuildChoiceButtons(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandler* handler, int count) {
   dl::Handle<WeaponSelectionHandler> h(handler);
-  const int count = static_cast<int>(catalog.weapons.size());
-  dl::Button* left =
-      dl::ui::CreateButton(e, canvas, "LeftButton", {0.0f, 0.5f}, {60, 20}, {96, 140}, "", kBar);
-  dl::Image* leftArrow = dl::ui::CreateImage(e, left->gameObject(), "Arrow", {0.5f, 0.5f}, {0, 0}, {56, 56});
-  leftArrow->sprite = menuart::PlayTriangle();
-  leftArrow->raycastTarget = false;
-  leftArrow->gameObject()->transform().localRotation =
-      glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1));
-  left->onClick.AddListener([h, count] {
+  ArrowButton(e, canvas, "LeftButton", {0.0f, 0.5f}, {60, 20}, 180.0f)->onClick.AddListener([h, count] {
     if (h) h->ToggleLeft((h->index + count - 1) % count);
   });
-  dl::Button* right =
-      dl::ui::CreateButton(e, canvas, "RightButton", {1.0f, 0.5f}, {-60, 20}, {96, 140}, "", kBar);
-  dl::Image* rightArrow =
-      dl::ui::CreateImage(e, right->gameObject(), "Arrow", {0.5f, 0.5f}, {0, 0}, {56, 56});
-  rightArrow->sprite = menuart::PlayTriangle();
-  rightArrow->raycastTarget = false;
-  right->onClick.AddListener([h] {
+  ArrowButton(e, canvas, "RightButton", {1.0f, 0.5f}, {-60, 20}, 0.0f)->onClick.AddListener([h] {
     if (h) h->ToggleRight();
   });
 
-  // Buy and select share the spot under the stand: only one of them shows at a time.
   dl::Button* unlock =
       dl::ui::CreateButton(e, canvas, "UnlockButton", {0.5f, 0.0f}, {0, 150}, {320, 84}, "BUY", kGold);
   dl::Button* select =
@@ -206,12 +219,15 @@ void BuildWeaponSelectionScene(dl::Engine& e) {
   });
   handler->unlock = unlock;
   handler->select = select;
+}
 
-  // A tab per weapon along the bottom, each with its lock icon.
+// A tab per weapon along the bottom, each with its lock icon.
+void BuildWeaponTabs(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandler* handler,
+                     const WeaponCatalog& catalog) {
   dl::Image* tabs = dl::ui::CreateImage(e, canvas, "WeaponTabs", {0.5f, 0.0f}, {0, 0}, {1280, 128}, kBar);
-  tabs->gameObject()->GetComponent<dl::RectTransform>()->anchorMin = {0.0f, 0.0f};
-  tabs->gameObject()->GetComponent<dl::RectTransform>()->anchorMax = {1.0f, 0.0f};
-  tabs->gameObject()->GetComponent<dl::RectTransform>()->sizeDelta = {0.0f, 128.0f};
+  StretchAcross(tabs, 0.0f, 128.0f);
+  dl::Handle<WeaponSelectionHandler> h(handler);
+  const int count = static_cast<int>(catalog.weapons.size());
   for (int i = 0; i < count; ++i) {
     const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * 230.0f;
     dl::Button* tab = dl::ui::CreateButton(e, canvas, "WeaponTab" + std::to_string(i), {0.5f, 0.0f}, {x, 18},
@@ -227,8 +243,10 @@ void BuildWeaponSelectionScene(dl::Engine& e) {
     handler->LockObjs.emplace_back(lock->gameObject());
     handler->LevelObjs.emplace_back(tab->gameObject());
   }
+}
 
-  // Not enough coins: a message over everything until OK.
+// Not enough coins: a message over everything until OK.
+void BuildNoCoinsPanel(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandler* handler) {
   dl::Image* noCoins =
       dl::ui::CreateImage(e, canvas, "NoCoinsPanel", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0.0f, 0.0f, 0.0f, 0.65f});
   noCoins->gameObject()->GetComponent<dl::RectTransform>()->Stretch();
@@ -241,17 +259,25 @@ void BuildWeaponSelectionScene(dl::Engine& e) {
   dl::Button* ok =
       dl::ui::CreateButton(e, box->gameObject(), "OkButton", {0.5f, 0.0f}, {0, 30}, {200, 72}, "OK", kGreen);
   SetLabelColour(ok, kWhite);
+  dl::Handle<WeaponSelectionHandler> h(handler);
   ok->onClick.AddListener([h] {
     if (h) h->Ok();
   });
   noCoins->gameObject()->SetActive(false);
   handler->noCoins = noCoins->gameObject();
-  handler->CoinText = coinText;
+}
 
-  back->onClick.AddListener([h] {
-    if (h) h->BackButtonClick();
-  });
-  home->onClick.AddListener([h] {
-    if (h) h->Home();
-  });
+}  // namespace
+
+void BuildWeaponSelectionScene(dl::Engine& e) {
+  const WeaponCatalog& catalog = WeaponCatalog::Shared();
+  BuildStage(e);
+  WeaponSelectionHandler* handler = BuildWeaponStand(e, catalog);
+
+  dl::GameObject* canvas = dl::ui::CreateCanvas(e, "WeaponSelectionCanvas");
+  BuildTopBar(e, canvas, handler);
+  BuildCaption(e, canvas, handler, catalog);
+  BuildChoiceButtons(e, canvas, handler, static_cast<int>(catalog.weapons.size()));
+  BuildWeaponTabs(e, canvas, handler, catalog);
+  BuildNoCoinsPanel(e, canvas, handler);
 }

@@ -13,6 +13,7 @@
 #include "core/SceneNames.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/AdOverlayLayout.h"
 #include "platform/render/GlTestEnv.h"
 #include "platform/ui/Selectable.h"
@@ -148,6 +149,22 @@ TEST_F(AdLayout, NoBannerCoversAControlOnAnyScreenOrPanel) {
   PlayTo(engine.time().realtime + 6.0);
   ASSERT_EQ(engine.activeScene(), scenes::kLevelSelection);
   CheckAtEverySize("level screen");
+
+  // Into the first level: its objectives, then the pause panel the back key opens.
+  PlayTo(engine.time().realtime + 6.0);  // the campaign panel's close button shows after 5 s
+  if (ui().PressByName("CrossPromoCloseButton") == dl::UiSystem::PressResult::Pressed) Seconds(1.0);
+  Press("Level1Button");
+  PlayTo(engine.time().realtime + 12.0);
+  ASSERT_EQ(engine.activeScene(), scenes::kGameplay);
+  CheckAtEverySize("level, objectives");
+  PlayTo(engine.time().realtime + 10.0);  // the objectives start the level by themselves
+  engine.GetSystem<dl::InputSystem>().PressBack();
+  Seconds(2.0);
+  // The pause interstitial covers everything until the simulated viewer closes it.
+  for (int i = 0; i < 30 && dl::ads::QueryAdScreen(engine).covered(); ++i) Seconds(1.0);
+  ASSERT_FALSE(dl::ads::QueryAdScreen(engine).covered());
+  Seconds(1.0);
+  CheckAtEverySize("level, paused");
 }
 
 }  // namespace

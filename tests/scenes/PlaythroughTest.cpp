@@ -1,4 +1,4 @@
-// Plays the QA walk from launch to the level request with the real program, headless, and checks
+// Plays the QA walk from launch to the level with the real program, headless, and checks
 // the screens in turn, their timing, the ad calls, the coins and what is left in the save file.
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST_F(PlaythroughTest, LaunchToLevelRequest) {
   // The screens, in turn.
   const auto scenes = Scenes();
   const std::vector<std::string> expected = {"Loading", "MainMenu",       "Loading", "WeaponSelection",
-                                             "Loading", "LevelSelection", "Loading"};
+                                             "Loading", "LevelSelection", "Loading", "GameplayZ"};
   ASSERT_EQ(scenes.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(scenes[i].second, expected[i]) << i;
 
@@ -88,9 +88,8 @@ TEST_F(PlaythroughTest, LaunchToLevelRequest) {
   EXPECT_NEAR(scenes[1].first - scenes[0].first, 10.0, kFrame);
   EXPECT_NEAR(scenes[3].first - scenes[2].first, 4.0, kFrame);
   EXPECT_NEAR(scenes[5].first - scenes[4].first, 4.0, kFrame);
-  const double levelAsked = When("Scene 'GameplayZ'", scenes[6].first);
-  ASSERT_GT(levelAsked, 0.0) << "the level scene is requested";
-  EXPECT_NEAR(levelAsked - scenes[6].first, 5.0, kFrame);
+  EXPECT_NEAR(scenes[7].first - scenes[6].first, 5.0, kFrame);
+  EXPECT_GT(When("Game Start", scenes[7].first), 0.0) << "the level scene starts";
 
   // The first loading screen loads ads at 2 s and shows the first banners at 3 s.
   EXPECT_NEAR(When("InterstitialAd#1(\"test-unit/network-a/interstitial\").LoadAd"), 2.0, kFrame);

@@ -33,6 +33,26 @@ void Animator::OnEnable() {
   Wake();
 }
 
+void Animator::SetWritePose(bool on) {
+  if (on && !writePose_) Wake();
+  writePose_ = on;
+}
+
+void Animator::SetStepInterval(int frames) {
+  frames = std::max(1, frames);
+  if (frames == stepEvery_) return;
+  if (stepEvery_ == 1) sinceStep_ = static_cast<int>(slot() % static_cast<uint32_t>(frames));
+  stepEvery_ = frames;
+}
+
+bool Animator::Due(float dt) {
+  gathered_ += dt;
+  if (stepEvery_ <= 1) return true;
+  if (++sinceStep_ < stepEvery_) return false;
+  sinceStep_ = 0;
+  return true;
+}
+
 void Animator::Wake() {
   asleep_ = false;
   if (gameObject() && controller_) Think(kThinkLateUpdate);
@@ -301,9 +321,12 @@ void Animator::LateUpdate() {
     return;
   }
   const Time& clock = time();
-  const float dt = (unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime) * speed;
+  float dt = (unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime) * speed;
   if (dt == 0.0f) return;  // paused: the pose, the playheads and the triggers hold
+  if (!Due(dt)) return;
   firing_.clear();
+  dt = gathered_;
+  gathered_ = 0.0f;
   const float before = currentTime_;
   Step(current_, currentTime_, dt, currentFresh_);
   if (next_ >= 0) {
@@ -324,7 +347,7 @@ void Animator::LateUpdate() {
       }
     }
   }
-  Mix();
+  if (writePose_) Mix();
   if (CanSleep()) {
     asleep_ = true;
     Think(kThinkNone);

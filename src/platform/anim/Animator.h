@@ -52,6 +52,16 @@ class Animator : public Component {
   float normalizedTime() const { return Normalized(current_, currentTime_); }
   bool asleep() const { return asleep_; }
 
+  // While off, time, transitions and events go on but the pose is not written: a figure nobody
+  // can see costs only its clock. Switched back on, the next sample writes the pose again.
+  void SetWritePose(bool on);
+  bool writePose() const { return writePose_; }
+  // Steps the clock every `frames` frames by the time gathered since (1: every frame), for a
+  // figure far from anyone who could see or hear it: events and transitions come up to
+  // frames - 1 frames late. Figures are spread over the frames by their creation.
+  void SetStepInterval(int frames);
+  int stepInterval() const { return stepEvery_; }
+
   // Called when the playing states pass a clip event of that name (both sides of a blend).
   void OnEvent(std::string eventName, std::function<void()> fn) {
     handlers_.Add(std::move(eventName), std::move(fn));
@@ -95,6 +105,7 @@ class Animator : public Component {
   bool CanSleep() const;
   void Wake();
   void Mix();
+  bool Due(float dt);
 
   ControllerPtr controller_;
   PoseMixer mixer_;
@@ -112,6 +123,10 @@ class Animator : public Component {
   float blendTime_ = 0.0f;
   float blendDuration_ = 0.0f;
   bool asleep_ = false;
+  bool writePose_ = true;
+  int stepEvery_ = 1;
+  int sinceStep_ = 0;
+  float gathered_ = 0.0f;  // clock time not yet stepped
 
   ClipEventHandlers handlers_;
   std::vector<std::string> firing_;

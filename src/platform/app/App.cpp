@@ -13,14 +13,11 @@
 #include "platform/app/DesktopSettings.h"
 #include "platform/app/HeadlessDemo.h"
 #include "platform/app/HelpText.h"
-#include "platform/app/WindowFocus.h"
 #include "platform/app/WindowedRun.h"
-#include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/SdlInput.h"
 #include "platform/render/DisplayOptions.h"
 #include "platform/render/GameDisplay.h"
 #include "platform/prefs/DataPaths.h"
@@ -30,6 +27,10 @@
 
 namespace dl {
 namespace {
+
+const char* Name() {
+  return Program().name.c_str();
+}
 
 bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
@@ -43,7 +44,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     const std::string arg = argv[i];
     auto value = [&](std::string& v) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "deadline: %s needs a value\n", arg.c_str());
+        std::fprintf(stderr, "%s: %s needs a value\n", Name(), arg.c_str());
         return false;
       }
       v = argv[++i];
@@ -63,7 +64,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     } else if (arg == "--seconds") {
       if (!value(v)) return 2;
       if (!ParseNumber(v, out.seconds)) {
-        std::fprintf(stderr, "deadline: --seconds wants a number of seconds, got '%s'\n", v.c_str());
+        std::fprintf(stderr, "%s: --seconds wants a number of seconds, got '%s'\n", Name(), v.c_str());
         return 2;
       }
     } else if (arg == "--script") {
@@ -85,7 +86,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
         }
       }
       if (!known) {
-        std::fprintf(stderr, "deadline: unknown option '%s' (try --help)\n", arg.c_str());
+        std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", Name(), arg.c_str());
         return 2;
       }
     }
@@ -115,17 +116,24 @@ void RunHeadless(Engine& engine, const AppOptions& options) {
   }
 }
 
-int RunApp(int argc, char** argv, const AppConfig& config) {
-  const auto content =
-      FindContentDir(config.programName, config.contentEnvVar, ExecutablePath(), config.contentMarker);
-  // Display options first; the rest go through ParseArgs.
+namespace {
+
+// What the command line and the machine decide about this run.
+struct RunPlan {
   DisplayOptions display;
-  const DisplayParseResult dp = ParseDisplayOptions(argc, argv, display);
+  AppOptions options;
+  bool demo = false;  // started for a window where none can open: the headless demo instead
+  std::string demoFolder;
+};
+
+// Display options first; the rest go through ParseArgs. A negative number to go on, or an exit code.
+int ReadOptions(int argc, char** argv, const AppConfig& config, RunPlan& plan) {
+  const DisplayParseResult dp = ParseDisplayOptions(argc, argv, plan.display);
   if (dp.status == DisplayParseResult::Status::kError) {
-    std::fprintf(stderr, "deadline: %s\n", dp.error.c_str());
+    std::fprintf(stderr, "%s: %s\n", Name(), dp.error.c_str());
     return 2;
   }
-  std::vector<std::string> restArgs{argc > 0 ? argv[0] : "deadline"};
+  std::vector<std::string> restArgs{argc > 0 ? argv[0] : config.programName};
   if (dp.status == DisplayParseResult::Status::kHelp) {
     restArgs.push_back("--help");
   } else {
@@ -133,70 +141,92 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   }
   std::vector<char*> restArgv;
   for (auto& a : restArgs) restArgv.push_back(a.data());
-  AppOptions options;
-  if (const int code = ParseArgs(static_cast<int>(restArgv.size()), restArgv.data(), config, options); code >= 0)
-    return code;
+  return ParseArgs(static_cast<int>(restArgv.size()), restArgv.data(), config, plan.options);
+}
 
-  // Started for a window where none can open (a server, CI): play the demo instead.
-  const bool demo = !options.headless && !display.screenshot() && !DisplayAvailable();
-  std::string demoFolder;
-  if (demo) {
-    std::string error;
-    if (!PrepareDemo(options, &demoFolder, &error)) {
-      std::fprintf(stderr, "deadline: no display to open a window on, and %s\n", error.c_str());
-      return 1;
-    }
-    std::printf(
-        "deadline: no display (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo, "
-        "screenshots in %s\n",
-        demoFolder.c_str());
-    std::fflush(stdout);
+// Started for a window where none can open (a server, CI): play the demo instead.
+int ChooseDemo(RunPlan& plan) {
+  plan.demo = !plan.options.headless && !plan.display.screenshot() && !DisplayAvailable();
+  if (!plan.demo) return -1;
+  std::string error;
+  if (!PrepareDemo(plan.options, &plan.demoFolder, &error)) {
+    std::fprintf(stderr, "%s: no display to open a window on, and %s\n", Name(), error.c_str());
+    return 1;
   }
+  std::printf(
+      "%s: no display (DISPLAY and WAYLAND_DISPLAY are unset): playing the headless demo, "
+      "screenshots in %s\n",
+      Name(), plan.demoFolder.c_str());
+  std::fflush(stdout);
+  return -1;
+}
 
-  if (options.trace) Log::Write("content from " + content.string());
-  OpenStores(options);
-  display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
+void StartEngine(Engine& engine, const AppOptions& options) {
+  engine.GetSystem<AudioSystem>();
+  engine.GetSystem<SettingsBridge>();
+  if (options.trace) {
+    Log::SetClock([&engine] { return engine.time().time; });
+    engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
+  }
+}
+
+// The simulated ad networks' behaviour from data/ad_networks.json and the --ad-sim overrides.
+bool ConfigureAds(Engine& engine, const RunPlan& plan) {
+  ads::AdSimSettings adSim;
+  std::string adError;
+  if (!ads::LoadAdSimSettings(ContentPath("ad_networks.json").string(), plan.options.adSimOverrides, adSim,
+                              &adError)) {
+    std::fprintf(stderr, "%s: %s\n", Name(), adError.c_str());
+    return false;
+  }
+  // A player closes ads in a window; headless and screenshot runs close them by themselves.
+  bool closeGiven = false;
+  for (const auto& o : plan.options.adSimOverrides) closeGiven |= o.rfind("autoClose=", 0) == 0;
+  if (!plan.options.headless && !plan.display.screenshot() && !closeGiven) adSim.autoClose = false;
+  ads::ConfigureAdSdks(engine, adSim);
+  return true;
+}
+
+// The game's scenes, its input script, then one of the run modes until the game quits.
+int RunMode(Engine& engine, const AppConfig& config, const RunPlan& plan) {
+  config.registerScenes(engine);
+  engine.LoadScene(config.firstScene);
+  std::string scriptError;
+  // Loaded after the scenes registered, so game modules' script commands are known.
+  if (!plan.options.scriptPath.empty() &&
+      !engine.GetSystem<InputSystem>().LoadScript(plan.options.scriptPath, &scriptError)) {
+    std::fprintf(stderr, "%s: %s\n", Name(), scriptError.c_str());
+    return 2;
+  }
+  if (plan.display.screenshot()) return RunScreenshot(engine, plan.display, plan.options.step);
+  if (plan.demo) return RunDemo(engine, plan.display, plan.options, plan.demoFolder);
+  if (!plan.options.headless) return RunWindowed(engine, plan.display, config);
+  RunHeadless(engine, plan.options);
+  return 0;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv, const AppConfig& config) {
+  SetProgram({config.programName, config.title, config.dataFolder, config.envPrefix});
+  const auto content =
+      FindContentDir(config.dataFolder, Program().Env("CONTENT_DIR"), ExecutablePath(), config.contentMarker);
+  RunPlan plan;
+  if (const int code = ReadOptions(argc, argv, config, plan); code >= 0) return code;
+  if (config.checkContent)
+    if (const int code = config.checkContent(); code >= 0) return code;
+  if (const int code = ChooseDemo(plan); code >= 0) return code;
+
+  if (plan.options.trace) Log::Write("content from " + content.string());
+  OpenStores(plan.options);
+  plan.display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
   // Headless and screenshot runs never open an audio device.
-  AudioUtility::Configure({.silent = options.headless || display.screenshot(), .openDevice = {}});
+  AudioUtility::Configure({.silent = plan.options.headless || plan.display.screenshot(), .openDevice = {}});
   int exitCode = 0;
   {
     Engine engine;
-    engine.GetSystem<AudioSystem>();
-    engine.GetSystem<SettingsBridge>();
-    if (options.trace) {
-      Log::SetClock([&engine] { return engine.time().time; });
-      engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
-    }
-    {
-      ads::AdSimSettings adSim;
-      std::string adError;
-      if (!ads::LoadAdSimSettings(ContentPath("ad_networks.json").string(), options.adSimOverrides, adSim, &adError)) {
-        std::fprintf(stderr, "deadline: %s\n", adError.c_str());
-        return 2;
-      }
-      // A player closes ads in a window; headless and screenshot runs close them by themselves.
-      bool closeGiven = false;
-      for (const auto& o : options.adSimOverrides) closeGiven |= o.rfind("autoClose=", 0) == 0;
-      if (!options.headless && !display.screenshot() && !closeGiven) adSim.autoClose = false;
-      ads::ConfigureAdSdks(engine, adSim);
-    }
-    config.registerScenes(engine);
-    engine.LoadScene(config.firstScene);
-    std::string scriptError;
-    // Loaded after the scenes registered, so game modules' script commands are known.
-    if (!options.scriptPath.empty() &&
-        !engine.GetSystem<InputSystem>().LoadScript(options.scriptPath, &scriptError)) {
-      std::fprintf(stderr, "deadline: %s\n", scriptError.c_str());
-      exitCode = 2;
-    } else if (display.screenshot()) {
-      exitCode = RunScreenshot(engine, display, options.step);
-    } else if (demo) {
-      exitCode = RunDemo(engine, display, options, demoFolder);
-    } else if (!options.headless) {
-      exitCode = RunWindowed(engine, display, config);
-    } else {
-      RunHeadless(engine, options);
-    }
+    StartEngine(engine, plan.options);
+    exitCode = ConfigureAds(engine, plan) ? RunMode(engine, config, plan) : 2;
   }
   Log::SetClock({});
   PrefsSystem::FlushAll();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Program.h"
+
 namespace dl {
 
 class Engine;
@@ -14,23 +16,31 @@ struct AppFlag {
   std::string name;  // "--ad-config"
   bool takesValue = false;
   std::string help;
-  // In --help: after the player's options, with the options for testing.
-  bool forTesting = false;
-  std::string valueName = "VALUE";  // "N" in "--level N"
   // Runs while the command line is read, before the engine exists. Return a negative number to
   // go on, or an exit code to stop the program at once (a flag that does its job and exits).
   std::function<int(const std::string& value)> onSeen;
+  // In --help: after the player's options, with the options for testing.
+  bool forTesting = false;
+  std::string valueName = "VALUE";  // "N" in "--level N"
 };
 
 struct AppConfig {
-  std::string title = "Deadline";
-  std::string programName = "deadline";  // in --help and --version
-  std::string version = "0";
-  // The content folder: $contentEnvVar, the source tree for the build tree's own program, else
-  // share/<programName> beside the program or in $XDG_DATA_DIRS (see FindContentDir); a
-  // folder counts when it holds contentMarker.
-  std::string contentEnvVar = "DEADLINE_CONTENT_DIR";
+  // Who the program is: its window title, the name its messages start with, the folder it keeps
+  // its files in and the prefix of its environment variables (Program.h). The project's own
+  // unless the game names itself.
+  std::string title = Program().title;
+  std::string programName = Program().name;
+  std::string dataFolder = Program().dataFolder;
+  std::string envPrefix = Program().envPrefix;
+  std::string version = "0";  // --version
+  std::string keysNote;       // --help: where a player changes the keys
+  // The content folder: $<envPrefix>_CONTENT_DIR, the source tree for the build tree's own
+  // program, else share/<dataFolder> beside the program or in $XDG_DATA_DIRS (FindContentDir);
+  // a folder counts when it holds contentMarker.
   std::string contentMarker;
+  // Runs once the content folder is found and the command line read, before anything plays:
+  // a negative number to go on, or an exit code (content the game cannot play with).
+  std::function<int()> checkContent;
   // The window's icon: size x size RGBA pixels, top row first.
   std::function<std::vector<unsigned char>(int size)> icon;
   std::string firstScene;

@@ -11,6 +11,7 @@
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Program.h"
 #include "platform/engine/System.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefsSystem.h"
@@ -66,7 +67,7 @@ bool PrepareDemo(AppOptions& options, std::string* folder, std::string* error) {
   std::tm local{};
   localtime_r(&now, &local);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  std::string pattern = (base / ("deadline-demo-" + std::string(stamp) + "-XXXXXX")).string();
+  std::string pattern = (base / (Program().name + "-demo-" + std::string(stamp) + "-XXXXXX")).string();
   // mkdtemp: a new folder each run, never one someone else made.
   if (!::mkdtemp(pattern.data())) {
     if (error) *error = "cannot make a folder for the demo's screenshots under " + base.string();
@@ -82,12 +83,12 @@ bool PrepareDemo(AppOptions& options, std::string* folder, std::string* error) {
 int RunDemo(Engine& engine, const DisplayOptions& display, const AppOptions& options,
             const std::string& folder) {
   std::string error;
-  auto screen = GameDisplay::Open(display, "Deadline", true, &error);
+  auto screen = GameDisplay::Open(display, Program().title, true, &error);
   if (screen)
     engine.GetSystem<UiSystem>().SetScreenSize(screen->windowSize());
   else
-    std::printf("deadline: no OpenGL for the demo's screenshots (%s); playing it without them\n",
-                error.c_str());
+    std::printf("%s: no OpenGL for the demo's screenshots (%s); playing it without them\n",
+                Program().name.c_str(), error.c_str());
   std::fflush(stdout);
   engine.GetSystem<PrefsSystem>();
   auto& loads = engine.GetSystem<SceneLoads>();
@@ -111,11 +112,11 @@ int RunDemo(Engine& engine, const DisplayOptions& display, const AppOptions& opt
       ++written;
       Log::Write("demo: " + load.scene + " -> " + path);
     } else {
-      std::fprintf(stderr, "deadline: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: %s\n", Program().name.c_str(), error.c_str());
     }
     ++next;
   }
-  std::printf("deadline: demo over, %d screenshot%s in %s\n", written, written == 1 ? "" : "s",
+  std::printf("%s: demo over, %d screenshot%s in %s\n", Program().name.c_str(), written, written == 1 ? "" : "s",
               folder.c_str());
   return 0;
 }

@@ -78,8 +78,8 @@ std::string HelpText(const AppConfig& config) {
   out += "\ncontrols: move " + KeysOf(keys, "moveForward") + " " + KeysOf(keys, "moveLeft") + " " +
          KeysOf(keys, "moveBack") + " " + KeysOf(keys, "moveRight") + ", look with the mouse,\n" +
          "  fire " + KeysOf(keys, "fire") + ", reload " + KeysOf(keys, "reload") + ", run " +
-         KeysOf(keys, "run") + ", pause " + KeysOf(keys, "pause") + " (change them in\n" +
-         "  Settings > Controls & display); a game pad plays too.\n" +
+         KeysOf(keys, "run") + ", pause " + KeysOf(keys, "pause") +
+         (config.keysNote.empty() ? "" : "\n  (" + config.keysNote + ")") + "; a game pad plays too.\n" +
          "  menus: arrow keys or D-pad to choose, Enter, Space or A to press, Esc to go back.\n"
          "  F11 or Alt+Enter: full screen on/off. F3: frame time.\n";
   out += "saves:    " + DataPaths::DataDir().string() + "\n";

@@ -70,11 +70,12 @@ std::string FrameTimeText(const FramePacer& pacer) {
   return buf;
 }
 
-// Window rectangles of the banners on screen: the UI gives nothing under them the focus.
+// Window rectangles of the ads on screen: the UI gives nothing under them the focus.
 void CoverBanners(Engine& engine, const GameDisplay& display) {
   const ads::AdScreenModel model = ads::QueryAdScreen(engine);
   const glm::vec2 size = display.windowSize();
   std::vector<UiRect> covered;
+  if (model.covered()) covered.push_back({{0, 0}, size});  // a full-screen ad: nothing takes the focus
   for (const ads::BannerModel& b : model.banners)
     if (b.onScreen()) {
       const ads::AdRect r = BannerScreenRect(b, size);

@@ -4,11 +4,13 @@
 #include <optional>
 #include <sstream>
 
-#ifndef DEADLINE_CONTENT_DIR
-#define DEADLINE_CONTENT_DIR "data"
+#include "platform/engine/Program.h"
+
+#ifndef DL_CONTENT_DIR
+#define DL_CONTENT_DIR "data"
 #endif
-#ifndef DEADLINE_BUILD_DIR
-#define DEADLINE_BUILD_DIR ""
+#ifndef DL_BUILD_DIR
+#define DL_BUILD_DIR ""
 #endif
 
 namespace dl {
@@ -34,8 +36,8 @@ bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) 
 
 std::filesystem::path ContentDir() {
   if (Chosen()) return *Chosen();
-  if (const char* env = std::getenv("DEADLINE_CONTENT_DIR"); env && *env) return env;
-  return DEADLINE_CONTENT_DIR;
+  if (const char* env = std::getenv(Program().Env("CONTENT_DIR").c_str()); env && *env) return env;
+  return DL_CONTENT_DIR;
 }
 
 std::filesystem::path ContentPath(std::string_view relative) { return ContentDir() / relative; }
@@ -53,9 +55,9 @@ std::filesystem::path FindContentDir(const std::string& name, const std::string&
     return p;
   };
   if (const char* env = std::getenv(envVar.c_str()); env && *env) return choose(env);
-  const std::filesystem::path tree = DEADLINE_CONTENT_DIR;
+  const std::filesystem::path tree = DL_CONTENT_DIR;
   const std::filesystem::path exeDir = executable.parent_path();
-  if (SameFolder(exeDir, DEADLINE_BUILD_DIR) && Holds(tree, marker)) return choose(tree);
+  if (SameFolder(exeDir, DL_BUILD_DIR) && Holds(tree, marker)) return choose(tree);
   if (!exeDir.empty()) {
     const std::filesystem::path installed = exeDir.parent_path() / "share" / name;
     if (Holds(installed, marker)) return choose(installed.lexically_normal());

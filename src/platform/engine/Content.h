@@ -6,8 +6,8 @@
 
 namespace dl {
 
-// The folder chosen by FindContentDir, else $DEADLINE_CONTENT_DIR when set, else the source
-// tree's data folder.
+// The folder chosen by FindContentDir, else $<prefix>_CONTENT_DIR when set (the prefix is the
+// program's, see Program.h), else the source tree's data folder.
 std::filesystem::path ContentDir();
 std::filesystem::path ContentPath(std::string_view relative);
 

@@ -39,4 +39,14 @@ bool FpsInput::FireHeld() const {
   return in && in->GetButton("Fire1");
 }
 
+bool FpsInput::RunHeld() const {
+  const InputSystem* in = Input();
+  return in && in->GetButton("Run");
+}
+
+bool FpsInput::ReloadDown() const {
+  const InputSystem* in = Input();
+  return in && in->GetButtonDown("Reload");
+}
+
 }  // namespace dl

@@ -5,7 +5,7 @@
 //
 // It reads the engine's virtual controls: "Horizontal"/"Vertical" to walk, "Mouse X"/"Mouse Y"
 // (already scaled by the player's sensitivity and mouse inversion) and "Pad Look X"/"Pad Look Y"
-// (a rate, with pad inversion) to look, "Fire1" to shoot.
+// (a rate, with pad inversion) to look, "Fire1" to shoot, "Run" to run and "Reload" to reload.
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
@@ -27,6 +27,8 @@ class FpsInput : public Component {
   glm::vec2 Look() const;
   bool FireDown() const;  // "Fire1" went down this frame
   bool FireHeld() const;  // "Fire1" is held
+  bool RunHeld() const;     // "Run" is held
+  bool ReloadDown() const;  // "Reload" went down this frame
 
  private:
   const InputSystem* Input() const;

@@ -51,14 +51,18 @@ void FpsPlayer::Update() {
   auto* motor = gameObject()->GetComponent<CharacterMotor>();
   if (!motor) return;
   glm::vec2 move(0.0f);
+  bool running = false;
   if (!dead_)
-    if (const auto* input = gameObject()->GetComponent<FpsInput>()) move = input->Move();
+    if (const auto* input = gameObject()->GetComponent<FpsInput>()) {
+      move = input->Move();
+      running = input->RunHeld();
+    }
   const Transform& t = gameObject()->transform();
   glm::vec3 forward = t.forward(), right = t.right();
   forward.y = right.y = 0.0f;
   forward = glm::length(forward) > 0.0f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
   right = glm::length(right) > 0.0f ? glm::normalize(right) : glm::vec3(1, 0, 0);
-  const glm::vec3 walk = (forward * move.y + right * move.x) * walkSpeed;
+  const glm::vec3 walk = (forward * move.y + right * move.x) * (running ? runSpeed : walkSpeed);
 
   const PhysicsWorld* world = engine().FindSystem<PhysicsWorld>();
   const float g = world ? world->gravity().y : -9.81f;

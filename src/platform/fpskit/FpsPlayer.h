@@ -50,6 +50,7 @@ class FpsPlayer : public Component {
 
   // --- Movement -------------------------------------------------------------------------------
   float walkSpeed = 4.0f;      // metres per second
+  float runSpeed = 6.5f;       // while "Run" is held
   float maxFallSpeed = 30.0f;  // metres per second
   float bulletTimeScale = 0.35f;
   float hitMarkerTime = 0.3f;  // seconds of game time the hit marker stays up

@@ -38,6 +38,7 @@ void Weapon::Update() {
   if (!holder || holder->currentWeapon() != this) return;
   const FpsInput* in = holder->Input();
   if (!in) return;
+  if (in->ReloadDown() && holder->CanFire()) Reload();
   if (data.automatic ? in->FireHeld() : in->FireDown()) TryFire();
 }
 

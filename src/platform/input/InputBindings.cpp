@@ -69,7 +69,7 @@ const InputBindings& InputBindings::Defaults() {
         {"lookDown", "Look down", {K(Key::K), {}}},
         {"fire", "Fire", {Binding::OfMouse(MouseButton::Left), K(Key::LeftCtrl)}},
         {"reload", "Reload", {K(Key::R), {}}},
-        {"run", "Run", {K(Key::LeftShift), {}}},
+        {"run", "Run", {K(Key::LeftShift), K(Key::RightShift)}},
         {"pause", "Pause", {K(Key::Escape), K(Key::P)}},
     };
     return b;

@@ -21,16 +21,26 @@ using K = InputSource::Kind;
 }  // namespace
 
 InputSystem::InputSystem() : commands_(&SharedScriptCommands()) {
-  MapButton("Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)});
-  MapButton("Fire1", {K::Touch, 0});
-  MapButton("Fire1", {K::Scripted, kScriptFire});
-  MapButton("Back", {K::Key, static_cast<int>(Key::Escape)});
-  MapButton("Back", {K::Pad, static_cast<int>(PadButton::Back)});
-  MapButton("Back", {K::Scripted, kScriptBack});
-  MapButton("Reload", {K::Pad, static_cast<int>(PadButton::X)});
-  MapButton("Run", {K::Pad, static_cast<int>(PadButton::LeftStick)});
-  MapButton("Pause", {K::Pad, static_cast<int>(PadButton::Start)});
+  for (const DefaultBinding& b : DefaultBindings()) MapButton(b.button, b.source);
   RegisterBuiltinScriptCommands(commands_);
+}
+
+const std::vector<InputSystem::DefaultBinding>& InputSystem::DefaultBindings() {
+  // The controls no player rebinds, in one place. The keys and mouse buttons of the in-level
+  // actions come from InputBindings (its defaults, then the player's settings).
+  static const std::vector<DefaultBinding> kDefaults{
+      {"Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)}},
+      {"Fire1", {K::Touch, 0}},
+      {"Fire1", {K::Scripted, kScriptFire}},
+      {"Back", {K::Key, static_cast<int>(Key::Escape)}},
+      {"Back", {K::Pad, static_cast<int>(PadButton::Back)}},
+      {"Back", {K::Pad, static_cast<int>(PadButton::Start)}},
+      {"Back", {K::Scripted, kScriptBack}},
+      {"Reload", {K::Pad, static_cast<int>(PadButton::X)}},
+      {"Run", {K::Pad, static_cast<int>(PadButton::LeftStick)}},
+      {"Pause", {K::Pad, static_cast<int>(PadButton::Start)}},
+  };
+  return kDefaults;
 }
 
 InputSystem::~InputSystem() = default;

@@ -5,12 +5,14 @@
 // next frame (PreUpdate), so "went down this frame" holds for that whole frame and a press and
 // release between two frames still counts as one press.
 //
-// Virtual buttons (keys from the player's bindings, InputBindings; pad and touch fixed):
+// Virtual buttons (keys from the player's bindings, InputBindings; pad, touch and the back key
+// fixed, one table: DefaultBindings):
 //   "Fire1":  the fire keys (left mouse button, left Ctrl), the pad's right trigger, a touch, the
 //             script's `fire`;
-//   "Reload": the reload key (R), the pad's X;  "Run": the run key (left Shift), the left stick press;
+//   "Reload": the reload key (R), the pad's X;  "Run": the run keys (either Shift), the left stick press;
 //   "Pause":  the pause keys (Escape, P), the pad's Start;
-//   "Back":   Escape (a phone's back key arrives as Escape), the pad's Back button, the script's `back`.
+//   "Back":   Escape (a phone's back key arrives as Escape), the pad's Back and Start buttons, the
+//             script's `back`.
 // Axes: "Horizontal", "Vertical" (the move keys, left stick), "Mouse X", "Mouse Y" (mouse motion
 // this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
 // "Pad Look X", "Pad Look Y" (the right stick and the look keys, -1..1, a rate; up is positive
@@ -121,6 +123,13 @@ class InputSystem : public System {
   void CancelCapture() { capturing_ = false, captured_.reset(); }
   bool capturing() const { return capturing_; }
   std::optional<Binding> TakeCapturedPress() { return std::exchange(captured_, std::nullopt); }
+
+  // The fixed controls every virtual button starts with, in the order they are mapped.
+  struct DefaultBinding {
+    const char* button;
+    InputSource source;
+  };
+  static const std::vector<DefaultBinding>& DefaultBindings();
 
   // --- Headless scripts ---------------------------------------------------------------------
   ScriptCommandRegistry& scriptCommands() { return commands_; }

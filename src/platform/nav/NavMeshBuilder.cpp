@@ -168,8 +168,8 @@ TileResult Fault(NavBuildStatus st, const char* why) {
   return t;
 }
 
-TileResult BuildTile(const Input& in, const rcConfig& base, int tx, int ty, int maxPolys) {
-  const NavMeshSettings& s = *in.s;
+// The tile's grid: the whole grid's settings moved to the tile, with a border round it.
+rcConfig TileConfig(const rcConfig& base, int tx, int ty) {
   rcConfig cfg = base;
   const float tileLen = cfg.tileSize * cfg.cs;
   cfg.bmin[0] = base.bmin[0] + tx * tileLen;
@@ -181,31 +181,37 @@ TileResult BuildTile(const Input& in, const rcConfig& base, int tx, int ty, int 
   cfg.bmin[2] -= cfg.borderSize * cfg.cs;
   cfg.bmax[0] += cfg.borderSize * cfg.cs;
   cfg.bmax[2] += cfg.borderSize * cfg.cs;
+  return cfg;
+}
 
-  std::vector<int> tris;
-  for (size_t t = 0; t < in.triBounds.size(); ++t)
-    if (Overlaps(in.triBounds[t], cfg.bmin, cfg.bmax))
-      tris.insert(tris.end(), &in.tris[t * 3], &in.tris[t * 3] + 3);
-  if (tris.empty()) return {};
+// Voxelises the ground triangles that reach into the tile, keeps the spans an agent can stand on,
+// and cuts the obstacles out. Null with `fault` set when Recast refuses.
+CompactPtr RasterizeTile(rcContext& ctx, const Input& in, const rcConfig& cfg, const std::vector<int>& tris,
+                         TileResult& fault) {
+  const NavMeshSettings& s = *in.s;
   const int ntris = static_cast<int>(tris.size() / 3);
-
-  rcContext ctx(false);
   HeightfieldPtr hf(rcAllocHeightfield());
-  if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return Fault(NavBuildStatus::Failed, "out of memory");
+  if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    fault = Fault(NavBuildStatus::Failed, "out of memory");
+    return nullptr;
+  }
   std::vector<unsigned char> areas(ntris, 0);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts, in.nverts, tris.data(), ntris,
                           areas.data());
   if (!rcRasterizeTriangles(&ctx, in.verts, in.nverts, tris.data(), areas.data(), ntris, *hf,
-                            cfg.walkableClimb))
-    return Fault(NavBuildStatus::Failed, "the ground could not be voxelised");
+                            cfg.walkableClimb)) {
+    fault = Fault(NavBuildStatus::Failed, "the ground could not be voxelised");
+    return nullptr;
+  }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
   CompactPtr chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
-    return Fault(NavBuildStatus::Failed, "out of memory");
+  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
+    fault = Fault(NavBuildStatus::Failed, "out of memory");
+    return nullptr;
+  }
   hf.reset();
 
   // Obstacles are cut before erosion, so the agent radius keeps agents clear of them too. A
@@ -213,6 +219,58 @@ TileResult BuildTile(const Input& in, const rcConfig& base, int tx, int ty, int 
   for (const Input::Box& b : in.boxes)
     if (Overlaps(b.bounds, cfg.bmin, cfg.bmax))
       rcMarkConvexPolyArea(&ctx, b.outline.data(), b.n, b.ymin - s.agentHeight, b.ymax, RC_NULL_AREA, *chf);
+  return chf;
+}
+
+// Detour's tile data from the tile's polygons and their surface detail.
+TileResult MakeTileData(const Input& in, const rcConfig& cfg, const rcPolyMesh& pmesh,
+                        const rcPolyMeshDetail& dmesh, int tx, int ty) {
+  const NavMeshSettings& s = *in.s;
+  dtNavMeshCreateParams params{};
+  params.verts = pmesh.verts;
+  params.vertCount = pmesh.nverts;
+  params.polys = pmesh.polys;
+  params.polyAreas = pmesh.areas;
+  params.polyFlags = pmesh.flags;
+  params.polyCount = pmesh.npolys;
+  params.nvp = pmesh.nvp;
+  params.detailMeshes = dmesh.meshes;
+  params.detailVerts = dmesh.verts;
+  params.detailVertsCount = dmesh.nverts;
+  params.detailTris = dmesh.tris;
+  params.detailTriCount = dmesh.ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentMaxClimb;
+  params.tileX = tx;
+  params.tileY = ty;
+  params.tileLayer = 0;
+  rcVcopy(params.bmin, pmesh.bmin);
+  rcVcopy(params.bmax, pmesh.bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+
+  TileResult out;
+  if (!dtCreateNavMeshData(&params, &out.data, &out.size))
+    return Fault(NavBuildStatus::TooBig, "a tile needs more vertices than it holds");
+  out.polys = pmesh.npolys;
+  return out;
+}
+
+// One tile: rasterize, grow the walkable regions, outline them as polygons, then Detour's data.
+TileResult BuildTile(const Input& in, const rcConfig& base, int tx, int ty, int maxPolys) {
+  const rcConfig cfg = TileConfig(base, tx, ty);
+  std::vector<int> tris;
+  for (size_t t = 0; t < in.triBounds.size(); ++t)
+    if (Overlaps(in.triBounds[t], cfg.bmin, cfg.bmax))
+      tris.insert(tris.end(), &in.tris[t * 3], &in.tris[t * 3] + 3);
+  if (tris.empty()) return {};
+
+  rcContext ctx(false);
+  TileResult fault;
+  CompactPtr chf = RasterizeTile(ctx, in, cfg, tris, fault);
+  if (!chf) return fault;
 
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
       !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
@@ -239,37 +297,7 @@ TileResult BuildTile(const Input& in, const rcConfig& base, int tx, int ty, int 
 
   for (int i = 0; i < pmesh->npolys; ++i)
     if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkFlag;
-
-  dtNavMeshCreateParams params{};
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
-  params.walkableHeight = s.agentHeight;
-  params.walkableRadius = s.agentRadius;
-  params.walkableClimb = s.agentMaxClimb;
-  params.tileX = tx;
-  params.tileY = ty;
-  params.tileLayer = 0;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-
-  TileResult out;
-  if (!dtCreateNavMeshData(&params, &out.data, &out.size))
-    return Fault(NavBuildStatus::TooBig, "a tile needs more vertices than it holds");
-  out.polys = pmesh->npolys;
-  return out;
+  return MakeTileData(in, cfg, *pmesh, *dmesh, tx, ty);
 }
 
 int Log2Ceil(unsigned v) {
@@ -278,9 +306,9 @@ int Log2Ceil(unsigned v) {
   return r;
 }
 
-}  // namespace
+// --- Validate ----------------------------------------------------------------------------------
 
-NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavMeshSettings& s) {
+std::optional<NavBuildResult> Validate(const NavGeometry& geo, const NavMeshSettings& s) {
   if (const char* why = CheckSettings(s)) return Fail(NavBuildStatus::InvalidSettings, why);
   if (geo.indices.empty()) return Fail(NavBuildStatus::EmptyGeometry, "no ground triangles");
   if (geo.indices.size() % 3 != 0)
@@ -295,7 +323,33 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavMeshSettin
     if (!Finite(b.center) || !Finite(b.halfExtents) || !std::isfinite(b.rotation.w) ||
         !std::isfinite(b.rotation.x) || !std::isfinite(b.rotation.y) || !std::isfinite(b.rotation.z))
       return Fail(NavBuildStatus::InvalidGeometry, "an obstacle is not finite");
+  return std::nullopt;
+}
 
+// --- Prepare -----------------------------------------------------------------------------------
+
+// The outline of an obstacle seen from above, with its height range. False for a flat or empty
+// box, which blocks nothing.
+bool ObstacleOutline(const NavBox& b, Input::Box& box) {
+  const auto corners = Corners(b);
+  const std::vector<glm::vec2> hull = Footprint(corners);
+  if (hull.size() < 3) return false;
+  box.n = static_cast<int>(hull.size());
+  box.ymin = box.ymax = corners[0].y;
+  for (const auto& c : corners) {
+    box.ymin = std::min(box.ymin, c.y);
+    box.ymax = std::max(box.ymax, c.y);
+  }
+  box.bounds = glm::vec4(hull[0].x, hull[0].y, hull[0].x, hull[0].y);
+  for (const glm::vec2& p : hull) {
+    box.outline.insert(box.outline.end(), {p.x, box.ymin, p.y});
+    box.bounds = glm::vec4(std::min(box.bounds.x, p.x), std::min(box.bounds.y, p.y),
+                           std::max(box.bounds.z, p.x), std::max(box.bounds.w, p.y));
+  }
+  return true;
+}
+
+Input Prepare(const NavGeometry& geo, const NavMeshSettings& s) {
   Input in;
   in.s = &s;
   in.verts = &geo.vertices[0].x;
@@ -311,38 +365,22 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavMeshSettin
     in.triBounds.emplace_back(lo.x, lo.z, hi.x, hi.z);
   }
   for (const NavBox& b : geo.obstacles) {
-    const auto corners = Corners(b);
-    const std::vector<glm::vec2> hull = Footprint(corners);
-    if (hull.size() < 3) continue;  // a flat or empty box blocks nothing
     Input::Box box;
-    box.n = static_cast<int>(hull.size());
-    box.ymin = box.ymax = corners[0].y;
-    for (const auto& c : corners) {
-      box.ymin = std::min(box.ymin, c.y);
-      box.ymax = std::max(box.ymax, c.y);
-    }
-    box.bounds = glm::vec4(hull[0].x, hull[0].y, hull[0].x, hull[0].y);
-    for (const glm::vec2& p : hull) {
-      box.outline.insert(box.outline.end(), {p.x, box.ymin, p.y});
-      box.bounds = glm::vec4(std::min(box.bounds.x, p.x), std::min(box.bounds.y, p.y),
-                             std::max(box.bounds.z, p.x), std::max(box.bounds.w, p.y));
-    }
-    in.boxes.push_back(std::move(box));
+    if (ObstacleOutline(b, box)) in.boxes.push_back(std::move(box));
   }
+  return in;
+}
 
-  float bmin[3], bmax[3];
-  rcCalcBounds(in.verts, in.nverts, bmin, bmax);
-  const double gw = std::ceil((double(bmax[0]) - bmin[0]) / s.cellSize);
-  const double gh = std::ceil((double(bmax[2]) - bmin[2]) / s.cellSize);
-  if (gw * gh > double(s.maxGridCells) || gw > 65535.0 || gh > 65535.0)
-    return Fail(NavBuildStatus::TooBig, "the ground needs " + std::to_string(static_cast<long long>(gw)) +
-                                            " x " + std::to_string(static_cast<long long>(gh)) +
-                                            " cells, over the limit of " + std::to_string(s.maxGridCells));
-  if (gw < 1.0 || gh < 1.0)
-    return Fail(NavBuildStatus::NoWalkableArea, "the ground has no area seen from above");
-  if (double(bmax[1]) - bmin[1] > s.cellHeight * 8000.0)
-    return Fail(NavBuildStatus::TooBig, "the ground spans more height than one mesh holds");
+// --- Plan the grid -----------------------------------------------------------------------------
 
+struct TileGrid {
+  rcConfig cfg{};
+  int tilesX = 1, tilesZ = 1;
+  int tileBits = 0;
+};
+
+// Recast's settings for the whole grid, from ours.
+rcConfig GridConfig(const NavMeshSettings& s, const float* bmin, const float* bmax) {
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -369,52 +407,95 @@ NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavMeshSettin
   cfg.bmin[1] -= s.cellHeight * 0.99f;
   // A flat plane has no height; give the voxel column room for the agent above it.
   cfg.bmax[1] = std::max(cfg.bmax[1], cfg.bmin[1] + s.agentHeight + s.cellHeight);
+  return cfg;
+}
 
-  const int tilesX = std::max(1, static_cast<int>((gw + cfg.tileSize - 1) / cfg.tileSize));
-  const int tilesZ = std::max(1, static_cast<int>((gh + cfg.tileSize - 1) / cfg.tileSize));
+std::optional<NavBuildResult> PlanGrid(const Input& in, const NavMeshSettings& s, TileGrid& grid) {
+  float bmin[3], bmax[3];
+  rcCalcBounds(in.verts, in.nverts, bmin, bmax);
+  const double gw = std::ceil((double(bmax[0]) - bmin[0]) / s.cellSize);
+  const double gh = std::ceil((double(bmax[2]) - bmin[2]) / s.cellSize);
+  if (gw * gh > double(s.maxGridCells) || gw > 65535.0 || gh > 65535.0)
+    return Fail(NavBuildStatus::TooBig, "the ground needs " + std::to_string(static_cast<long long>(gw)) +
+                                            " x " + std::to_string(static_cast<long long>(gh)) +
+                                            " cells, over the limit of " + std::to_string(s.maxGridCells));
+  if (gw < 1.0 || gh < 1.0)
+    return Fail(NavBuildStatus::NoWalkableArea, "the ground has no area seen from above");
+  if (double(bmax[1]) - bmin[1] > s.cellHeight * 8000.0)
+    return Fail(NavBuildStatus::TooBig, "the ground spans more height than one mesh holds");
+
+  grid.cfg = GridConfig(s, bmin, bmax);
+  grid.tilesX = std::max(1, static_cast<int>((gw + grid.cfg.tileSize - 1) / grid.cfg.tileSize));
+  grid.tilesZ = std::max(1, static_cast<int>((gh + grid.cfg.tileSize - 1) / grid.cfg.tileSize));
   // Polygon references hold 22 bits for tile and polygon index together.
-  const int tileBits = Log2Ceil(static_cast<unsigned>(tilesX * tilesZ));
-  if (tileBits > 14) return Fail(NavBuildStatus::TooBig, "the ground needs more tiles than one mesh holds");
-  const int polyBits = 22 - tileBits;
+  grid.tileBits = Log2Ceil(static_cast<unsigned>(grid.tilesX * grid.tilesZ));
+  if (grid.tileBits > 14) return Fail(NavBuildStatus::TooBig, "the ground needs more tiles than one mesh holds");
+  return std::nullopt;
+}
 
-  std::unique_ptr<NavMesh> mesh(new NavMesh());
-  mesh->settings_ = s;
-  mesh->mesh_ = dtAllocNavMesh();
-  if (!mesh->mesh_) return Fail(NavBuildStatus::Failed, "out of memory");
+}  // namespace
+
+struct NavMeshBuilder::Plan {
+  Input in;
+  TileGrid grid;
+};
+
+// --- Tiles -------------------------------------------------------------------------------------
+
+std::optional<NavBuildResult> NavMeshBuilder::AddTiles(const Plan& plan, NavMesh& mesh) {
+  const TileGrid& grid = plan.grid;
+  const int polyBits = 22 - grid.tileBits;
+  mesh.mesh_ = dtAllocNavMesh();
+  if (!mesh.mesh_) return Fail(NavBuildStatus::Failed, "out of memory");
   dtNavMeshParams np{};
-  rcVcopy(np.orig, cfg.bmin);
-  np.tileWidth = np.tileHeight = cfg.tileSize * cfg.cs;
-  np.maxTiles = 1 << tileBits;
+  rcVcopy(np.orig, grid.cfg.bmin);
+  np.tileWidth = np.tileHeight = grid.cfg.tileSize * grid.cfg.cs;
+  np.maxTiles = 1 << grid.tileBits;
   np.maxPolys = 1 << polyBits;
-  if (dtStatusFailed(mesh->mesh_->init(&np))) return Fail(NavBuildStatus::Failed, "out of memory");
+  if (dtStatusFailed(mesh.mesh_->init(&np))) return Fail(NavBuildStatus::Failed, "out of memory");
 
   bool boundsSet = false;
-  for (int ty = 0; ty < tilesZ; ++ty)
-    for (int tx = 0; tx < tilesX; ++tx) {
-      TileResult t = BuildTile(in, cfg, tx, ty, np.maxPolys);
+  for (int ty = 0; ty < grid.tilesZ; ++ty)
+    for (int tx = 0; tx < grid.tilesX; ++tx) {
+      TileResult t = BuildTile(plan.in, grid.cfg, tx, ty, np.maxPolys);
       if (t.status != NavBuildStatus::Ok) return Fail(t.status, t.why);
       if (!t.data) continue;
       // The mesh takes the data and frees it.
-      if (dtStatusFailed(mesh->mesh_->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      if (dtStatusFailed(mesh.mesh_->addTile(t.data, t.size, DT_TILE_FREE_DATA, 0, nullptr))) {
         dtFree(t.data);
         return Fail(NavBuildStatus::Failed, "out of memory");
       }
-      mesh->polygonCount_ += t.polys;
-      const dtMeshTile* tile = mesh->mesh_->getTileAt(tx, ty, 0);
+      mesh.polygonCount_ += t.polys;
+      const dtMeshTile* tile = mesh.mesh_->getTileAt(tx, ty, 0);
       const glm::vec3 lo(tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]);
       const glm::vec3 hi(tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]);
-      mesh->boundsMin_ = boundsSet ? glm::min(mesh->boundsMin_, lo) : lo;
-      mesh->boundsMax_ = boundsSet ? glm::max(mesh->boundsMax_, hi) : hi;
+      mesh.boundsMin_ = boundsSet ? glm::min(mesh.boundsMin_, lo) : lo;
+      mesh.boundsMax_ = boundsSet ? glm::max(mesh.boundsMax_, hi) : hi;
       boundsSet = true;
     }
-  if (mesh->polygonCount_ == 0) return Fail(NavBuildStatus::NoWalkableArea, "nothing is left to walk on");
+  if (mesh.polygonCount_ == 0) return Fail(NavBuildStatus::NoWalkableArea, "nothing is left to walk on");
+  return std::nullopt;
+}
 
-  mesh->query_ = dtAllocNavMeshQuery();
-  if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, s.maxSearchNodes)))
+std::optional<NavBuildResult> NavMeshBuilder::AttachQuery(NavMesh& mesh) {
+  mesh.query_ = dtAllocNavMeshQuery();
+  if (!mesh.query_ || dtStatusFailed(mesh.query_->init(mesh.mesh_, mesh.settings_.maxSearchNodes)))
     return Fail(NavBuildStatus::Failed, "out of memory");
-  mesh->filter_ = std::make_unique<dtQueryFilter>();
-  mesh->filter_->setIncludeFlags(kWalkFlag);
-  mesh->filter_->setExcludeFlags(0);
+  mesh.filter_ = std::make_unique<dtQueryFilter>();
+  mesh.filter_->setIncludeFlags(kWalkFlag);
+  mesh.filter_->setExcludeFlags(0);
+  return std::nullopt;
+}
+
+NavBuildResult NavMeshBuilder::Build(const NavGeometry& geo, const NavMeshSettings& s) {
+  if (auto failure = Validate(geo, s)) return std::move(*failure);
+  Plan plan{Prepare(geo, s), {}};
+  if (auto failure = PlanGrid(plan.in, s, plan.grid)) return std::move(*failure);
+
+  std::unique_ptr<NavMesh> mesh(new NavMesh());
+  mesh->settings_ = s;
+  if (auto failure = AddTiles(plan, *mesh)) return std::move(*failure);
+  if (auto failure = AttachQuery(*mesh)) return std::move(*failure);
 
   NavBuildResult r;
   r.status = NavBuildStatus::Ok;

@@ -3,6 +3,7 @@
 // box obstacles that cut holes into it. Every failure is a status, so a bad level file never
 // takes the game down.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,17 @@ struct NavBuildResult {
   bool ok() const { return status == NavBuildStatus::Ok; }
 };
 
+// Builds in phases: validate the input, prepare it (winding, obstacle outlines), plan the voxel
+// grid and its tiles, then rasterize and add each tile and attach the query.
 class NavMeshBuilder {
  public:
   static NavBuildResult Build(const NavGeometry& geometry, const NavMeshSettings& settings = {});
+
+ private:
+  struct Plan;  // the prepared input and the tile grid
+  // Each returns the failure that ends the build, or nothing to go on.
+  static std::optional<NavBuildResult> AddTiles(const Plan& plan, NavMesh& mesh);
+  static std::optional<NavBuildResult> AttachQuery(NavMesh& mesh);
 };
 
 }  // namespace dl

@@ -50,6 +50,7 @@ struct Filtered : Base {
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            uint32_t layerMask, RaycastHit& hit, QueryTriggers triggers) const {
+  if (castObserver) castObserver({origin, direction, maxDistance, 0.0f, layerMask, false});
   glm::vec3 dir;
   float length;
   if (!Prepare(direction, maxDistance, dir, length)) return false;
@@ -73,6 +74,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float maxDistance, uint32_t layerMask,
                                                  QueryTriggers triggers) const {
+  if (castObserver) castObserver({origin, direction, maxDistance, 0.0f, layerMask, true});
   std::vector<RaycastHit> hits;
   glm::vec3 dir;
   float length;
@@ -100,6 +102,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                               float maxDistance, uint32_t layerMask, RaycastHit& hit,
                               QueryTriggers triggers) const {
+  if (castObserver) castObserver({origin, direction, maxDistance, radius, layerMask, false});
   glm::vec3 dir;
   float length;
   if (!Prepare(direction, maxDistance, dir, length) || !(radius > 0.0f)) return false;

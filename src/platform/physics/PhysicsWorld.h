@@ -12,6 +12,7 @@
 // advances 1/60 s, dynamic bodies write their poses back, and new trigger overlaps are sent to
 // both objects through Engine::SendTriggerEnter after the frame's steps.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -71,6 +72,16 @@ class PhysicsWorld : public System {
   // start are not reported.
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                   uint32_t layerMask, RaycastHit& hit, QueryTriggers triggers = QueryTriggers::kIgnore) const;
+
+  // Every cast asked of the world, as asked (a benchmark replays a frame's casts against bare
+  // Bullet). Unset in the game.
+  struct CastRecord {
+    glm::vec3 origin, direction;
+    float maxDistance, radius;  // radius 0: a ray
+    uint32_t layerMask;
+    bool all;  // RaycastAll
+  };
+  std::function<void(const CastRecord&)> castObserver;
 
   // Casts see the world as of the last step. This brings it up to date with the transforms and
   // collider fields as they stand now, for a cast made right after moving or building things.

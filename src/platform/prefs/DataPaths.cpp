@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 
+#include "platform/engine/Program.h"
+
 namespace dl {
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
+std::string Env(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
   return v ? std::string(v) : std::string();
 }
 
@@ -24,28 +26,28 @@ std::filesystem::path Home() {
 // The XDG rules ignore relative paths in these variables.
 std::filesystem::path XdgOr(const char* var, const char* fallback) {
   std::filesystem::path p = Env(var);
-  if (!p.empty() && p.is_absolute()) return p / "deadline";
-  return Home() / fallback / "deadline";
+  if (!p.empty() && p.is_absolute()) return p / Program().dataFolder;
+  return Home() / fallback / Program().dataFolder;
 }
 
 }  // namespace
 
 std::filesystem::path DataPaths::DataDir() {
-  std::string dir = Env("DEADLINE_DATA_DIR");
+  std::string dir = Env(Program().Env("DATA_DIR"));
   if (!dir.empty()) return dir;
   return XdgOr("XDG_DATA_HOME", ".local/share");
 }
 
 std::filesystem::path DataPaths::ConfigDir() {
-  std::string dir = Env("DEADLINE_CONFIG_DIR");
+  std::string dir = Env(Program().Env("CONFIG_DIR"));
   if (!dir.empty()) return dir;
-  dir = Env("DEADLINE_DATA_DIR");
+  dir = Env(Program().Env("DATA_DIR"));
   if (!dir.empty()) return dir;
   return XdgOr("XDG_CONFIG_HOME", ".config");
 }
 
 void DataPaths::SetDataDir(const std::filesystem::path& dir) {
-  setenv("DEADLINE_DATA_DIR", dir.c_str(), 1);
+  setenv(Program().Env("DATA_DIR").c_str(), dir.c_str(), 1);
 }
 
 }  // namespace dl

@@ -1,10 +1,11 @@
 #pragma once
-// Where the game keeps its files on a Linux desktop.
-//   progress (stored preferences): $DEADLINE_DATA_DIR, else $XDG_DATA_HOME/deadline,
-//                                  else ~/.local/share/deadline
-//   desktop settings:              $DEADLINE_CONFIG_DIR, else $DEADLINE_DATA_DIR, else
-//                                  $XDG_CONFIG_HOME/deadline, else ~/.config/deadline
-// DEADLINE_DATA_DIR moves both, so a test run given one folder never touches the player's files.
+// Where the program keeps its files on a Linux desktop. With the program's data folder <folder>
+// and environment prefix <P> (Program.h):
+//   progress (stored preferences): $<P>_DATA_DIR, else $XDG_DATA_HOME/<folder>,
+//                                  else ~/.local/share/<folder>
+//   desktop settings:              $<P>_CONFIG_DIR, else $<P>_DATA_DIR, else
+//                                  $XDG_CONFIG_HOME/<folder>, else ~/.config/<folder>
+// <P>_DATA_DIR moves both, so a test run given one folder never touches the player's files.
 #include <filesystem>
 #include <string>
 
@@ -15,7 +16,7 @@ class DataPaths {
   static std::filesystem::path DataDir();
   static std::filesystem::path ConfigDir();
 
-  // What the app's --data-dir DIR option calls; sets DEADLINE_DATA_DIR for this process.
+  // What the app's --data-dir DIR option calls; sets $<P>_DATA_DIR for this process.
   static void SetDataDir(const std::filesystem::path& dir);
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Program.h"
 #include "platform/render/AdOverlayLayout.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
@@ -179,20 +180,21 @@ void RunWindowedLoop(Engine& engine, GameDisplay& display,
 int RunScreenshot(Engine& engine, const DisplayOptions& options, float step,
                   const std::function<void(Engine&)>& beforeTick) {
   std::string error;
-  auto display = GameDisplay::Open(options, "Deadline", true, &error);
+  auto display = GameDisplay::Open(options, Program().title, true, &error);
   if (!display) {
-    std::fprintf(stderr, "deadline: cannot render a screenshot: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: cannot render a screenshot: %s\n", Program().name.c_str(), error.c_str());
     return 1;
   }
   engine.GetSystem<UiSystem>().SetScreenSize(display->windowSize());
-  // Always at least one frame, so the first scene is built and laid out.
+  // Always at least one frame, so the first scene is built and laid out. The real clock of the
+  // fixed steps, like --seconds: a paused game (time scale 0) still reaches the shot.
   do {
     if (beforeTick) beforeTick(engine);
     engine.Tick(step);
-  } while (engine.running() && engine.time().time + 1e-6 < options.screenshotAt);
+  } while (engine.running() && engine.time().realtime + 1e-6 < options.screenshotAt);
   int code = 0;
   if (!display->Screenshot(engine, options.screenshotPath, &error)) {
-    std::fprintf(stderr, "deadline: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", Program().name.c_str(), error.c_str());
     code = 1;
   }
   if (engine.running()) {

@@ -7,13 +7,15 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/Program.h"
+
 struct SDL_Window;
 union SDL_Event;
 
 namespace dl {
 
 struct WindowConfig {
-  std::string title = "Deadline";
+  std::string title = Program().title;
   int width = 1280;
   int height = 720;
   bool fullscreen = false;  // desktop full screen; uses the desktop size unless useSize is set

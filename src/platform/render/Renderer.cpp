@@ -128,8 +128,10 @@ void Renderer::DrawOverlayText(glm::ivec2 size) {
   style.wrap = false;
   const glm::vec2 text = Painter2D::MeasureText(*font, overlayText, px);
   const glm::vec2 pad(px * 0.4f);
-  p.RoundedRect(glm::vec2(4), glm::vec2(4) + text + 2.0f * pad, px * 0.3f, {0, 0, 0, 0.6f});
-  p.Text(*font, overlayText, style, glm::vec2(4) + pad, text + pad, {0.85f, 1.0f, 0.85f, 1.0f});
+  // Bottom left: the corners up top hold the large banner and the menus' buttons.
+  const glm::vec2 at(4.0f, size.y - 4.0f - text.y - 2.0f * pad.y);
+  p.RoundedRect(at, at + text + 2.0f * pad, px * 0.3f, {0, 0, 0, 0.6f});
+  p.Text(*font, overlayText, style, at + pad, text + pad, {0.85f, 1.0f, 0.85f, 1.0f});
 }
 
 void Renderer::DrawToWindow(Engine& engine, glm::ivec2 size) {

@@ -116,7 +116,10 @@ Selectable* UiSystem::TapHandler(GameObject& hit) {
 }
 
 UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
-  const std::vector<Visit> visits = Walk();
+  return HitTest(Walk(), screenPoint);
+}
+
+UiHit UiSystem::HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint) const {
   for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
     if (!IsRaycastTarget(*it->object)) continue;
     if (!it->layout.Contains(it->canvas->ScreenToCanvas(screenPoint, screen_))) continue;
@@ -177,10 +180,10 @@ void UiSystem::PointerCancel() {
   pressed_.Reset();
 }
 
-bool UiSystem::UncoveredAtMiddle(const Visit& v, const Selectable* s) const {
+bool UiSystem::UncoveredAtMiddle(const std::vector<Visit>& visits, const Visit& v, const Selectable* s) const {
   glm::vec2 middle(0.0f);
   for (glm::vec2 p : v.layout.CanvasCorners()) middle += 0.25f * p;
-  const UiHit hit = HitTest(v.canvas->CanvasToScreen(middle, screen_));
+  const UiHit hit = HitTest(visits, v.canvas->CanvasToScreen(middle, screen_));
   // Nothing answers there at all (a button drawn without a hit area): leave it to the button.
   return !hit.object || TapHandler(*hit.object) == s;
 }
@@ -192,7 +195,7 @@ UiSystem::PressResult UiSystem::PressByName(std::string_view name) {
     if (it->object->name() != name) continue;
     auto* b = it->object->GetComponent<Button>();
     if (!b) continue;
-    if (b->IsInteractable() && !UncoveredAtMiddle(*it, b)) {
+    if (b->IsInteractable() && !UncoveredAtMiddle(visits, *it, b)) {
       covered = true;
       continue;
     }
@@ -230,7 +233,7 @@ std::vector<Selectable*> UiSystem::Tappable() const {
     if (Degenerate(it->layout)) continue;
     for (const auto& comp : it->object->components())
       if (auto* s = dynamic_cast<Selectable*>(comp.get());
-          s && s->IsInteractable() && UncoveredAtMiddle(*it, s))
+          s && s->IsInteractable() && UncoveredAtMiddle(visits, *it, s))
         out.push_back(s);
   }
   return out;

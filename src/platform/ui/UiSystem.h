@@ -119,7 +119,8 @@ class UiSystem : public System {
   // Active elements of every canvas in drawing order.
   std::vector<Visit> Walk() const;
   // Whether a tap on the middle of the element lands on `s` (nothing else on top there).
-  bool UncoveredAtMiddle(const Visit& v, const Selectable* s) const;
+  bool UncoveredAtMiddle(const std::vector<Visit>& visits, const Visit& v, const Selectable* s) const;
+  UiHit HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint) const;
   void WalkTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
                 std::vector<Visit>& out) const;
   static bool IsRaycastTarget(const GameObject& obj);

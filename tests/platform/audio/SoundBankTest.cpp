@@ -34,13 +34,16 @@ const char* const kGameClips[] = {"MainMenuClip",
                                   "Shot",
                                   "GunFire",
                                   "zombideath",
-                                  "zombiattack"};
+                                  "zombiattack",
+                                  "zombiegroan",
+                                  "soldiercry",
+                                  "footstep"};
 const char* const kMusic[] = {"MainMenuClip", "LevelSelectionClip", "GamePlayClip", "DefaultMusic"};
 
 TEST_F(SoundBankTest, TheGamesSoundsAllRenderFromTheDataFile) {
   SoundBank bank = SoundBank::LoadFile(SoundBank::DefaultPath());
   EXPECT_TRUE(Log::Captured().empty()) << Log::Captured().front();
-  EXPECT_EQ(bank.size(), 17u);
+  EXPECT_EQ(bank.size(), 20u);
   std::set<std::vector<int16_t>> distinct;
   for (const char* name : kGameClips) {
     SCOPED_TRACE(name);

@@ -1,0 +1,320 @@
+// Zombies round a moving player: 10, 100 and 1000 of the level's own zombies on a floor whose
+// area grows with their number (one zombie per 100 m^2, a box of cover per 400 m^2). Each walks
+// its own beat between two points near where it starts and hunts the player once within its chase
+// radius, as in a level. Each frame is a whole engine tick, beside the bare library work of the
+// same agents in the same run: a dtCrowd whose agents are sent where the zombies go (the player
+// within 18 m, else the next point of the beat, re-aimed only when the goal moved), updated, and a
+// Bullet world stepping their kinematic capsules. The player's eye looks the way it walks;
+// figures out of its sight (or lost in the level's haze) keep their clocks but do not pose.
+//
+// Counters: engine_ms and bare_ms per frame, vs_bare (engine / bare, goal <= 1.25), and on the
+// 1000 run scale_1000_vs_100, the engine's per-zombie cost at 1000 over that at 100 (goal <= 1.2).
+#include <benchmark/benchmark.h>
+
+#include <DetourCrowd.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "combat/EnemyScript.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/fpskit/FpsPlayer.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
+#include "scenes/EnemyPrefabs.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kAreaPerZombie = 100.0f;
+constexpr float kAreaPerBox = 400.0f;
+// The zombie prefab's tuning, mirrored on the bare side.
+constexpr float kChase = 18.0f, kCatch = 1.7f, kWalk = 1.0f, kRun = 2.8f, kReach = 2.0f;
+constexpr float kRetarget = 0.05f;  // the engine's agents are not re-aimed at a goal this close
+
+struct Yard {
+  float side = 0.0f;
+  std::vector<glm::vec3> boxes;  // centres; every box is 2 x 2 x 2 m
+  std::vector<glm::vec3> starts;
+  std::vector<glm::vec3> beats;  // each zombie's second point
+};
+
+Yard MakeYard(int n) {
+  Yard y;
+  y.side = std::sqrt(kAreaPerZombie * static_cast<float>(n));
+  std::mt19937 rng(11);
+  const float h = y.side * 0.5f - 2.0f;
+  std::uniform_real_distribution<float> pos(-h, h);
+  const int boxes = std::max(1, static_cast<int>(y.side * y.side / kAreaPerBox));
+  for (int i = 0; i < boxes; ++i) {
+    glm::vec3 c{pos(rng), 1.0f, pos(rng)};
+    if (glm::length(glm::vec2(c.x, c.z)) > 8.0f) y.boxes.push_back(c);  // the player's ring stays open
+  }
+  return y;
+}
+
+void PlaceZombies(Yard& y, int n, const dl::NavMesh& mesh) {
+  std::mt19937 rng(5);
+  const float h = y.side * 0.5f - 2.0f;
+  std::uniform_real_distribution<float> pos(-h, h), turn(0.0f, 6.2831853f);
+  while (static_cast<int>(y.starts.size()) < n) {
+    dl::NavHit a, b;
+    if (!mesh.SamplePosition({pos(rng), 0, pos(rng)}, 0.3f, a)) continue;
+    const float t = turn(rng);
+    if (!mesh.SamplePosition(a.position + 6.0f * glm::vec3(std::cos(t), 0, std::sin(t)), 0.3f, b)) continue;
+    y.starts.push_back(a.position);
+    y.beats.push_back(b.position);
+  }
+}
+
+dl::NavGeometry Geometry(const Yard& y) {
+  dl::NavGeometry g;
+  g.AddGround({0, 0, 0}, {y.side, y.side});
+  for (const glm::vec3& b : y.boxes) g.AddObstacle(b, glm::vec3(1.0f));
+  return g;
+}
+
+// Where the player walks: a circle of 5 m round the middle at 1.5 m/s.
+glm::vec3 PlayerAt(long long frame) {
+  const float a = 0.3f * kDt * static_cast<float>(frame);
+  return {5.0f * std::cos(a), 0.92f, 5.0f * std::sin(a)};
+}
+
+// The engine's side: the level's zombies, awake, each on its own beat.
+struct EngineSide {
+  dl::Engine engine;
+  dl::GameObject* player = nullptr;
+  dl::GameObject* eye = nullptr;  // looks the way the player walks
+  std::vector<EnemyScript*> zombies;
+  bool ok = false;
+
+  EngineSide(int n, Yard& yard) {
+    engine.GetSystem<dl::PhysicsWorld>();
+    auto* sky = engine.CreateObject("Sky")->AddComponent<dl::RenderSettings>();
+    sky->fogDensity = 0.018f;  // a level's usual haze
+    auto& nav = engine.GetSystem<dl::NavigationSystem>();
+    nav.SetMaxAgents(n);
+    dl::GameObject* ground = engine.CreateObject("Ground");
+    ground->transform().localPosition = {0, -0.5f, 0};
+    ground->AddComponent<dl::BoxCollider>()->size = {yard.side, 1, yard.side};
+    for (const glm::vec3& b : yard.boxes) {
+      dl::GameObject* o = engine.CreateObject("Cover");
+      o->transform().localPosition = b;
+      o->AddComponent<dl::BoxCollider>()->size = glm::vec3(2.0f);
+    }
+    if (!nav.Build(Geometry(yard)).ok()) return;
+    PlaceZombies(yard, n, *nav.navMesh());
+    player = engine.CreateObject("Player");
+    player->tag = "Player";
+    player->transform().localPosition = PlayerAt(0);
+    auto* cap = player->AddComponent<dl::CapsuleCollider>();
+    cap->radius = 0.4f;
+    cap->height = 1.8f;
+    player->AddComponent<dl::Rigidbody>()->SetKinematic(true);
+    player->AddComponent<dl::FpsPlayer>()->hitPoints = 1e9f;  // takes the blows and lives on
+    eye = engine.CreateObject("Main Camera", player);
+    eye->tag = "MainCamera";
+    eye->transform().localPosition = {0, 0.7f, 0};
+    eye->AddComponent<dl::Camera>();
+    std::vector<dl::GameObject*> points;
+    for (int i = 0; i < n; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      EnemySpawn spawn{"zombie", yard.starts[k], 0.0f, "zombie " + std::to_string(i)};
+      dl::GameObject* z = BuildEnemy(engine, spawn, {player, {}});
+      z->SetActive(true);
+      zombies.push_back(z->GetComponent<EnemyScript>());
+      for (const glm::vec3& p : {yard.starts[k], yard.beats[k]}) {
+        dl::GameObject* w = engine.CreateObject("Beat");
+        w->transform().localPosition = p;
+        points.push_back(w);
+      }
+    }
+    engine.Tick(kDt);  // the zombies start; then each gets its own beat
+    for (size_t k = 0; k < zombies.size(); ++k) {
+      zombies[k]->FirstEnemyWaypoints = {points[2 * k], points[2 * k + 1]};
+      zombies[k]->currentWaypoint = 1;
+    }
+    ok = true;
+  }
+  void Frame(long long f) {
+    const glm::vec3 at = PlayerAt(f), next = PlayerAt(f + 1);
+    player->transform().SetPosition(at);
+    player->transform().SetRotation(glm::quatLookAt(-glm::normalize(next - at), glm::vec3(0, 1, 0)));
+    engine.Tick(kDt);
+  }
+};
+
+// The bare libraries doing the same agents' work.
+struct BareSide {
+  struct Agent {
+    glm::vec3 points[2];
+    int next = 1;
+    glm::vec3 aimed{1e9f};
+    bool running = false;
+  };
+  dtCrowd* crowd = nullptr;
+  const dl::NavMesh* mesh = nullptr;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape groundShape{btVector3(1, 0.5f, 1)};
+  btBoxShape boxShape{btVector3(1, 1, 1)};
+  btCapsuleShape capsule{0.35f, 1.1f};
+  std::vector<std::unique_ptr<btDefaultMotionState>> states;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<Agent> agents;
+  size_t firstCapsule = 0;
+
+  BareSide(const Yard& yard, const dl::NavMesh* navMesh) : mesh(navMesh) {
+    const int n = static_cast<int>(yard.starts.size());
+    world.setGravity(btVector3(0, -9.81f, 0));
+    groundShape.setLocalScaling(btVector3(yard.side * 0.5f, 1, yard.side * 0.5f));
+    Add(&groundShape, btVector3(0, -0.5f, 0), false);
+    for (const glm::vec3& b : yard.boxes) Add(&boxShape, btVector3(b.x, b.y, b.z), false);
+    firstCapsule = bodies.size();
+    for (int i = 0; i <= n; ++i) Add(&capsule, btVector3(0, 0.9f, 0), true);  // the zombies and the player
+    crowd = dtAllocCrowd();
+    crowd->init(n, std::max(1.0f, mesh->settings().agentRadius * 2.0f), mesh->detourMesh());
+    for (int i = 0; i < n; ++i) {
+      const dtCrowdAgentParams walk = Params(false);
+      crowd->addAgent(&yard.starts[static_cast<size_t>(i)].x, &walk);
+      agents.push_back({{yard.starts[static_cast<size_t>(i)], yard.beats[static_cast<size_t>(i)]}});
+    }
+  }
+  ~BareSide() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    dtFreeCrowd(crowd);
+  }
+  static dtCrowdAgentParams Params(bool running) {
+    dtCrowdAgentParams q{};
+    q.radius = 0.4f;
+    q.height = 1.8f;
+    q.maxAcceleration = 10.0f;
+    q.maxSpeed = running ? kRun : kWalk;
+    q.collisionQueryRange = q.radius * 12.0f;
+    q.pathOptimizationRange = q.radius * 30.0f;
+    q.separationWeight = 2.0f;
+    q.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    return q;
+  }
+  void Add(btCollisionShape* shape, const btVector3& at, bool kinematic) {
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(at);
+    states.push_back(std::make_unique<btDefaultMotionState>(t));
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, states.back().get(), shape);
+    bodies.push_back(std::make_unique<btRigidBody>(info));
+    if (kinematic) {
+      bodies.back()->setCollisionFlags(bodies.back()->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+    }
+    world.addRigidBody(bodies.back().get());
+  }
+  void Aim(int i, Agent& a, const glm::vec3& goal) {
+    if (glm::distance(goal, a.aimed) < kRetarget) return;
+    glm::vec3 onMesh;
+    const dtPolyRef ref = mesh->FindNearest(goal, glm::vec3(6, 4, 6), &onMesh);
+    if (!ref) return;
+    crowd->requestMoveTarget(i, ref, &onMesh.x);
+    a.aimed = goal;
+  }
+  void Frame(long long f) {
+    const glm::vec3 player = PlayerAt(f);
+    for (int i = 0; i < static_cast<int>(agents.size()); ++i) {
+      Agent& a = agents[static_cast<size_t>(i)];
+      const glm::vec3 at(crowd->getAgent(i)->npos[0], crowd->getAgent(i)->npos[1], crowd->getAgent(i)->npos[2]);
+      const float d = glm::distance(at, player);
+      const bool run = d <= kChase;
+      if (run != a.running) {
+        a.running = run;
+        const dtCrowdAgentParams p = Params(run);
+        crowd->updateAgentParameters(i, &p);
+      }
+      if (d <= kCatch) {
+        Aim(i, a, at);
+      } else if (run) {
+        Aim(i, a, player);
+      } else {
+        if (glm::distance(at, a.points[a.next]) < kReach) a.next ^= 1;
+        Aim(i, a, a.points[a.next]);
+      }
+    }
+    crowd->update(kDt, nullptr);
+    for (size_t i = 0; i < agents.size(); ++i) {
+      const float* p = crowd->getAgent(static_cast<int>(i))->npos;
+      btTransform t;
+      t.setIdentity();
+      t.setOrigin(btVector3(p[0], p[1] + 0.9f, p[2]));
+      states[firstCapsule + i]->setWorldTransform(t);
+    }
+    world.stepSimulation(kDt, 1, kDt);
+  }
+};
+
+std::map<int, double> g_perZombieMs;
+
+void BM_ZombiesHuntingThePlayer(benchmark::State& state) {
+  dl::Log::SetEcho(false);
+  const int n = static_cast<int>(state.range(0));
+  Yard yard = MakeYard(n);
+  EngineSide eng(n, yard);
+  if (!eng.ok) {
+    state.SkipWithError("no navigation mesh");
+    return;
+  }
+  BareSide bare(yard, eng.engine.GetSystem<dl::NavigationSystem>().navMesh());
+  long long frame = 0;
+  for (int i = 0; i < 60; ++i, ++frame) {  // paths found, everyone on the way
+    eng.Frame(frame);
+    bare.Frame(frame);
+  }
+  using Clock = std::chrono::steady_clock;
+  double engineS = 0.0, bareS = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    eng.Frame(frame);
+    const auto t1 = Clock::now();
+    bare.Frame(frame);
+    const auto t2 = Clock::now();
+    ++frame;
+    const double e = std::chrono::duration<double>(t1 - t0).count();
+    engineS += e;
+    bareS += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(e);
+  }
+  const double frames = static_cast<double>(state.iterations());
+  const double engineMs = 1000.0 * engineS / frames, bareMs = 1000.0 * bareS / frames;
+  state.counters["engine_ms"] = engineMs;
+  state.counters["bare_ms"] = bareMs;
+  state.counters["vs_bare"] = engineMs / bareMs;
+  g_perZombieMs[n] = engineMs / n;
+  if (n == 1000 && g_perZombieMs.count(100))
+    state.counters["scale_1000_vs_100"] = g_perZombieMs[1000] / g_perZombieMs[100];
+}
+BENCHMARK(BM_ZombiesHuntingThePlayer)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(240)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

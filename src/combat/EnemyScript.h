@@ -1,0 +1,74 @@
+#pragma once
+// One zombie: walks the level's waypoints, runs at the player within AreaToChase, stands and
+// swings within AreaToCatch, and hurts the player only through applayDamg, which the scene binds
+// to the attack animation's hit event (so the 10 points land when the arms do). When its hit
+// points (the CharacterDamage on the same object) reach exactly 0 it lights its death effect,
+// and 0.35 s later counts its kill with EnemyDie(1) and is removed.
+//
+// The state is decided again every frame from the distance alone. SetDestination also runs as
+// a repeating decision tick (0.3 s after the start, then every decisionDelay seconds): it
+// refreshes the chase and otherwise freezes the zombie's rigid body for good.
+#include <vector>
+
+#include "combat/EnemyStates.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
+
+namespace dl {
+class Animator;
+class NavMeshAgent;
+class Rigidbody;
+}  // namespace dl
+
+class CharacterDamage;
+
+class EnemyScript : public dl::Component {
+ public:
+  EnemyScript() { Think(dl::kThinkUpdate); }
+
+  dl::Handle<dl::NavMeshAgent> agent;  // looked up at start
+  float AreaToChase = 15.0f;
+  float AreaToCatch = 1.6f;
+  dl::Handle<dl::Rigidbody> enemy;
+  float decisionDelay = 1.0f;
+  dl::Handle<dl::GameObject> objectToChase;
+  std::vector<dl::Handle<dl::GameObject>> FirstEnemyWaypoints;  // the scene's "Waypoints" objects
+  float agentWalkSpeed = 1.2f;
+  float agentRunSpeed = 3.0f;
+  bool EnemyAlive = true;
+  int currentWaypoint = 0;
+  dl::Handle<dl::Animator> anim;  // looked up at start
+  bool UpdateCheck = false;       // set: never starts an attack
+  dl::Handle<dl::GameObject> DestroyPartical;
+  EnemyStates currentState = EnemyStates::Patrolling;
+
+  // Far-away zombies that can neither see nor hear the player decide less often; every
+  // decision that matters to the player (within this distance) is taken every frame.
+  float thinkNearDistance = 40.0f;
+  int farThinkEvery = 4;  // frames between decisions beyond thinkNearDistance
+
+  void applayDamg();
+  void SetDestination();
+  void FaceTarget();
+  dl::Task DestroyMe();
+
+  bool removalStarted() const { return removing_; }
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Decide(float distance);
+  void Patrol();
+  bool NamedSeven() const;
+  bool Waiting(float distance);
+  // Sends the agent on unless it is already headed (nearly) there: the agent would not re-plan
+  // for so small a change anyway.
+  void Head(dl::NavMeshAgent& nav, const glm::vec3& to);
+
+  dl::Handle<CharacterDamage> hp_;
+  bool removing_ = false;
+  long long frameSalt_ = 0;
+};

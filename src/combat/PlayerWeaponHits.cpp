@@ -1,0 +1,24 @@
+#include "combat/PlayerWeaponHits.h"
+
+#include "combat/AiScript.h"
+#include "combat/CharacterDamage.h"
+#include "platform/fpskit/Weapon.h"
+#include "platform/fpskit/WeaponHolder.h"
+
+void RoutePlayerWeaponHits(dl::WeaponHolder& holder) {
+  holder.onNpcHit = [](const dl::WeaponHit& hit) { OnPlayerWeaponHit(hit); };
+}
+
+bool OnPlayerWeaponHit(const dl::WeaponHit& hit) {
+  dl::GameObject* struck = hit.gameObject.Get();
+  if (!struck) return false;
+  if (auto* armed = struck->GetComponent<AiScript>()) {
+    armed->EnemyDamage();
+    return true;
+  }
+  if (auto* hp = struck->GetComponent<CharacterDamage>()) {
+    hp->ApplyplayerDamage(hit.damage, hit.direction, hit.point, hit.weapon.Get(), true, false, nullptr, 0.0f);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// One level's settings as the level scene holds them.
+#include "platform/engine/GameObject.h"
+
+struct LevelSetting {
+  float LevelTime = 60.0f;            // the time limit in seconds (whole seconds: see TimerScript)
+  dl::Handle<dl::GameObject> PlayerPos;  // not used by code
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The objectives panel starts the level by itself when the player leaves it standing: after
+// `seconds` of game time it presses OK for them (the same ObjectPannelOKBtnClick as the button),
+// counting the last seconds down on the button's label. A player who presses OK first stops it.
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/ui/Text.h"
+
+class ObjectiveCountdown : public dl::Component {
+ public:
+  ObjectiveCountdown() { Think(dl::kThinkUpdate); }
+
+  float seconds = 10.0f;
+  dl::Handle<dl::Text> label;  // the OK button's label
+  std::string caption = "OK";
+
+  // The player pressed OK: nothing more to count.
+  void Cancel() { done_ = true; }
+  float left() const { return left_; }
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  float left_ = 0.0f;
+  bool done_ = false;
+};

@@ -1,0 +1,162 @@
+#include "level/UIManager.h"
+
+#include <algorithm>
+
+#include "ads/AdRewardHandlers.h"
+#include "ads/MonetizationManager.h"
+#include "core/GameManager.h"
+#include "core/SceneNames.h"
+#include "level/GamePlayHandler.h"
+#include "level/LevelAudio.h"
+#include "level/ObjectiveHandler.h"
+#include "menus/PanelTween.h"
+#include "menus/PausePannelHandler.h"
+#include "platform/engine/Assert.h"
+#include "platform/fpskit/FpsInput.h"
+#include "platform/input/InputSystem.h"
+#include "platform/tween/Tween.h"
+
+namespace {
+
+MonetizationManager* Ads() {
+  return MonetizationManager::instance.Get();
+}
+
+void SetActive(const dl::Handle<dl::GameObject>& obj, bool on) {
+  if (dl::GameObject* o = obj.Get()) o->SetActive(on);
+}
+
+}  // namespace
+
+GameData& UIManager::Data() const {
+  if (Gdata) return *Gdata;
+  DL_ASSERT(GameManager::Instance && GameManager::Instance->Gdata,
+            "the level controller needs the game record (its own or the flow object's)");
+  return *GameManager::Instance->Gdata;
+}
+
+void UIManager::Awake() {
+  if (Instance) return;
+  Instance = this;
+  AdRewardHandlers::SetOnWatchVideoSuccessfullyReward(this, [this] { OnWatchVideoSuccessfullyReward(); });
+}
+
+void UIManager::Start() {
+  GameManager::Instance->FromGamePlay = true;
+  if (MonetizationManager* ads = Ads()) {
+    ads->DestroyBanner();
+    ads->ShowBanner(GameManager::Instance->Gdata->GamePlayBanner);
+    ads->HideBigBanner();
+  }
+  engine().SetTimeScale(1.0f);
+  Skip();
+}
+
+void UIManager::Update() {
+  const auto* input = engine().FindSystem<dl::InputSystem>();
+  // The back key, or a pause key of the player's (P unless rebound).
+  if (!input || !(input->BackDown() || input->GetButtonDown("Pause"))) return;
+  levelaudio::SetPaused(true);
+  OnGamePausePannelShow();
+}
+
+void UIManager::Skip() {
+  StopAllCoroutines();
+  SetActive(hud, true);
+  SetActive(cf, true);
+  for (const auto* piece : {&intro1, &intro2, &intro3, &intro4, &intro5, &intro6, &intro7, &intro8, &intro9,
+                            &intro10})
+    SetActive(*piece, false);
+  OnObjectivePannelShow();
+}
+
+namespace {
+void EnableInput(const dl::Handle<dl::GameObject>& fpsMain) {
+  if (dl::GameObject* body = fpsMain.Get())
+    if (auto* input = body->GetComponent<dl::FpsInput>()) input->SetEnabled(true);
+}
+}  // namespace
+
+void UIManager::OnObjectivePannelShow() {
+  engine().SetTimeScale(1.0f);
+  EnableInput(fpsMain);
+  levelaudio::PlayButtonClick();
+  SetActive(ObjectivePannel, true);
+  if (ObjectiveHandler::Instance) ObjectiveHandler::Instance->ObjText();
+}
+
+void UIManager::ObjectPannelOKBtnClick() {
+  engine().SetTimeScale(1.0f);
+  EnableInput(fpsMain);
+  dl::GameObject* panel = ObjectivePannel.Get();
+  DL_ASSERT(panel && panel->childCount() > 0, "the objectives panel needs its box as its first child");
+  dl::Handle<UIManager> self(this);
+  dl::Tween::Scale(panel->GetChild(0), 0.0f, panels::kLevelEntrySeconds)
+      .Ease(dl::Ease::InBack)
+      .OnComplete([self] {
+        if (!self) return;
+        levelaudio::PlayButtonClick();
+        SetActive(self->ObjectivePannel, false);
+        if (GamePlayHandler::SharedInstance) GamePlayHandler::SharedInstance->LevelStart();
+      });
+}
+
+void UIManager::PauseButton() {
+  levelaudio::PlayButtonClick();
+  OnGamePausePannelShow();
+}
+
+void UIManager::OnGamePausePannelShow() {
+  levelaudio::SetPaused(true);
+  if (MonetizationManager* ads = Ads()) {
+    ads->ShowInterstitialMediationPauseBtn();
+    ads->ShowBigBanner(Data().PausePanelNativeAd);
+  }
+  SetActive(PausePannel, true);
+  dl::Handle<UIManager> self(this);
+  panels::Entry(PausePannel, panels::kLevelEntrySeconds, [self] {
+    if (!self) return;
+    self->engine().SetTimeScale(0.0f);
+    if (dl::GameObject* p = self->PausePannel.Get())
+      if (auto* h = p->GetComponent<PausePannelHandler>()) h->OnPausePannelOpen();
+  });
+}
+
+void UIManager::OnGameResume() {
+  if (MonetizationManager* ads = Ads()) ads->HideBigBanner();
+  engine().SetTimeScale(1.0f);
+  levelaudio::PlayButtonClick();
+  if (dl::GameObject* p = PausePannel.Get())
+    if (auto* h = p->GetComponent<PausePannelHandler>()) h->OnPausePannelClose();
+  SetActive(PausePannel, false);
+  levelaudio::SetPaused(false);
+}
+
+void UIManager::OnMainMenuButtonClick() {
+  GameManager& gm = *GameManager::Instance;
+  gm.LoadingCheckOff();
+  gm.CheckMainMenutoGunSelection = true;
+  levelaudio::PlayButtonClick();
+  if (MonetizationManager* ads = Ads()) ads->HideBigBanner();
+  engine().SetTimeScale(1.0f);
+  levelaudio::SetPaused(false);
+  gm.ChangeScene(scenes::kMainMenu);
+}
+
+void UIManager::OnRestartLevel() {
+  if (MonetizationManager* ads = Ads()) ads->HideBigBanner();
+  engine().SetTimeScale(1.0f);
+  levelaudio::SetPaused(false);
+  levelaudio::PlayButtonClick();
+  GameManager::Instance->ChangeScene(scenes::kGameplay);
+}
+
+void UIManager::OnNextLevel() {
+  if (MonetizationManager* ads = Ads()) ads->HideBigBanner();
+  engine().SetTimeScale(1.0f);
+  levelaudio::PlayButtonClick();
+  GameManager& gm = *GameManager::Instance;
+  gm.SelectedLevel = std::min(gm.SelectedLevel + 1, 10);
+  levelaudio::SetPaused(false);
+  gm.ChangeScene(scenes::kGameplay);
+}

@@ -1,0 +1,175 @@
+// The level controller's level-end flows: the two result panels, the delayed completion, progress,
+// and the continue-by-video prompt.
+#include <string>
+
+#include "ads/MonetizationManager.h"
+#include "core/GameManager.h"
+#include "core/PersistentDataManager.h"
+#include "level/LevelAudio.h"
+#include "level/TimerScript.h"
+#include "level/UIManager.h"
+#include "menus/FinishPannelHandler.h"
+#include "menus/GameOverHandler.h"
+#include "menus/PanelTween.h"
+#include "platform/engine/Assert.h"
+#include "platform/engine/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/tween/Tween.h"
+
+namespace {
+
+constexpr float kPromptStepSeconds = 0.25f;
+constexpr float kContinueSeconds = 10.0f;
+
+MonetizationManager* Ads() {
+  return MonetizationManager::instance.Get();
+}
+
+void SetActive(const dl::Handle<dl::GameObject>& obj, bool on) {
+  if (dl::GameObject* o = obj.Get()) o->SetActive(on);
+}
+
+dl::GameObject* Box(const dl::Handle<dl::GameObject>& root, const char* what) {
+  dl::GameObject* r = root.Get();
+  DL_ASSERT(r && r->childCount() > 0, what);
+  return r->GetChild(0);
+}
+
+// The prompt's moves: real time, so they play while the level is frozen.
+dl::Tween PromptTween(dl::GameObject* obj, float target, dl::Ease ease) {
+  DL_ASSERT(obj, "the continue prompt's box needs its two buttons as its first children");
+  return dl::Tween::Scale(obj, target, kPromptStepSeconds).Ease(ease).Realtime();
+}
+
+}  // namespace
+
+void UIManager::OnLevelCompletePannelShow() {
+  levelaudio::SetPaused(true);
+  SetActive(LevelCompletePannel, true);
+  SetActive(fpsweapon, false);
+  SetActive(visiblBody, false);
+  dl::GameObject* box = Box(LevelCompletePannel, "the level-complete panel needs its box as its first child");
+  GameManager& gm = *GameManager::Instance;
+  if (gm.forLevelWatchVideo) {
+    if (dl::GameObject* next = box->GetChild(0)) next->SetActive(false);
+  } else {
+    winlevel(gm.SelectedLevel - 1);
+  }
+  dl::Handle<UIManager> self(this);
+  panels::Entry(LevelCompletePannel, panels::kLevelEntrySeconds, [self] {
+    if (!self) return;
+    dl::Log::Write("LEVEL COMPLETE");
+    if (dl::GameObject* p = self->LevelCompletePannel.Get())
+      if (auto* h = p->GetComponent<FinishPannelHandler>()) h->OnFinishPannelOpen();
+    if (MonetizationManager* ads = Ads()) {
+      ads->ShowInterstitialMediationLevelComplete();
+      ads->ShowBigBanner(self->Data().LevelCompletePanelNativeAd);
+    }
+  });
+  if (gm.SelectedLevel == 10)
+    if (dl::GameObject* next = box->GetChild(0)) next->SetActive(false);
+}
+
+void UIManager::winlevel(int level) {
+  GameData& data = Data();
+  if (level < data.LevelCompleted) return;  // an earlier level replayed
+  dl::Prefs::Get().SetInt("LevelReached", level + 1);
+  data.LevelCompleted = level + 1;
+  if (PersistentDataManager::instance) PersistentDataManager::instance->SaveData();
+}
+
+void UIManager::DelayLevelComplete() {
+  StartCoroutine(DelayLevelCompleteSequence());
+}
+
+dl::Task UIManager::DelayLevelCompleteSequence() {
+  co_await dl::WaitForSeconds(1.0);
+  OnLevelCompletePannelShow();
+}
+
+void UIManager::OnLevelFailedPannelShow() {
+  levelaudio::SetPaused(true);
+  SetActive(LevelFailedPannel, true);
+  SetActive(ContinueButton, ContinueOffered());
+  dl::Handle<UIManager> self(this);
+  panels::Entry(LevelFailedPannel, panels::kLevelEntrySeconds, [self] {
+    if (!self) return;
+    if (MonetizationManager* ads = Ads()) {
+      ads->ShowInterstitialMediationLevelFail();
+      ads->ShowBigBanner(self->Data().LevelFailPanelNativeAd);
+    }
+    dl::Log::Write("Level Failed");
+    if (dl::GameObject* p = self->LevelFailedPannel.Get())
+      if (auto* h = p->GetComponent<GameOverHandler>()) h->OnGOverPannelOpen();
+  });
+}
+
+void UIManager::onWaitchVideoPanelShow() {
+  SetActive(WatchVideoPannel, true);
+  dl::GameObject* box = Box(WatchVideoPannel, "the continue prompt needs its box as its first child");
+  dl::Handle<dl::GameObject> boxH(box);
+  PromptTween(box, 1.0f, dl::Ease::OutBack).OnComplete([boxH] {
+    if (!boxH) return;
+    PromptTween(boxH->GetChild(0), 1.0f, dl::Ease::OutBack).OnComplete([boxH] {
+      if (boxH) PromptTween(boxH->GetChild(1), 1.0f, dl::Ease::OutBack);
+    });
+  });
+  levelaudio::SetPaused(true);
+}
+
+void UIManager::OnWatchVideoSuccessfullyReward() {
+  dl::GameObject* box = Box(WatchVideoPannel, "the continue prompt needs its box as its first child");
+  dl::Handle<dl::GameObject> boxH(box);
+  dl::Handle<UIManager> self(this);
+  PromptTween(box->GetChild(1), 0.0f, dl::Ease::InBounce).OnComplete([boxH, self] {
+    if (!boxH) return;
+    PromptTween(boxH->GetChild(0), 0.0f, dl::Ease::InBounce).OnComplete([boxH, self] {
+      if (!boxH) return;
+      PromptTween(boxH.Get(), 0.0f, dl::Ease::InBounce).OnComplete([self] {
+        if (self) self->ContinueAfterVideo();
+      });
+    });
+  });
+}
+
+void UIManager::ContinueAfterVideo() {
+  if (dl::GameObject* t = TimerObject.Get())
+    if (auto* timer = t->GetComponent<TimerScript>()) {
+      timer->timeLeft = kContinueSeconds;
+      timer->clock = false;
+    }
+  SetActive(WatchVideoPannel, false);
+  // The failed panel stays up otherwise and hides the level the player goes back to.
+  if (dl::GameObject* failed = LevelFailedPannel.Get()) {
+    if (auto* h = failed->GetComponent<GameOverHandler>()) h->OnGOverPannelClose();
+    failed->SetActive(false);
+  }
+  engine().SetTimeScale(1.0f);
+  levelaudio::SetPaused(false);
+}
+
+bool UIManager::ContinueOffered() const {
+  const dl::GameObject* t = TimerObject.Get();
+  const auto* timer = t ? t->GetComponent<TimerScript>() : nullptr;
+  if (!timer || !timer->expired()) return false;
+  return !playerDead || !playerDead();
+}
+
+void UIManager::ShowVictory() {
+  dl::GameObject* player = fpsPlayer.Get();
+  if (!player || !victoryReplacement) return;
+  const dl::Transform& t = player->transform();
+  fpsPlayer = engine().Instantiate(victoryReplacement, t.position(), t.rotation());
+  SetActive(fpsweapon, false);
+  SetActive(visiblBody, false);
+}
+
+void UIManager::AddScore() {
+  Data().TotalScores += 10;
+}
+
+void UIManager::AddCoinsGamePlay() {
+  GameData& data = Data();
+  data.Coins = (zombieKills ? zombieKills() : 0) * 50;
+  if (dl::Text* label = CoinText.Get()) label->text = std::to_string(data.Coins);
+}

@@ -1,0 +1,247 @@
+#include "scenes/EnemyPrefabs.h"
+
+#include <functional>
+
+#include "combat/AiScript.h"
+#include "combat/CharacterDamage.h"
+#include "combat/EnemyScript.h"
+#include "combat/PlayerWeaponHits.h"
+#include "combat/RayCastShootingOfEnemy.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/Log.h"
+#include "platform/fpskit/BodyPartRelay.h"
+#include "platform/fpskit/BodyRemover.h"
+#include "platform/fpskit/FpsLayers.h"
+#include "platform/fpskit/NpcAttack.h"
+#include "platform/fpskit/NpcBrain.h"
+#include "platform/fpskit/PlayClipAtPosition.h"
+#include "platform/fpskit/WeaponHolder.h"
+#include "platform/fpskit/WeaponPickup.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/MeshParts.h"
+#include "scenes/SoundAssets.h"
+#include "scenes/art/EnemyArt.h"
+#include "scenes/art/FigureClips.h"
+#include "scenes/art/FigureCulling.h"
+#include "scenes/art/Figures.h"
+
+namespace {
+
+struct ZombieTuning {
+  float walk, run, chase, catchRadius;
+};
+constexpr ZombieTuning kZombie{1.0f, 2.8f, 18.0f, 1.7f};
+constexpr ZombieTuning kRunner{1.6f, 3.8f, 26.0f, 1.7f};
+constexpr float kStepHearing = 12.0f;  // metres: footsteps further off are not played
+
+glm::quat Yaw(float degrees) {
+  return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
+
+int Variant(const std::string& name) {
+  return static_cast<int>(std::hash<std::string>{}(name) & 3u);
+}
+
+// The spawn point moved onto the walkable surface when there is one near it.
+glm::vec3 OnMesh(dl::Engine& e, glm::vec3 p) {
+  if (const auto* nav = e.FindSystem<dl::NavigationSystem>()) {
+    dl::NavHit hit;
+    if (nav->SamplePosition(p, 3.0f, hit)) return hit.position;
+  }
+  return p;
+}
+
+void Place(dl::Engine& e, dl::GameObject& root, const EnemySpawn& spawn) {
+  root.transform().localPosition = OnMesh(e, spawn.position);
+  root.transform().localRotation = Yaw(spawn.yawDegrees);
+}
+
+dl::NavMeshAgent* Agent(dl::GameObject& root, float speed) {
+  auto* a = root.AddComponent<dl::NavMeshAgent>();
+  a->radius = 0.4f;
+  a->height = 1.8f;
+  a->speed = speed;
+  a->angularSpeed = 300.0f;
+  a->acceleration = 10.0f;
+  return a;
+}
+
+dl::CapsuleCollider* Body(dl::GameObject& root) {
+  auto* c = root.AddComponent<dl::CapsuleCollider>();
+  c->radius = 0.35f;
+  c->height = 1.8f;
+  c->center = {0.0f, 0.9f, 0.0f};
+  return c;
+}
+
+void PlayNear(dl::GameObject* at, const dl::AudioClipPtr& clip, float volume, float hearing) {
+  if (!at || !clip) return;
+  dl::PlayClipAtPosition(at->engine(), clip, at->transform().position(), volume, 1.0f, 1.0f, 1.0f, hearing);
+}
+
+dl::GameObject* BuildZombie(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring,
+                            const ZombieTuning& t) {
+  dl::GameObject* root = art::BuildZombieFigure(e, Variant(spawn.name), spawn.name);
+  root->tag = "Enemy";
+  root->layer = dl::kNpcLayer;
+  Place(e, *root, spawn);
+  Agent(*root, t.walk);
+  Body(*root);
+  auto* rb = root->AddComponent<dl::Rigidbody>();
+  rb->SetMass(70.0f);
+  rb->SetKinematic(true);  // the agent moves it; it only stands in the way
+  auto* animator = root->AddComponent<dl::Animator>();
+  animator->SetController(art::ZombieController());
+  e.GetSystem<art::FigureCulling>().Add(animator);
+
+  const dl::SoundBank& sounds = GameSounds();
+  auto* hp = root->AddComponent<CharacterDamage>();
+  hp->bloodPartical = art::BloodSplash;
+  hp->blood = art::BloodPool;
+  hp->dieSound = sounds.Get("zombiegroan");
+  hp->enemyCount = wiring.killCountLabel;
+
+  auto* brain = root->AddComponent<EnemyScript>();
+  brain->AreaToChase = t.chase;
+  brain->AreaToCatch = t.catchRadius;
+  brain->enemy = rb;
+  brain->objectToChase = wiring.player;
+  brain->agentWalkSpeed = t.walk;
+  brain->agentRunSpeed = t.run;
+  brain->DestroyPartical = art::DeathPuff(e, root);
+
+  // The blow lands when the arms come down in the attack motion.
+  const dl::Handle<EnemyScript> self(brain);
+  const dl::AudioClipPtr swipe = sounds.Get("zombiattack"), step = sounds.Get("footstep");
+  animator->OnEvent("Hit", [self, swipe] {
+    if (!self) return;
+    self->applayDamg();
+    PlayNear(self->gameObject(), swipe, 0.8f, 30.0f);
+  });
+  animator->OnEvent("Step", [self, step] {
+    if (self) PlayNear(self->gameObject(), step, 0.35f, kStepHearing);
+  });
+  return root;
+}
+
+dl::GameObject* BuildShooter(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring) {
+  dl::GameObject* root = art::BuildSoldierFigure(e, spawn.name);
+  root->layer = dl::kNpcLayer;
+  Place(e, *root, spawn);
+  // It keeps its distance: the agent stops short of the player instead of running into it.
+  Agent(*root, 3.0f)->stoppingDistance = 7.0f;
+  Body(*root);
+  auto* anim = root->AddComponent<dl::Animation>();
+  anim->playAutomatically = false;
+  anim->AddClip(art::FigureClip(art::FigureMotion::kRun), "run");
+  anim->AddClip(art::FigureClip(art::FigureMotion::kShoot), "shoot");
+  anim->AddClip(art::FigureClip(art::FigureMotion::kDie), "Die");
+
+  // Where the raised rifle's muzzle is: level, at chest height, clear of its own capsule.
+  dl::GameObject* muzzle = dl::MakePivot(e, root, "GunPoint", {0.27f, 1.45f, 1.2f});
+  auto* gun = root->AddComponent<RayCastShootingOfEnemy>();
+  gun->GunPoint = muzzle;
+  gun->Muzzelflash = art::MuzzleFlash(e, muzzle, glm::vec3(0.0f));
+  gun->shotSound = GameSounds().Get("Shot");
+  auto* ai = root->AddComponent<AiScript>();
+  ai->target = wiring.player;
+  return root;
+}
+
+// A rifle that falls to the ground and is picked up by walking over it.
+dl::GameObject* RiflePickup(dl::Engine& e) {
+  dl::GameObject* root = e.CreateObject("RiflePickup");
+  art::BuildWeapon(e, art::WeaponKind::kRifle, root);
+  auto* solid = root->AddComponent<dl::BoxCollider>();
+  solid->size = {0.08f, 0.16f, 0.9f};
+  solid->center = {0.0f, 0.04f, 0.2f};
+  root->AddComponent<dl::Rigidbody>()->SetMass(3.5f);
+  auto* zone = root->AddComponent<dl::SphereCollider>();
+  zone->radius = 0.7f;
+  zone->isTrigger = true;
+  auto* pickup = root->AddComponent<dl::WeaponPickup>();
+  pickup->weaponIndex = 0;
+  pickup->rounds = 60;
+  return root;
+}
+
+dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring) {
+  dl::GameObject* root = art::BuildSoldierFigure(e, spawn.name);
+  Place(e, *root, spawn);
+  art::AddRagdoll(e, *root, dl::kNpcLayer);
+  for (const char* part : {"Hips", "Spine", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"})
+    if (dl::GameObject* limb = root->FindChild(part)) {
+      auto* relay = limb->AddComponent<dl::BodyPartRelay>();
+      relay->owner = root;
+      relay->damageMultiplier = std::string_view(part) == "Head" ? 3.0f : 1.0f;
+    }
+  Agent(*root, 2.6f);
+  auto* anim = root->AddComponent<dl::Animation>();
+  anim->AddClip(art::FigureClip(art::FigureMotion::kRun), "run");
+  anim->clip = "run";
+  dl::GameObject* rifle = root->FindChild("Rifle");
+  dl::GameObject* muzzle = rifle ? rifle->FindChild("Muzzle") : nullptr;
+  auto* attack = root->AddComponent<dl::NpcAttack>();
+  attack->melee = false;
+  attack->range = 18.0f;
+  attack->damage = 10.0f;
+  attack->interval = 1.5f;
+  if (muzzle) attack->muzzleFlash = art::MuzzleFlash(e, muzzle, glm::vec3(0.0f));
+  auto* brain = root->AddComponent<dl::NpcBrain>();
+  brain->huntPlayer = true;
+  brain->playerObject = wiring.player;
+  auto* remover = root->AddComponent<dl::BodyRemover>();
+  remover->SetEnabled(false);
+  auto* hp = root->AddComponent<CharacterDamage>();
+  hp->gunObj = rifle;
+  hp->gunItem = RiflePickup;
+  hp->removeBody = true;
+  hp->dieSound = GameSounds().Get("soldiercry");
+  hp->bloodPartical = art::BloodSplash;
+  hp->enemyCount = wiring.killCountLabel;
+  return root;
+}
+
+void RouteHits(const EnemyWiring& wiring) {
+  if (dl::GameObject* player = wiring.player.Get())
+    if (auto* holder = player->GetComponentInChildren<dl::WeaponHolder>(true)) RoutePlayerWeaponHits(*holder);
+}
+
+}  // namespace
+
+bool IsKnownEnemyKind(std::string_view kind) {
+  return kind == "zombie" || kind == "runner" || kind == "shooter" || kind == "gunman";
+}
+
+bool CountsAsZombie(std::string_view kind) {
+  return kind == "zombie" || kind == "runner";
+}
+
+dl::GameObject* BuildEnemy(dl::Engine& engine, const EnemySpawn& spawn, const EnemyWiring& wiring) {
+  if (!IsKnownEnemyKind(spawn.kind)) {
+    dl::Log::Write("enemy: unknown kind '" + spawn.kind + "'");
+    return nullptr;
+  }
+  // Fields are filled before any component wakes; the enemy then sleeps until it is woken.
+  engine.BeginBatch();
+  dl::GameObject* root = nullptr;
+  if (spawn.kind == "zombie")
+    root = BuildZombie(engine, spawn, wiring, kZombie);
+  else if (spawn.kind == "runner")
+    root = BuildZombie(engine, spawn, wiring, kRunner);
+  else if (spawn.kind == "shooter")
+    root = BuildShooter(engine, spawn, wiring);
+  else
+    root = BuildGunman(engine, spawn, wiring);
+  root->SetActive(false);
+  engine.EndBatch();
+  RouteHits(wiring);
+  return root;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The level's enemies, built from an entry of a level's enemy group. Each is built inactive
+// (the level's GamePlayHandler wakes it) and stands on the navigation mesh.
+//
+//   "zombie"  walks the level's waypoints, hunts the player within 18 m, swings within 1.7 m
+//             (10 points as the arms land, one blow every 1.5 s); 100 hit points. Counts on
+//             EnemyHandler.enemykiled.
+//   "runner"  a faster zombie: notices the player from further off and runs at 4.6 m/s.
+//   "shooter" an armed soldier (AiScript): runs at the player and fires a hitscan shot every
+//             2 s while in range; four hits of the player's weapon kill it. Counts on
+//             GamePlayHandler.EnemyKilledCounter.
+//   "gunman"  a soldier moved by the kit's NPC brain, whose limbs fall as a ragdoll and who drops
+//             his rifle as a pickup. A ragdoll death counts no kill: never part of a level's target.
+//
+// Zombies are tagged "Enemy": a hit on the general road (arrows, explosions) takes a flat 50,
+// so any of those reaches a brainless zombie; the player's weapon takes its own damage.
+// Building the first enemy for a player also routes the player's weapon hits into combat.
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
+#include "platform/ui/Text.h"
+
+struct EnemySpawn {  // one entry of a level's enemy group, as read from data/levels.json
+  std::string kind;  // "zombie", "runner", "shooter" (or "gunman")
+  glm::vec3 position{0.0f};
+  float yawDegrees = 0.0f;
+  std::string name;  // object name, e.g. "zombie 3" ("zombie 7" has fixed speeds)
+};
+
+struct EnemyWiring {
+  dl::Handle<dl::GameObject> player;    // the player body (objectToChase / target)
+  dl::Handle<dl::Text> killCountLabel;  // HUD label beside "/ N" (CharacterDamage.enemyCount)
+};
+
+bool IsKnownEnemyKind(std::string_view kind);
+// Whether a kill of this kind counts on the zombie counter (enemykiled).
+bool CountsAsZombie(std::string_view kind);
+
+// Builds one enemy, INACTIVE (GamePlayHandler wakes it), positioned on the navmesh. Null (and a
+// log line) for an unknown kind.
+dl::GameObject* BuildEnemy(dl::Engine& engine, const EnemySpawn& spawn, const EnemyWiring& wiring);

@@ -1,0 +1,138 @@
+#pragma once
+// The ten levels as content (data/levels.json): per level its time limit, objective, kill
+// target, where the player starts, its scenery (ground, streets, buildings, cover, decor, the
+// light with its curve, the sky and fog, waypoints), its enemy group and its pickups; and the
+// stats of the player's weapons by weapon index.
+//
+// Loading checks everything the level scene relies on and stops at the first fault with one line
+// that names the level and the field ("level 4: time: must be a whole number of seconds above 0
+// (got 12.5)"). The game refuses to start on such a file (exit status 2) rather than index past a
+// list or hand the timer a limit it can never reach.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/anim/AnimationCurve.h"
+
+namespace leveldata {
+
+inline constexpr int kLevelCount = 10;
+inline constexpr int kWeaponCount = 5;
+
+struct Box {  // a solid block standing on the ground
+  glm::vec3 position{0.0f};  // centre of its footprint at ground level (y = its base)
+  glm::vec3 size{1.0f};
+  float yaw = 0.0f;
+  glm::vec4 color{1.0f};
+  std::string look;  // "" plain; buildings: "brick", "concrete", "shop", "warehouse"
+};
+
+struct Strip {  // a flat surface on the ground: a street, a path, a platform's paving
+  glm::vec2 center{0.0f};
+  glm::vec2 size{1.0f};
+  float yaw = 0.0f;
+  glm::vec4 color{1.0f};
+  bool markings = false;  // dashed centre line
+};
+
+struct Decor {  // a scenery piece from the prop set, solid unless it is a lamp's glow
+  std::string kind;  // crate, barrel, tree, street_lamp, wrecked_car, fence, tombstone, rock, house
+  glm::vec3 position{0.0f};
+  float yaw = 0.0f;
+};
+
+struct LightSpec {  // the level's key light (sun or moon) and how its intensity moves
+  glm::vec2 angles{50.0f, 30.0f};  // pitch and yaw in degrees
+  glm::vec4 color{1.0f};
+  dl::AnimationCurve curve;  // sampled on 0..1 over one period
+  float period = 1.0f;       // seconds (GraphScaleX)
+  float divisor = 1.0f;      // GraphScaleY
+};
+
+struct Atmosphere {
+  glm::vec4 skyTop{0.3f, 0.42f, 0.58f, 1.0f};
+  glm::vec4 skyHorizon{0.66f, 0.7f, 0.7f, 1.0f};
+  glm::vec4 fogColor{0.56f, 0.6f, 0.62f, 1.0f};
+  float fogDensity = 0.012f;
+  glm::vec4 ambientSky{0.45f, 0.5f, 0.58f, 1.0f};
+  glm::vec4 ambientGround{0.22f, 0.2f, 0.18f, 1.0f};
+  float ambientIntensity = 1.0f;
+};
+
+struct Enemy {
+  std::string kind;  // zombie, runner, shooter
+  glm::vec3 position{0.0f};
+  float yaw = 0.0f;
+  std::string name;
+};
+
+struct Pickup {
+  std::string kind;
+  glm::vec3 position{0.0f};
+  float yaw = 0.0f;
+};
+
+struct Level {
+  int number = 0;  // 1-based
+  std::string name;
+  int time = 0;  // whole seconds
+  std::string objective;
+  int killTarget = 0;
+  glm::vec3 spawn{0.0f};
+  float spawnYaw = 0.0f;
+  glm::vec2 groundSize{60.0f};
+  glm::vec4 groundColor{0.3f, 0.3f, 0.3f, 1.0f};
+  std::vector<Strip> streets;
+  std::vector<Box> buildings;
+  std::vector<Box> cover;
+  std::vector<Decor> decor;
+  LightSpec light;
+  Atmosphere atmosphere;
+  std::vector<glm::vec3> waypoints;
+  std::vector<Enemy> enemies;  // EnemyMode1 (levels 1-5) or EnemyMode2 (levels 6-10)
+  std::vector<Pickup> props;
+
+  bool usesFirstGroup() const { return number <= 5; }
+  const char* groupName() const { return usesFirstGroup() ? "EnemyMode1" : "EnemyMode2"; }
+};
+
+struct WeaponStats {
+  std::string model;  // pistol, smg, rifle, shotgun, sniper (the figure drawn in the hands)
+  float damage = 20.0f;
+  float fireInterval = 0.2f;
+  bool automatic = true;
+  int magazine = 30;
+  int reserve = 120;
+  float reloadTime = 1.5f;
+  float range = 120.0f;
+};
+
+struct LevelSet {
+  std::vector<Level> levels;  // always kLevelCount, in order
+  std::vector<WeaponStats> weapons;  // always kWeaponCount, by weapon index
+};
+
+// What the loader accepts beyond its own checks: the enemy and pickup kinds the scene can build.
+struct Kinds {
+  std::function<bool(std::string_view)> enemy;
+  std::function<bool(std::string_view)> zombie;  // counts on the zombie counter (the kill target's)
+  std::function<bool(std::string_view)> pickup;
+};
+
+// Enemies a level wakes when it starts (by level number 1..10).
+int EnemiesWoken(int level);
+bool IsKnownDecorKind(std::string_view kind);
+// The solid footprint of a decor piece (for collision and the navigation mesh); zero for none.
+glm::vec3 DecorSize(std::string_view kind);
+// Whether a point stands on the level's open ground: inside the ground and outside every
+// building, cover block and solid decor piece by `clearance` metres.
+bool OnWalkableArea(const Level& level, const glm::vec3& point, float clearance);
+
+std::optional<LevelSet> Parse(const std::string& text, const Kinds& kinds, std::string* error);
+std::optional<LevelSet> LoadFile(const std::string& path, const Kinds& kinds, std::string* error);
+
+}  // namespace leveldata

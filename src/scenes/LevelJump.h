@@ -1,0 +1,16 @@
+#pragma once
+// `--level N`: the first scene skips the menus and starts level N with the record's weapon, the
+// way a tester or a player who knows where they are going wants it. The long-lived objects of the
+// first scene (flow, saves, ads, clips) are made as always; only its screen and its wait are left
+// out.
+namespace dl {
+class Engine;
+}
+
+// 0 (the default) plays the menus; 1..10 starts that level.
+void RequestStartLevel(int level);
+int RequestedStartLevel();
+// Parses the option's value: a level number from 1 to 10, digits only. -1 when it is not one.
+int ParseLevelOption(const char* text);
+// Added to the first scene instead of its loading screen when a level was requested.
+void AddStartInLevel(dl::Engine& engine);

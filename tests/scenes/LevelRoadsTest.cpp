@@ -1,0 +1,95 @@
+// The real program started straight into a level (`--level N`), headless: each level stands up,
+// bad level numbers and broken level files are refused, and a level ends by each of its three
+// roads: the clock, the player's death, and the kill target reached by firing at the crosshair.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelRoadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = dltest::FreshTestDir("deadline-levels"); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  dltest::ProgramRun Play(const std::string& args, const std::string& env = "") {
+    return dltest::RunDeadline("--headless --trace --data-dir " + (dir / "save").string() + " " + args, env);
+  }
+  nlohmann::json SavedRecord() const {
+    std::ifstream in(dir / "save" / "prefs.json");
+    const nlohmann::json prefs = nlohmann::json::parse(in);
+    return nlohmann::json::parse(prefs.at("GameData").get<std::string>());
+  }
+  static bool Has(const dltest::ProgramRun& r, const std::string& what) {
+    return r.output.find(what) != std::string::npos;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(LevelRoadsTest, EveryLevelStartsAndBadLevelNumbersAreRefused) {
+  for (int n = 1; n <= 10; ++n) {
+    const auto run = Play("--level " + std::to_string(n) + " --seconds 3");
+    EXPECT_EQ(run.exitCode, 0) << "level " << n << "\n" << run.output;
+    EXPECT_TRUE(Has(run, "scene GameplayZ")) << n;
+    EXPECT_TRUE(Has(run, "Game Start")) << n;
+  }
+  for (const char* bad : {"0", "11", "-1", "two", "3.5", ""}) {
+    const auto run = dltest::RunDeadline(std::string("--headless --level '") + bad + "'");
+    EXPECT_EQ(run.exitCode, 2) << bad;
+    EXPECT_TRUE(Has(run, "--level wants a level number from 1 to 10")) << run.output;
+  }
+}
+
+TEST_F(LevelRoadsTest, ABrokenLevelFileIsRefusedWithTheLevelAndField) {
+  const fs::path content = dir / "content";
+  fs::copy(fs::path(DEADLINE_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(content / "levels.json"));
+  doc["levels"][3]["time"] = 12.5;
+  std::ofstream(content / "levels.json") << doc.dump();
+  const auto run = Play("--level 1 --seconds 1", "DEADLINE_CONTENT_DIR=" + content.string());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(Has(run, "level 4: time: must be a whole number of seconds above 0 (got 12.5)")) << run.output;
+  EXPECT_FALSE(Has(run, "scene ")) << "nothing is played";
+}
+
+TEST_F(LevelRoadsTest, AnIdlePlayerRunsOutOfTimeOnTheMotelLot) {
+  const auto run = Play("--level 2 --seconds 140");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Has(run, "Level Failed"));
+  EXPECT_FALSE(Has(run, "Player died"));
+}
+
+TEST_F(LevelRoadsTest, AnIdlePlayerOnTheFarmRoadIsKilled) {
+  const auto run = Play("--level 1 --seconds 80");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const size_t died = run.output.find("Player died");
+  ASSERT_NE(died, std::string::npos);
+  EXPECT_NE(run.output.find("Level Failed", died), std::string::npos) << "the death opens the failed panel";
+}
+
+TEST_F(LevelRoadsTest, FiringDownTheFarmRoadClearsLevelOne) {
+  // The farmhand walks up the road into the crosshair; the player keeps pulling the trigger.
+  const fs::path script = dir / "fire.txt";
+  {
+    std::ofstream out(script);
+    for (int i = 0; i < 400; ++i) out << 10.5 + i * 0.1 << " fire\n";
+  }
+  const auto run = Play("--level 1 --seconds 60 --script " + script.string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Has(run, "LEVEL COMPLETE")) << run.output;
+  EXPECT_FALSE(Has(run, "Level Failed"));
+  const nlohmann::json record = SavedRecord();
+  EXPECT_EQ(record.at("LevelCompleted"), 1) << "level 2 opens";
+  EXPECT_EQ(record.at("Coins"), 300 + 50) << "one zombie pays 50 coins on top of the starting purse";
+}
+
+}  // namespace
