@@ -1,5 +1,8 @@
 #include "platform/audio/AudioClip.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <thread>
@@ -76,6 +79,8 @@ class Worker {
 
  private:
   void Run() {
+    // Below the frame loop: on a busy machine the first frames come before the sounds.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
