@@ -148,6 +148,7 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyCol
     glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, emptyColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  if (world) TrackMovement(*world);
   for (Camera* cam : cams) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
     DrawCamera(*cam, *world, target);
@@ -162,6 +163,20 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyCol
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   textures_.Sweep();
+}
+
+void SceneRenderer::TrackMovement(RenderWorld& world) {
+  // Once a frame, whatever the cameras: the shadow cache must see every move exactly once.
+  for (MeshRenderer* mr : world.meshes()) {
+    const glm::mat4 m = mr->transform().WorldMatrix();
+    MeshRenderer::DrawState& ds = mr->drawState;
+    if (m != ds.lastModel) {
+      ds.lastModel = m;
+      ds.stillFrames = 0;
+    } else if (ds.stillFrames < UINT32_MAX) {
+      ++ds.stillFrames;
+    }
+  }
 }
 
 void SceneRenderer::DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 target) {
@@ -209,14 +224,8 @@ void SceneRenderer::Collect(const Camera& cam, RenderWorld& world, const View& v
   items_.clear();
   for (MeshRenderer* mr : world.meshes()) {
     if (!Visible(cam, *mr->gameObject())) continue;
-    const glm::mat4 m = mr->transform().WorldMatrix();
     MeshRenderer::DrawState& ds = mr->drawState;
-    if (m != ds.lastModel) {
-      ds.lastModel = m;
-      ds.stillFrames = 0;
-    } else if (ds.stillFrames < UINT32_MAX) {
-      ++ds.stillFrames;
-    }
+    const glm::mat4& m = ds.lastModel;  // this frame's, see TrackMovement
     const glm::vec3 p(m[3]);
     const float depth = glm::dot(p - v.camPos, v.camFwd);
     int detail = 0;
@@ -226,7 +235,8 @@ void SceneRenderer::Collect(const Camera& cam, RenderWorld& world, const View& v
       const float pixels = v.orthographic ? radius * v.pixelsPerUnitAtOne
                            : depth > radius ? radius * v.pixelsPerUnitAtOne / depth
                                             : 1e9f;
-      detail = ds.detail = PrimitiveDetailFor(pixels, ds.detail);
+      // The level drawn last is the main view's; a mini-map's top-down view keeps none.
+      detail = v.orthographic ? PrimitiveDetailFor(pixels, -1) : (ds.detail = PrimitiveDetailFor(pixels, ds.detail));
     }
     items_.push_back({mr, m, depth, detail});
   }

@@ -81,6 +81,8 @@ class SceneRenderer {
     bool shadows;
     glm::mat4 lightViewProj{1.0f};
   };
+  // Each mesh's world matrix for this frame, and how long it has not moved.
+  void TrackMovement(RenderWorld& world);
   // A camera's pass in its steps, in order.
   void DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 target);
   View SetUpView(const Camera& cam, RenderWorld& world, glm::ivec2 target) const;

@@ -157,8 +157,15 @@ TEST_F(SceneRender, ShadowsDarkenTheGroundUnderABox) {
 }
 
 // Still casters are kept in a cached shadow map; one that moves must take its shadow along at
-// once, and one that is switched off must take it away.
+// once, and one that is switched off must take it away, even with a second camera (a top-down
+// mini-map, drawn first here) looking at the same meshes.
 TEST_F(SceneRender, CachedShadowsFollowACasterThatMovesOrGoes) {
+  auto* map = e.CreateObject("MiniMap")->AddComponent<Camera>();
+  map->depth = -1;
+  map->orthographic = true;
+  map->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+  map->transform().localPosition = {0, 30, 3};
+  map->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));
   light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
   camera->transform().localPosition = {0, 6, -2};
   camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
