@@ -46,6 +46,9 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string* error) {
   if (ready_) return true;
   if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  itemLoc_ = {lit_.Location("uModel"),    lit_.Location("uNormalMat"), lit_.Location("uColor"),
+              lit_.Location("uHasTex"),   lit_.Location("uTexScale"),  lit_.Location("uEmission"),
+              lit_.Location("uSmooth"),   lit_.Location("uUnlit")};
   if (!shadowPass_.Init(error)) return false;
   if (!prepass_.Build(shaders::kPrepassVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -377,16 +380,20 @@ void SceneRenderer::DrawLit(const View& v, bool blended) {
 
 void SceneRenderer::DrawItem(const Item& it, const glm::mat4& viewProj) {
   const Material& mat = it.mr->material;
-  lit_.Set("uModel", it.model);
-  lit_.Set("uNormalMat", glm::mat3(glm::inverseTranspose(it.model)));
-  lit_.Set("uColor", glm::vec4(Linear(mat.color), mat.color.a));
+  const ItemUniforms& u = itemLoc_;
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, &it.model[0][0]);
+  const glm::mat3 normalMat(glm::inverseTranspose(it.model));
+  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &normalMat[0][0]);
+  const glm::vec4 color(Linear(mat.color), mat.color.a);
+  glUniform4fv(u.color, 1, &color[0]);
   const GLuint tex = textures_.Get(mat.mainTexture);
-  lit_.Set("uHasTex", tex ? 1 : 0);
+  glUniform1i(u.hasTex, tex ? 1 : 0);
   glBindTexture(GL_TEXTURE_2D, tex);
-  lit_.Set("uTexScale", mat.textureScale);
-  lit_.Set("uEmission", Linear(glm::vec4(mat.emission, 1.0f)));
-  lit_.Set("uSmooth", std::clamp(mat.smoothness, 0.0f, 1.0f));
-  lit_.Set("uUnlit", mat.unlit ? 1 : 0);
+  glUniform2fv(u.texScale, 1, &mat.textureScale[0]);
+  const glm::vec3 emission = Linear(glm::vec4(mat.emission, 1.0f));
+  glUniform3fv(u.emission, 1, &emission[0]);
+  glUniform1f(u.smooth, std::clamp(mat.smoothness, 0.0f, 1.0f));
+  glUniform1i(u.unlit, mat.unlit ? 1 : 0);
   // A mirrored scale flips the winding; planes and quads are seen from both sides.
   const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0.0f;
   if (PrimitiveIsClosed(it.mr->mesh))

@@ -96,6 +96,10 @@ class SceneRenderer {
   void DrawItem(const Item& it, const glm::mat4& viewProj);
 
   Shader lit_, prepass_, sky_, particle_;
+  // The lit shader's per-mesh uniforms, looked up once (hundreds of meshes a frame).
+  struct ItemUniforms {
+    GLint model, normalMat, color, hasTex, texScale, emission, smooth, unlit;
+  } itemLoc_{};
   PrimitiveMeshes meshes_;
   ShadowPass shadowPass_;
   TextureCache textures_;
