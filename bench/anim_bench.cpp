@@ -52,13 +52,13 @@ GameObject* BuildRig(Engine& e, int i) {
 
 // Each bone swings on one axis and the hips bob: eleven channels, five keys each.
 ClipPtr WalkClip() {
-  AnimationClip c("walk", WrapMode::kLoop);
+  AnimationClip c("walk", WrapMode::Loop);
   for (const char* path : kBones) {
     AnimationCurve swing(
         {{0, 0, 0, 0}, {0.25f, 20, 0, 0}, {0.5f, 0, 0, 0}, {0.75f, -20, 0, 0}, {1, 0, 0, 0}});
-    c.AddCurve(path, AnimProperty::kEulerX, swing);
+    c.AddCurve(path, AnimProperty::EulerX, swing);
   }
-  c.AddCurve("Hips", AnimProperty::kPositionY,
+  c.AddCurve("Hips", AnimProperty::PositionY,
              AnimationCurve({{0, 0.95f, 0, 0},
                              {0.25f, 1.0f, 0, 0},
                              {0.5f, 0.95f, 0, 0},
@@ -72,8 +72,8 @@ ControllerPtr Controller(const ClipPtr& walk, bool idleEnd) {
   c.AddTrigger("isWalking").AddTrigger("isIdle");
   if (idleEnd) {
     // A finished one-shot state with only trigger transitions: the animator sleeps.
-    AnimationClip die("die", WrapMode::kClamp);
-    die.AddCurve("Hips", AnimProperty::kPositionY, AnimationCurve::Constant(0, 0.1f, 0.2f));
+    AnimationClip die("die", WrapMode::Clamp);
+    die.AddCurve("Hips", AnimProperty::PositionY, AnimationCurve::Constant(0, 0.1f, 0.2f));
     c.AddState("Dead", std::make_shared<const AnimationClip>(std::move(die)));
   }
   c.AddState("Walk", walk);
@@ -121,7 +121,7 @@ BENCHMARK(BM_CrowdWithoutAnimation)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_CurveEvaluate(benchmark::State& state) {
   AnimationCurve c({{0, 0, 0, 0}, {0.25f, 20, 0, 0}, {0.5f, 0, 0, 0}, {0.75f, -20, 0, 0}, {1, 0, 0, 0}});
-  c.postWrapMode = WrapMode::kLoop;
+  c.postWrapMode = WrapMode::Loop;
   float t = 0.0f, sum = 0.0f;
   for (auto _ : state) {
     sum += c.Evaluate(t);

@@ -15,7 +15,7 @@ constexpr int kCount = 10000;
 template <int N>
 class Mover : public dl::Component {
  public:
-  Mover() { Think(dl::kThinkUpdate); }
+  Mover() { Think(dl::ThinkUpdate); }
   void Update() override { acc += N * 0.5f + acc * 0.0001f; }
   float acc = 0.0f;
 };

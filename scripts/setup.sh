@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libbullet-dev librecast-dev nlohmann-json3-dev
-  libglm-dev libcurl4-openssl-dev libstb-dev libepoxy-dev libegl-dev libgl1-mesa-dri
+  libglm-dev libcurl4-openssl-dev libstb-dev libpng-dev libjpeg62-turbo-dev libepoxy-dev libegl-dev libgl1-mesa-dri
   fonts-dejavu-core libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream
 )

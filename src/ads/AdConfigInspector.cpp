@@ -10,6 +10,14 @@
 namespace {
 
 // Quoted the JSON way, so stray blanks and control characters show.
+// What the campaign switch makes the MainMenuToLevel placement do, given its interstitial switch.
+std::string ShowCompaignEffect(const GameData& g) {
+  if (!g.ShowCompaign) return "no panel at MainMenuToLevel";
+  if (g.PlayButtonInstertial)
+    return "panel in place of MainMenuToLevel interstitials (every other call, panel first)";
+  return "panel on the first MainMenuToLevel call of a run only (its interstitial is off)";
+}
+
 std::string Quote(const std::string& s) {
   return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -125,8 +133,7 @@ void PrintReport(std::ostream& out, const std::string& url, const ServerDataAdsP
 
   out << "\nCampaign\n";
   out << "  " << std::setw(34) << "ShowCompaign" << std::setw(22)
-      << SwitchState(g.ShowCompaign, r.ShowCompaign)
-      << "panel in place of MainMenuToLevel interstitials (every other call, panel first)\n";
+      << SwitchState(g.ShowCompaign, r.ShowCompaign) << ShowCompaignEffect(g) << "\n";
   out << "  " << std::setw(34) << "GPtoMM" << std::setw(22) << SwitchState(g.GPtoMM, r.GPtoMM)
       << "panel in place of every GamePlayToMainMenu interstitial\n";
   out << "  " << std::setw(34) << "CompaignName" << TextValue(g.CompaignName) << "\n";

@@ -60,7 +60,8 @@ dl::Task CrossPromotion::DownloadImageProcess() {
   if (url.empty()) {
     error = "no campaign picture address";
   } else {
-    // Owned by this sequence: abandoning the sequence releases (waits out) the request.
+    // Owned by this sequence: abandoning the sequence releases the request at once (its
+    // transfer is aborted).
     auto request = dl::HttpBytesRequest::Start(url, PictureHttpOptions());
     co_await dl::WaitUntil([&request] { return request->done(); });
     dl::HttpBytesResult got = request->Take();
@@ -82,6 +83,8 @@ dl::Task CrossPromotion::DownloadImageProcess() {
         {0, 0, static_cast<float>(placeholder->width()), static_cast<float>(placeholder->height())},
         {0.5f, 0.5f}, 100.0f);
     pictureState_ = PictureState::kReady;
+    dl::Log::Write("cross promotion: campaign picture ready (" + std::to_string(placeholder->width()) + "x" +
+                   std::to_string(placeholder->height()) + ")");
   } else {
     pictureError_ = error;
     pictureState_ = PictureState::kFailed;

@@ -53,22 +53,22 @@ void UnityMonetization::SetBannerPosition() {
   auto& banner = Sdk().Banner();
   switch (BannerAdPosition) {
     case BannerAdPos::BOTTOM:
-      banner.SetPosition(BannerPosition::BOTTOM_CENTER);
+      banner.SetPosition(BannerPosition::BottomCenter);
       break;
     case BannerAdPos::BOTTOMLEFT:
-      banner.SetPosition(BannerPosition::BOTTOM_LEFT);
+      banner.SetPosition(BannerPosition::BottomLeft);
       break;
     case BannerAdPos::BOTTOMRIGHT:
-      banner.SetPosition(BannerPosition::BOTTOM_RIGHT);
+      banner.SetPosition(BannerPosition::BottomRight);
       break;
     case BannerAdPos::TOP:
-      banner.SetPosition(BannerPosition::TOP_CENTER);
+      banner.SetPosition(BannerPosition::TopCenter);
       break;
     case BannerAdPos::TOPLEFT:
-      banner.SetPosition(BannerPosition::TOP_LEFT);
+      banner.SetPosition(BannerPosition::TopLeft);
       break;
     case BannerAdPos::TOPRIGHT:
-      banner.SetPosition(BannerPosition::TOP_RIGHT);
+      banner.SetPosition(BannerPosition::TopRight);
       break;
     default:
       break;  // outside the table: no position is set
@@ -76,7 +76,7 @@ void UnityMonetization::SetBannerPosition() {
 }
 
 void UnityMonetization::ShowBanner() {
-  StartCoroutine(ShowBannerWhenReady());
+  if (const uint64_t id = StartCoroutine(ShowBannerWhenReady())) bannerRoutines_.push_back(id);
 }
 
 dl::Task UnityMonetization::ShowBannerWhenReady() {
@@ -86,5 +86,8 @@ dl::Task UnityMonetization::ShowBannerWhenReady() {
 }
 
 void UnityMonetization::DestoryBanner() {
+  // A routine still waiting for the placement would bring the banner back on a screen that hid it.
+  for (const uint64_t id : bannerRoutines_) StopCoroutine(id);
+  bannerRoutines_.clear();
   Sdk().Banner().Hide(/*destroy=*/false);
 }

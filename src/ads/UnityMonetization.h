@@ -2,7 +2,9 @@
 // Adapter for ad network B: interstitials (the default placement), rewarded videos and the
 // standard banner, by placement. The network is initialised on the adapter's first frame, after
 // the ad manager has handed it the game id.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ads/BannerAdPos.h"
 #include "core/GameData.h"
@@ -28,9 +30,11 @@ class UnityMonetization : public dl::Component {
   void SetBannerPosition();
   // Each call starts its own wait for the banner placement; none is stopped by a later one.
   void ShowBanner();
+  // Hides the banner and stops every wait still pending, so that none shows it again later.
   void DestoryBanner();
 
  private:
   dl::Task ShowBannerWhenReady();
+  std::vector<uint64_t> bannerRoutines_;  // waits started by ShowBanner; stopping an ended one is harmless
   dl::ads::AdNetworkB& Sdk();
 };

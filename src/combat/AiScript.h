@@ -19,7 +19,7 @@ class NavMeshAgent;
 
 class AiScript : public dl::Component {
  public:
-  AiScript() { Think(dl::kThinkUpdate); }
+  AiScript() { Think(dl::ThinkUpdate); }
 
   dl::Handle<dl::GameObject> target;
   float ShootingRange = 200.0f;

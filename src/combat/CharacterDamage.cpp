@@ -50,7 +50,7 @@ void CharacterDamage::OnEnable() {
   bodies.clear();
   for (dl::Rigidbody* rb : self->GetComponentsInChildren<dl::Rigidbody>()) bodies.emplace_back(rb);
   // Only a ragdoll has a physics switch to run every frame.
-  Think(hasRagdoll() ? dl::kThinkUpdate : dl::kThinkNone);
+  Think(hasRagdoll() ? dl::ThinkUpdate : dl::ThinkNone);
 }
 
 float CharacterDamage::HealthFraction() const {

@@ -140,16 +140,16 @@ void CharacterDamage::PushDeadBody(dl::GameObject& body) {
   dl::RaycastHit hit;
   if (physics.SphereCast(attackerPos2, kSweepRadius, attackDir2, kSweepLength, raymask, hit))
     if (dl::Rigidbody* rb = hit.rigidbody.Get(); rb && attackDir2.x != 0.0f) {
-      rb->AddForce(attackDir2 * kSweepPush, dl::ForceMode::kImpulse);
+      rb->AddForce(attackDir2 * kSweepPush, dl::ForceMode::Impulse);
       return;
     }
   const glm::vec3 center = myTransform ? myTransform->transform().position() : transform().position();
   for (dl::Rigidbody* rb : body.GetComponentsInChildren<dl::Rigidbody>()) {
     if (explosionCheck) {
-      rb->AddForce(ExplosionPush(4.5f + 3.0f * Draw01()), dl::ForceMode::kImpulse);
+      rb->AddForce(ExplosionPush(4.5f + 3.0f * Draw01()), dl::ForceMode::Impulse);
     } else if (rb->gameObject()->name() == "Chest") {
       const glm::vec3 away = center - attackerPos2;
-      if (glm::dot(away, away) > 1e-12f) rb->AddForce(glm::normalize(away) * kChestPush, dl::ForceMode::kImpulse);
+      if (glm::dot(away, away) > 1e-12f) rb->AddForce(glm::normalize(away) * kChestPush, dl::ForceMode::Impulse);
     }
   }
 }

@@ -128,7 +128,7 @@ void EnemyScript::SetDestination() {
     if (nav && prey) Head(*nav, prey->transform().position());
     return;
   }
-  if (dl::Rigidbody* rb = enemy.Get()) rb->SetConstraints(dl::kFreezeAll);
+  if (dl::Rigidbody* rb = enemy.Get()) rb->SetConstraints(dl::FreezeAll);
 }
 
 void EnemyScript::FaceTarget() {

@@ -26,7 +26,7 @@ class CharacterDamage;
 
 class EnemyScript : public dl::Component {
  public:
-  EnemyScript() { Think(dl::kThinkUpdate); }
+  EnemyScript() { Think(dl::ThinkUpdate); }
 
   dl::Handle<dl::NavMeshAgent> agent;  // looked up at start
   float AreaToChase = 15.0f;

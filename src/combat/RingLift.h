@@ -5,7 +5,7 @@
 
 class RingLift : public dl::Component {
  public:
-  RingLift() { Think(dl::kThinkUpdate); }
+  RingLift() { Think(dl::ThinkUpdate); }
 
   float min = 0.0f;  // both taken from the placed height when the scene starts
   float max = 0.0f;

@@ -1,5 +1,7 @@
 #include "core/GameData.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -83,18 +85,24 @@ void Write(json& out, const std::vector<bool>& v) {
 }
 
 void Read(const char* name, const json& in, int& v) {
-  // get<int>() would silently wrap a 64-bit or fractional value.
+  // get<int>() would silently wrap a 64-bit or fractional value. A whole number written with a
+  // fraction (700.0, as some JSON writers do) is still that number.
+  long long wide = 0;
   if (in.is_number_integer()) {
-    const auto wide =
+    wide =
         in.is_number_unsigned()
             ? static_cast<long long>(std::min<unsigned long long>(in.get<unsigned long long>(), 1ULL << 40))
             : in.get<long long>();
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-      Fail(name, "a 32-bit integer");
-    v = static_cast<int>(wide);
-    return;
+  } else if (in.is_number_float()) {
+    const double d = in.get<double>();
+    if (d != std::floor(d) || std::fabs(d) > 1e12) Fail(name, "an integer");
+    wide = static_cast<long long>(d);
+  } else {
+    Fail(name, "an integer");
   }
-  Fail(name, "an integer");
+  if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+    Fail(name, "a 32-bit integer");
+  v = static_cast<int>(wide);
 }
 void Read(const char* name, const json& in, bool& v) {
   if (!in.is_boolean()) Fail(name, "true or false");
@@ -152,6 +160,7 @@ void from_json(const json& j, GameData& d) {
 }
 
 bool GameData::IsWeaponOwned(int index) const {
+  if (index == 0) return true;  // the starting weapon is never sold
   return index >= 0 && static_cast<size_t>(index) < CheckUnlockWeapon.size() && CheckUnlockWeapon[index];
 }
 
@@ -193,6 +202,48 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string*
     if (error) *error = e.what();
     return std::nullopt;
   }
+}
+
+StoredProgress GameData::ReadProgress(const std::string& text) {
+  StoredProgress out;
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return out;  // nothing stored
+  json doc;
+  try {
+    doc = ParseCapped(text);
+  } catch (const std::exception& e) {
+    out.status = StoredProgress::Status::kUnusable;
+    out.error = e.what();
+    return out;
+  }
+  if (doc.is_null()) return out;
+  if (!doc.is_object()) {
+    out.status = StoredProgress::Status::kUnusable;
+    out.error = "record is not a JSON object";
+    return out;
+  }
+  out.status = StoredProgress::Status::kRead;
+  // Every member is read on its own, so one of the wrong type costs only itself.
+  GameData scratch;
+  std::vector<std::string> good;
+  VisitFields(scratch, [&](const char* name, auto& v) {
+    auto it = doc.find(name);
+    if (it == doc.end()) return;
+    try {
+      Read(name, *it, v);
+      good.push_back(name);
+    } catch (const std::exception& e) {
+      out.skipped.push_back(e.what());
+      const std::string_view n = name;
+      if (n == "LevelCompleted" || n == "WeaponSelected" || n == "CheckUnlockWeapon" || n == "Coins")
+        out.lostProgress = true;
+    }
+  });
+  auto has = [&](std::string_view n) { return std::find(good.begin(), good.end(), n) != good.end(); };
+  if (has("LevelCompleted")) out.LevelCompleted = scratch.LevelCompleted;
+  if (has("WeaponSelected")) out.WeaponSelected = scratch.WeaponSelected;
+  if (has("CheckUnlockWeapon")) out.CheckUnlockWeapon = scratch.CheckUnlockWeapon;
+  if (has("Coins")) out.Coins = scratch.Coins;
+  return out;
 }
 
 GameData GameData::DefaultAsset() {

@@ -11,6 +11,23 @@
 
 using OptString = std::optional<std::string>;  // the record's strings may be null
 
+// The progress members of a stored record, each present only when it was stored and readable.
+struct StoredProgress {
+  enum class Status {
+    kNothing,   // empty text or JSON null: nothing was ever saved
+    kUnusable,  // not JSON, or not a JSON object: nothing can be taken from it
+    kRead,      // an object: the members below were taken from it
+  };
+  Status status = Status::kNothing;
+  std::string error;  // kUnusable: why
+  std::optional<int> LevelCompleted, WeaponSelected, Coins;
+  std::optional<std::vector<bool>> CheckUnlockWeapon;
+  // Members of the wrong type or out of range, one line each ("member Gems is not an integer").
+  std::vector<std::string> skipped;
+  // One of the progress members was stored but unreadable: saving over the text would lose it.
+  bool lostProgress = false;
+};
+
 struct GameData {
   // Progress and player.
   int LevelCompleted = 0;
@@ -74,6 +91,9 @@ struct GameData {
   // type or out of range fails the whole parse. Returns nullopt for empty text or JSON null;
   // sets *error (when given) and returns nullopt for text that is not a valid record.
   static std::optional<GameData> FromJson(const std::string& text, std::string* error = nullptr);
+  // The lenient read used when progress is restored: a member of the wrong type is skipped and
+  // reported, and the other members are still taken.
+  static StoredProgress ReadProgress(const std::string& text);
 
   // The record's starting values, kept as data (data/gamedata.json).
   static GameData FromAsset(const std::string& path);

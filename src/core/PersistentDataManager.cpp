@@ -1,5 +1,7 @@
 #include "core/PersistentDataManager.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -24,21 +26,36 @@ void PersistentDataManager::OnApplicationQuit() {
 
 void PersistentDataManager::LoadData() {
   const std::string text = dl::Prefs::Get().GetString(kKey);
-  std::string error;
-  std::optional<GameData> parsed = GameData::FromJson(text, &error);
-  if (!parsed) {
-    if (!error.empty()) {
-      dl::Log::Write("GameData couldn't be read from the store: " + error);
+  const StoredProgress stored = GameData::ReadProgress(text);
+  switch (stored.status) {
+    case StoredProgress::Status::kNothing:
+      dl::Log::Write("Game is played first time. No GameData found.");
       return;
-    }
-    dl::Log::Write("Game is played first time. No GameData found.");
-    return;
+    case StoredProgress::Status::kUnusable:
+      dl::Log::Write("GameData couldn't be read from the store: " + stored.error);
+      KeepStoredTextAside();
+      return;
+    case StoredProgress::Status::kRead:
+      break;
   }
   dl::Log::Write("GameData loaded from the store.");
-  gameData->LevelCompleted = parsed->LevelCompleted;
-  gameData->WeaponSelected = parsed->WeaponSelected;
-  gameData->CheckUnlockWeapon = parsed->CheckUnlockWeapon;
-  gameData->Coins = parsed->Coins;
+  for (const std::string& why : stored.skipped) dl::Log::Write("GameData: skipped " + why);
+  if (stored.lostProgress) KeepStoredTextAside();
+  if (stored.LevelCompleted) gameData->LevelCompleted = std::max(0, *stored.LevelCompleted);
+  if (stored.WeaponSelected) gameData->WeaponSelected = *stored.WeaponSelected;
+  if (stored.CheckUnlockWeapon) gameData->CheckUnlockWeapon = *stored.CheckUnlockWeapon;
+  if (stored.Coins) gameData->Coins = *stored.Coins;
+  // The starting weapon is never sold, so no stored array may take it away.
+  gameData->SetWeaponOwned(0);
+}
+
+void PersistentDataManager::KeepStoredTextAside() {
+  std::string error;
+  const std::filesystem::path aside = dl::Prefs::Get().KeepAside(kKey, &error);
+  if (!aside.empty())
+    dl::Log::Write("GameData: kept the stored text in " + aside.string() + " before it is saved over");
+  else
+    dl::Log::Write("GameData: could not keep the stored text aside (" + error + ")");
 }
 
 void PersistentDataManager::SaveData() {

@@ -23,4 +23,7 @@ class PersistentDataManager : public dl::Component {
  private:
   // Makes this manager the single live one; a later copy destroys its whole object.
   bool GetInstance();
+  // A stored record that could not be read in full is copied to a file of its own before the
+  // next save replaces it.
+  void KeepStoredTextAside();
 };

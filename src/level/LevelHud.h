@@ -12,7 +12,7 @@
 
 class LevelHud : public dl::Component {
  public:
-  LevelHud() { Think(dl::kThinkUpdate); }
+  LevelHud() { Think(dl::ThinkUpdate); }
 
   dl::Handle<dl::FpsPlayer> player;
   dl::Handle<dl::Text> ammo;

@@ -8,7 +8,7 @@
 
 class LightBehaviorAuto : public dl::Component {
  public:
-  LightBehaviorAuto() { Think(dl::kThinkUpdate); }
+  LightBehaviorAuto() { Think(dl::ThinkUpdate); }
 
   dl::AnimationCurve LightCurve;
   float GraphScaleX = 1.0f;

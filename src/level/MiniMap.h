@@ -6,7 +6,7 @@
 
 class MiniMap : public dl::Component {
  public:
-  MiniMap() { Think(dl::kThinkLateUpdate); }
+  MiniMap() { Think(dl::ThinkLateUpdate); }
 
   dl::Handle<dl::GameObject> player;
 

@@ -9,7 +9,7 @@
 
 class ObjectiveCountdown : public dl::Component {
  public:
-  ObjectiveCountdown() { Think(dl::kThinkUpdate); }
+  ObjectiveCountdown() { Think(dl::ThinkUpdate); }
 
   float seconds = 10.0f;
   dl::Handle<dl::Text> label;  // the OK button's label

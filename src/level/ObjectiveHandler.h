@@ -10,7 +10,7 @@
 
 class ObjectiveHandler : public dl::Component {
  public:
-  ObjectiveHandler() { Think(dl::kThinkUpdate); }
+  ObjectiveHandler() { Think(dl::ThinkUpdate); }
 
   std::vector<std::string> ObjectiveDescriptions;  // one per level, by SelectedLevel - 1
   dl::Handle<dl::Text> ObjDesText;                 // not used by code

@@ -14,7 +14,7 @@
 
 class TimerScript : public dl::Component {
  public:
-  TimerScript() { Think(dl::kThinkUpdate); }
+  TimerScript() { Think(dl::ThinkUpdate); }
 
   float timeLeft = 10.0f;
   dl::Handle<dl::Text> text;

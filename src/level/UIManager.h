@@ -23,7 +23,7 @@
 
 class UIManager : public dl::Component {
  public:
-  UIManager() { Think(dl::kThinkUpdate); }
+  UIManager() { Think(dl::ThinkUpdate); }
 
   dl::Handle<dl::GameObject> ObjectivePannel;
   dl::Handle<dl::GameObject> LevelCompletePannel;

@@ -10,7 +10,7 @@ class BackPressPause : public dl::Component {
   bool pause = false;
   dl::Handle<dl::GameObject> pauseMenu;
 
-  BackPressPause() { Think(dl::kThinkUpdate); }
+  BackPressPause() { Think(dl::ThinkUpdate); }
   void Update() override;
 
   void PauseMenu();

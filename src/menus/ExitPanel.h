@@ -13,7 +13,7 @@ class ExitPanel : public dl::Component {
   dl::Handle<dl::GameObject> infoPanel;
   dl::Handle<dl::GameObject> settingPanel;
 
-  ExitPanel() { Think(dl::kThinkUpdate); }
+  ExitPanel() { Think(dl::ThinkUpdate); }
   void Update() override;
 
   void ExitDialog();

@@ -39,7 +39,7 @@ class LoadingScriptHandler : public dl::Component {
   dl::Handle<dl::Text> LoadingText;          // the progress as "NN %"
   float value = 0.0f;                        // the last percentage shown, 0..100
 
-  LoadingScriptHandler() { Think(dl::kThinkUpdate); }
+  LoadingScriptHandler() { Think(dl::ThinkUpdate); }
 
   void Start() override;
   void Update() override;

@@ -219,7 +219,8 @@ void OptionsPannelHandler::Refresh() {
   for (const ToggleRow& r : toggles_)
     if (dl::Button* b = r.button.Get()) {
       SetLabel(b, Describe(r.setting));
-      if (IsToggle(r.setting)) SetColour(b, Get(r.setting) != 0.0f ? glm::vec4(0.2f, 0.66f, 0.28f, 1) : keyNormal);
+      if (IsToggle(r.setting))
+        SetColour(b, Get(r.setting) != 0.0f ? glm::vec4(0.2f, 0.66f, 0.28f, 1) : keyNormal);
     }
   for (int i = 0; i < kPages; ++i) {
     if (dl::GameObject* p = pages[i].Get()) p->SetActive(i == page_);
@@ -269,7 +270,8 @@ void OptionsPannelHandler::RefreshKeys() {
       hint->text = conflicts + ".";
     else
       hint->text = "Choose a key to change it.";
-    hint->color = !waitingForKey() && !conflicts.empty() ? glm::vec4(1.0f, 0.45f, 0.4f, 1) : glm::vec4(0.78f, 0.76f, 0.74f, 1);
+    hint->color = !waitingForKey() && !conflicts.empty() ? glm::vec4(1.0f, 0.45f, 0.4f, 1)
+                                                         : glm::vec4(0.78f, 0.76f, 0.74f, 1);
   }
 }
 

@@ -45,7 +45,7 @@ class OptionsPannelHandler : public dl::Component {
   glm::vec4 keyNormal{0.32f, 0.32f, 0.35f, 1.0f}, keyConflict{0.72f, 0.12f, 0.1f, 1.0f},
       keyWaiting{0.85f, 0.6f, 0.15f, 1.0f};
 
-  OptionsPannelHandler() { Think(dl::kThinkUpdate); }
+  OptionsPannelHandler() { Think(dl::ThinkUpdate); }
 
   // The scene's widgets. A slider's range is set here from the setting's own limits.
   void AddSlider(Setting s, dl::Slider* slider, dl::Text* value);

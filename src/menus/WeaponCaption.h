@@ -15,6 +15,6 @@ class WeaponCaption : public dl::Component {
   dl::Handle<dl::Text> priceText;
   std::vector<WeaponEntry> weapons;
 
-  WeaponCaption() { Think(dl::kThinkLateUpdate); }
+  WeaponCaption() { Think(dl::ThinkLateUpdate); }
   void LateUpdate() override;
 };

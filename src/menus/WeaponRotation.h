@@ -6,6 +6,6 @@ class WeaponRotation : public dl::Component {
  public:
   float rotationSpeed = -15.0f;  // degrees per second
 
-  WeaponRotation() { Think(dl::kThinkUpdate); }
+  WeaponRotation() { Think(dl::ThinkUpdate); }
   void Update() override;
 };

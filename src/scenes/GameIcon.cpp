@@ -41,8 +41,8 @@ Rgba Sample(float x, float y) {
   if (Segment(x, y, 0.5f, 0.53f, 0.5f, 0.32f) < 0.03f) c = Over(c, white);
   if (Segment(x, y, 0.5f, 0.53f, 0.38f, 0.46f) < 0.03f) c = Over(c, {1.0f, 0.8f, 0.2f, 1.0f});
   // Sight ticks reaching out of the ring on four sides.
-  const bool tick = (std::abs(dx) < 0.025f && d > 0.33f && d < 0.44f) ||
-                    (std::abs(dy) < 0.025f && d > 0.33f && d < 0.44f);
+  const bool tick =
+      (std::abs(dx) < 0.025f && d > 0.33f && d < 0.44f) || (std::abs(dy) < 0.025f && d > 0.33f && d < 0.44f);
   if (tick) c = Over(c, white);
   return c;
 }

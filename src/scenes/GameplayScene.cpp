@@ -120,7 +120,7 @@ void BuildPlayer(Build& b) {
 
   // The mini-map sees a marker over the player; the eye never does.
   if (auto* eye = b.rig.camera->GetComponent<dl::Camera>()) eye->cullingMask &= ~(1u << kMiniMapLayer);
-  dl::GameObject* marker = dl::MakePart(b.e, b.rig.root, "MiniMapMarker", dl::PrimitiveKind::kBox, {0, 4, 0},
+  dl::GameObject* marker = dl::MakePart(b.e, b.rig.root, "MiniMapMarker", dl::PrimitiveKind::Box, {0, 4, 0},
                                         {1.8f, 0.1f, 3.2f}, [] {
                                           dl::Material m = dl::Material::Colored(dl::Rgb(0x40D0FF));
                                           m.unlit = true;
@@ -141,7 +141,7 @@ void BuildMiniMapPlan(Build& b, dl::GameObject* root) {
     o->transform().localPosition = at;
     o->transform().localRotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
     o->transform().localScale = {size.x, 1.0f, size.y};
-    o->AddComponent<dl::MeshRenderer>(dl::PrimitiveKind::kPlane, m)->castShadows = false;
+    o->AddComponent<dl::MeshRenderer>(dl::PrimitiveKind::Plane, m)->castShadows = false;
   };
   const leveldata::Level& l = b.level;
   constexpr float kDepth = -6.0f;  // under the ground, out of every other camera's way
@@ -172,7 +172,7 @@ void BuildMiniMap(Build& b) {
   BuildMiniMapPlan(b, b.e.CreateObject("MiniMapPlan"));
   cam->depth = 1.0f;
   cam->cullingMask = 1u << kMiniMapLayer;
-  cam->clearFlags = dl::Camera::Clear::kSolidColor;
+  cam->clearFlags = dl::Camera::Clear::SolidColor;
   cam->backgroundColor = {0.05f, 0.06f, 0.07f, 1.0f};
   // The frame on the HUD: 204 of 1280 x 720 canvas units, 16 in from the top-left corner.
   cam->viewport = {16.0f / 1280.0f, 1.0f - (16.0f + 204.0f) / 720.0f, 204.0f / 1280.0f, 204.0f / 720.0f};
@@ -187,7 +187,7 @@ void BuildEnemies(Build& b, GamePlayHandler& gp) {
   for (const leveldata::Enemy& en : b.level.enemies) {
     dl::GameObject* enemy = BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, wiring);
     DL_ASSERT(enemy, "the level data names only enemy kinds the prefabs build");
-    dl::GameObject* m = dl::MakePart(b.e, enemy, "MiniMapMarker", dl::PrimitiveKind::kSphere, {0, 3.5f, 0},
+    dl::GameObject* m = dl::MakePart(b.e, enemy, "MiniMapMarker", dl::PrimitiveKind::Sphere, {0, 3.5f, 0},
                                      glm::vec3(2.2f), dot);
     m->layer = kMiniMapLayer;
     m->GetComponent<dl::MeshRenderer>()->castShadows = false;

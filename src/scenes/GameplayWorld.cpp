@@ -41,7 +41,7 @@ dl::GameObject* Block(dl::Engine& e, dl::GameObject* parent, const std::string& 
   obj->transform().localPosition = b.position + glm::vec3(0.0f, b.size.y * 0.5f, 0.0f);
   obj->transform().localRotation = Yaw(b.yaw);
   obj->transform().localScale = b.size;
-  obj->AddComponent<dl::MeshRenderer>(K::kBox, mat);
+  obj->AddComponent<dl::MeshRenderer>(K::Box, mat);
   if (solid) obj->AddComponent<dl::BoxCollider>();
   return obj;
 }
@@ -59,7 +59,7 @@ void BuildGround(dl::Engine& e, const Level& l, dl::GameObject* root) {
   dl::GameObject* ground = e.CreateObject("Ground", root);
   ground->transform().localScale = {l.groundSize.x, 1.0f, l.groundSize.y};
   ground->AddComponent<dl::MeshRenderer>(
-      K::kPlane, Textured(l.groundColor, levelart::GroundNoise(), l.groundSize / 6.0f, 0.05f));
+      K::Plane, Textured(l.groundColor, levelart::GroundNoise(), l.groundSize / 6.0f, 0.05f));
   Solid(e, root, "GroundSlab", {0.0f, -0.5f, 0.0f}, {l.groundSize.x + 2.0f, 1.0f, l.groundSize.y + 2.0f});
   // The edge of the playable area: invisible walls just inside the fog.
   const float hx = l.groundSize.x * 0.5f, hz = l.groundSize.y * 0.5f, h = kBoundaryHeight;
@@ -76,7 +76,7 @@ void BuildStreets(dl::Engine& e, const Level& l, dl::GameObject* root) {
     strip->transform().localPosition = {s.center.x, 0.01f * static_cast<float>(n % 4 + 1), s.center.y};
     strip->transform().localRotation = Yaw(s.yaw);
     strip->transform().localScale = {s.size.x, 1.0f, s.size.y};
-    strip->AddComponent<dl::MeshRenderer>(K::kPlane, Textured(s.color, levelart::Paving(), s.size / 4.0f, 0.2f))
+    strip->AddComponent<dl::MeshRenderer>(K::Plane, Textured(s.color, levelart::Paving(), s.size / 4.0f, 0.2f))
         ->castShadows = false;
     if (!s.markings) continue;
     // Dashes down the long axis, 2 m painted and 3 m bare.
@@ -87,7 +87,7 @@ void BuildStreets(dl::Engine& e, const Level& l, dl::GameObject* root) {
       dash->transform().localPosition = alongZ ? glm::vec3(0, 0.005f, t / s.size.y) : glm::vec3(t / s.size.x, 0.005f, 0);
       dash->transform().localScale =
           alongZ ? glm::vec3(0.15f / s.size.x, 1, 2.0f / s.size.y) : glm::vec3(2.0f / s.size.x, 1, 0.15f / s.size.y);
-      dash->AddComponent<dl::MeshRenderer>(K::kPlane, dl::Material::Colored(dl::Rgb(0xD8C878), 0.3f))->castShadows =
+      dash->AddComponent<dl::MeshRenderer>(K::Plane, dl::Material::Colored(dl::Rgb(0xD8C878), 0.3f))->castShadows =
           false;
     }
   }

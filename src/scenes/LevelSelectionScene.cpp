@@ -89,7 +89,7 @@ void BuildLevelSelectionScene(dl::Engine& e) {
   dl::GameObject* cam = e.CreateObject("MainCamera");
   cam->tag = "MainCamera";
   auto* camera = cam->AddComponent<dl::Camera>();
-  camera->clearFlags = dl::Camera::Clear::kSolidColor;
+  camera->clearFlags = dl::Camera::Clear::SolidColor;
   camera->backgroundColor = kBackground;
 
   auto* handler = e.CreateObject("LevelSelection")->AddComponent<LevelSelectionHandler>();

@@ -36,7 +36,7 @@ void BuildLoadingScreenUi(dl::Engine& e, std::shared_ptr<GameData> record) {
   dl::GameObject* cam = e.CreateObject("MainCamera");
   cam->tag = "MainCamera";
   auto* camera = cam->AddComponent<dl::Camera>();
-  camera->clearFlags = dl::Camera::Clear::kSolidColor;
+  camera->clearFlags = dl::Camera::Clear::SolidColor;
   camera->backgroundColor = kBackground;
 
   dl::GameObject* canvas = dl::ui::CreateCanvas(e, "LoadingCanvas");

@@ -20,7 +20,7 @@ void BuildBackdrop(Build& b) {
   dl::GameObject* cam = b.e.CreateObject("MainCamera");
   cam->tag = "MainCamera";
   auto* camera = cam->AddComponent<dl::Camera>();
-  camera->clearFlags = dl::Camera::Clear::kSolidColor;
+  camera->clearFlags = dl::Camera::Clear::SolidColor;
   camera->backgroundColor = kBackground;
 
   dl::Image* sky = dl::ui::CreateImage(b.e, b.canvas, "Background", {0.5f, 0.5f}, {0, 0}, {0, 0});

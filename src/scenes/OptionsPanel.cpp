@@ -27,7 +27,8 @@ void SliderRow(Build& b, OptionsPannelHandler& h, dl::GameObject* page, const ch
                Setting s, float y) {
   RowLabel(b, page, caption, y);
   dl::Image* track = dl::ui::CreateImage(b.e, page, name, {0.5f, 0.5f}, {70, y}, {260, 24}, kBar);
-  dl::Image* fill = dl::ui::CreateImage(b.e, track->gameObject(), "Fill", {0.5f, 0.5f}, {0, 0}, {256, 18}, kRed);
+  dl::Image* fill =
+      dl::ui::CreateImage(b.e, track->gameObject(), "Fill", {0.5f, 0.5f}, {0, 0}, {256, 18}, kRed);
   fill->type = dl::ImageType::Filled;
   fill->raycastTarget = false;
   auto* slider = track->gameObject()->AddComponent<dl::Slider>();
@@ -48,7 +49,8 @@ dl::GameObject* Page(Build& b, dl::GameObject* card, const char* name) {
   return dl::ui::CreateElement(b.e, card, name, {0.5f, 0.5f}, {0, 0}, kCard)->gameObject();
 }
 
-void DisplayPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page, dl::Handle<OptionsPannelHandler> hh) {
+void DisplayPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page,
+                 dl::Handle<OptionsPannelHandler> hh) {
   float y = kTop;
   const float step = 32;
   SliderRow(b, h, page, "MusicVolumeSlider", "Music volume", Setting::MusicVolume, y);

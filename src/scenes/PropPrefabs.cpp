@@ -34,9 +34,9 @@ dl::GameObject* Food(dl::Engine& e, const PropSpawn& s) {
   dl::GameObject* root = Root(e, "Food", s);
   // The first child is the food you see; eating hides it.
   dl::GameObject* tin = dl::MakePivot(e, root, "Tin", {0, 0, 0});
-  dl::MakePart(e, tin, "Can", K::kCylinder, {0, 0.09f, 0}, {0.16f, 0.09f, 0.16f}, Mat(0xB8BCC2, 0.7f));
-  dl::MakePart(e, tin, "Label", K::kCylinder, {0, 0.09f, 0}, {0.165f, 0.05f, 0.165f}, Mat(0xC8402E));
-  dl::MakePart(e, tin, "Glint", K::kSphere, {0, 0.3f, 0}, glm::vec3(0.06f), Glow(0xFFE08A, 1.5f));
+  dl::MakePart(e, tin, "Can", K::Cylinder, {0, 0.09f, 0}, {0.16f, 0.09f, 0.16f}, Mat(0xB8BCC2, 0.7f));
+  dl::MakePart(e, tin, "Label", K::Cylinder, {0, 0.09f, 0}, {0.165f, 0.05f, 0.165f}, Mat(0xC8402E));
+  dl::MakePart(e, tin, "Glint", K::Sphere, {0, 0.3f, 0}, glm::vec3(0.06f), Glow(0xFFE08A, 1.5f));
   auto* zone = root->AddComponent<dl::SphereCollider>();
   zone->radius = 0.7f;
   zone->center = {0, 0.5f, 0};
@@ -49,7 +49,7 @@ dl::GameObject* Ring(dl::Engine& e, const PropSpawn& s) {
   dl::GameObject* root = Root(e, "RingLift", s);
   for (int i = 0; i < 12; ++i) {
     const float a = glm::radians(30.0f * static_cast<float>(i));
-    dl::MakePart(e, root, "Segment", K::kBox, {1.2f * std::sin(a), 0, 1.2f * std::cos(a)}, {0.66f, 0.12f, 0.14f},
+    dl::MakePart(e, root, "Segment", K::Box, {1.2f * std::sin(a), 0, 1.2f * std::cos(a)}, {0.66f, 0.12f, 0.14f},
                  Glow(0x4FC3F7, 0.8f), {0, glm::degrees(a) + 90.0f, 0});
   }
   root->AddComponent<RingLift>();
@@ -58,13 +58,13 @@ dl::GameObject* Ring(dl::Engine& e, const PropSpawn& s) {
 
 dl::GameObject* ClimbSpot(dl::Engine& e, const PropSpawn& s) {
   dl::GameObject* root = Root(e, "ClimbTrigger", s);
-  dl::MakePart(e, root, "Mark", K::kBox, {0, 0.01f, 0}, {1.2f, 0.02f, 1.2f}, Glow(0xE0B040, 0.3f));
+  dl::MakePart(e, root, "Mark", K::Box, {0, 0.01f, 0}, {1.2f, 0.02f, 1.2f}, Glow(0xE0B040, 0.3f));
   auto* step = root->AddComponent<dl::BoxCollider>();
   step->size = {1.2f, 2.0f, 1.2f};
   step->center = {0, 1.0f, 0};
   step->isTrigger = true;
   // The ledge ahead, with its own climb trigger waiting to be armed.
-  dl::GameObject* ledge = dl::MakePart(e, root, "Ledge", K::kBox, {0, 0.75f, 1.6f}, {2.0f, 1.5f, 1.0f}, Mat(0x6B6660));
+  dl::GameObject* ledge = dl::MakePart(e, root, "Ledge", K::Box, {0, 0.75f, 1.6f}, {2.0f, 1.5f, 1.0f}, Mat(0x6B6660));
   ledge->AddComponent<dl::BoxCollider>()->size = {1, 1, 1};
   dl::GameObject* zoneObj = dl::MakePivot(e, root, "ClimbZone", {0, 1.0f, 1.0f});
   auto* zone = zoneObj->AddComponent<dl::BoxCollider>();

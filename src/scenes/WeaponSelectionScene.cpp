@@ -46,38 +46,38 @@ constexpr glm::vec4 kOlive{0.3f, 0.33f, 0.2f, 1.0f};
 // Box models, about 1.4 m long along X, centred on the stand.
 std::vector<Part> ModelParts(const std::string& name) {
   if (name == "m4")
-    return {{PrimitiveKind::kBox, {0.0f, 0.0f, 0}, {0.62f, 0.13f, 0.08f}, kMetal},
-            {PrimitiveKind::kBox, {-0.5f, -0.02f, 0}, {0.36f, 0.12f, 0.06f}, kMetal},
-            {PrimitiveKind::kBox, {0.02f, 0.11f, 0}, {0.3f, 0.05f, 0.04f}, kMetal},
-            {PrimitiveKind::kCylinder, {0.5f, 0.02f, 0}, {0.03f, 0.22f, 0.03f}, kSteel, 90},
-            {PrimitiveKind::kBox, {0.1f, -0.18f, 0}, {0.09f, 0.24f, 0.05f}, kMetal},
-            {PrimitiveKind::kBox, {-0.16f, -0.14f, 0}, {0.07f, 0.17f, 0.05f}, kMetal, -12}};
+    return {{PrimitiveKind::Box, {0.0f, 0.0f, 0}, {0.62f, 0.13f, 0.08f}, kMetal},
+            {PrimitiveKind::Box, {-0.5f, -0.02f, 0}, {0.36f, 0.12f, 0.06f}, kMetal},
+            {PrimitiveKind::Box, {0.02f, 0.11f, 0}, {0.3f, 0.05f, 0.04f}, kMetal},
+            {PrimitiveKind::Cylinder, {0.5f, 0.02f, 0}, {0.03f, 0.22f, 0.03f}, kSteel, 90},
+            {PrimitiveKind::Box, {0.1f, -0.18f, 0}, {0.09f, 0.24f, 0.05f}, kMetal},
+            {PrimitiveKind::Box, {-0.16f, -0.14f, 0}, {0.07f, 0.17f, 0.05f}, kMetal, -12}};
   if (name == "sniper")
-    return {{PrimitiveKind::kBox, {-0.05f, 0.0f, 0}, {0.7f, 0.12f, 0.08f}, kOlive},
-            {PrimitiveKind::kBox, {-0.6f, -0.03f, 0}, {0.34f, 0.14f, 0.06f}, kOlive},
-            {PrimitiveKind::kCylinder, {0.62f, 0.02f, 0}, {0.025f, 0.34f, 0.025f}, kMetal, 90},
-            {PrimitiveKind::kCylinder, {0.0f, 0.14f, 0}, {0.06f, 0.2f, 0.06f}, kMetal, 90},
-            {PrimitiveKind::kBox, {0.05f, -0.14f, 0}, {0.08f, 0.14f, 0.05f}, kMetal},
-            {PrimitiveKind::kBox, {-0.22f, -0.14f, 0}, {0.07f, 0.17f, 0.05f}, kOlive, -12}};
+    return {{PrimitiveKind::Box, {-0.05f, 0.0f, 0}, {0.7f, 0.12f, 0.08f}, kOlive},
+            {PrimitiveKind::Box, {-0.6f, -0.03f, 0}, {0.34f, 0.14f, 0.06f}, kOlive},
+            {PrimitiveKind::Cylinder, {0.62f, 0.02f, 0}, {0.025f, 0.34f, 0.025f}, kMetal, 90},
+            {PrimitiveKind::Cylinder, {0.0f, 0.14f, 0}, {0.06f, 0.2f, 0.06f}, kMetal, 90},
+            {PrimitiveKind::Box, {0.05f, -0.14f, 0}, {0.08f, 0.14f, 0.05f}, kMetal},
+            {PrimitiveKind::Box, {-0.22f, -0.14f, 0}, {0.07f, 0.17f, 0.05f}, kOlive, -12}};
   if (name == "shotgun")
-    return {{PrimitiveKind::kBox, {-0.05f, 0.0f, 0}, {0.5f, 0.14f, 0.09f}, kMetal},
-            {PrimitiveKind::kBox, {-0.52f, -0.04f, 0}, {0.4f, 0.13f, 0.07f}, kWood},
-            {PrimitiveKind::kCylinder, {0.45f, 0.04f, 0}, {0.05f, 0.3f, 0.05f}, kSteel, 90},
-            {PrimitiveKind::kCylinder, {0.4f, -0.05f, 0}, {0.06f, 0.14f, 0.06f}, kWood, 90},
-            {PrimitiveKind::kBox, {-0.2f, -0.13f, 0}, {0.07f, 0.16f, 0.06f}, kWood, -12}};
+    return {{PrimitiveKind::Box, {-0.05f, 0.0f, 0}, {0.5f, 0.14f, 0.09f}, kMetal},
+            {PrimitiveKind::Box, {-0.52f, -0.04f, 0}, {0.4f, 0.13f, 0.07f}, kWood},
+            {PrimitiveKind::Cylinder, {0.45f, 0.04f, 0}, {0.05f, 0.3f, 0.05f}, kSteel, 90},
+            {PrimitiveKind::Cylinder, {0.4f, -0.05f, 0}, {0.06f, 0.14f, 0.06f}, kWood, 90},
+            {PrimitiveKind::Box, {-0.2f, -0.13f, 0}, {0.07f, 0.16f, 0.06f}, kWood, -12}};
   if (name == "mp5")
-    return {{PrimitiveKind::kBox, {0.0f, 0.0f, 0}, {0.5f, 0.13f, 0.08f}, kMetal},
-            {PrimitiveKind::kBox, {-0.38f, 0.02f, 0}, {0.26f, 0.06f, 0.05f}, kMetal},
-            {PrimitiveKind::kCylinder, {0.35f, 0.01f, 0}, {0.04f, 0.12f, 0.04f}, kSteel, 90},
-            {PrimitiveKind::kBox, {0.1f, -0.17f, 0}, {0.07f, 0.22f, 0.05f}, kMetal, 10},
-            {PrimitiveKind::kBox, {-0.12f, -0.13f, 0}, {0.07f, 0.16f, 0.05f}, kMetal, -12}};
+    return {{PrimitiveKind::Box, {0.0f, 0.0f, 0}, {0.5f, 0.13f, 0.08f}, kMetal},
+            {PrimitiveKind::Box, {-0.38f, 0.02f, 0}, {0.26f, 0.06f, 0.05f}, kMetal},
+            {PrimitiveKind::Cylinder, {0.35f, 0.01f, 0}, {0.04f, 0.12f, 0.04f}, kSteel, 90},
+            {PrimitiveKind::Box, {0.1f, -0.17f, 0}, {0.07f, 0.22f, 0.05f}, kMetal, 10},
+            {PrimitiveKind::Box, {-0.12f, -0.13f, 0}, {0.07f, 0.16f, 0.05f}, kMetal, -12}};
   // ak47 and anything unknown.
-  return {{PrimitiveKind::kBox, {0.0f, 0.0f, 0}, {0.66f, 0.14f, 0.08f}, kMetal},
-          {PrimitiveKind::kBox, {-0.5f, -0.04f, 0}, {0.36f, 0.12f, 0.07f}, kWood},
-          {PrimitiveKind::kBox, {0.36f, 0.0f, 0}, {0.22f, 0.1f, 0.09f}, kWood},
-          {PrimitiveKind::kCylinder, {0.58f, 0.03f, 0}, {0.03f, 0.2f, 0.03f}, kSteel, 90},
-          {PrimitiveKind::kBox, {0.12f, -0.19f, 0}, {0.09f, 0.26f, 0.06f}, kMetal, 18},
-          {PrimitiveKind::kBox, {-0.16f, -0.14f, 0}, {0.07f, 0.17f, 0.06f}, kWood, -12}};
+  return {{PrimitiveKind::Box, {0.0f, 0.0f, 0}, {0.66f, 0.14f, 0.08f}, kMetal},
+          {PrimitiveKind::Box, {-0.5f, -0.04f, 0}, {0.36f, 0.12f, 0.07f}, kWood},
+          {PrimitiveKind::Box, {0.36f, 0.0f, 0}, {0.22f, 0.1f, 0.09f}, kWood},
+          {PrimitiveKind::Cylinder, {0.58f, 0.03f, 0}, {0.03f, 0.2f, 0.03f}, kSteel, 90},
+          {PrimitiveKind::Box, {0.12f, -0.19f, 0}, {0.09f, 0.26f, 0.06f}, kMetal, 18},
+          {PrimitiveKind::Box, {-0.16f, -0.14f, 0}, {0.07f, 0.17f, 0.06f}, kWood, -12}};
 }
 
 dl::GameObject* BuildWeaponModel(dl::Engine& e, dl::GameObject* stand, const std::string& name) {
@@ -99,7 +99,7 @@ void BuildStage(dl::Engine& e) {
   dl::GameObject* cam = e.CreateObject("MainCamera");
   cam->tag = "MainCamera";
   auto* camera = cam->AddComponent<dl::Camera>();
-  camera->clearFlags = dl::Camera::Clear::kSolidColor;
+  camera->clearFlags = dl::Camera::Clear::SolidColor;
   camera->backgroundColor = {0.16f, 0.05f, 0.05f, 1.0f};
   camera->fieldOfView = 50.0f;
   cam->transform().localPosition = {0.0f, 1.25f, -2.4f};
@@ -112,7 +112,7 @@ void BuildStage(dl::Engine& e) {
   dl::GameObject* pedestal = e.CreateObject("Pedestal");
   pedestal->transform().localPosition = {0.0f, 0.55f, 0.3f};
   pedestal->transform().localScale = {1.5f, 0.04f, 1.5f};
-  pedestal->AddComponent<dl::MeshRenderer>(PrimitiveKind::kCylinder,
+  pedestal->AddComponent<dl::MeshRenderer>(PrimitiveKind::Cylinder,
                                            dl::Material::Colored({0.25f, 0.22f, 0.22f, 1.0f}, 0.5f));
 }
 

@@ -23,6 +23,10 @@ class AdConfigInspectorTest : public ::testing::Test {
     members.erase("GPtoMM");
     members["PlayButtonInterstitial"] = "true";
     Serve("/doc", dltest::ToDocument(members));
+    members["PlayButtonInstertitial"] = "false";
+    Serve("/panel-once", dltest::ToDocument(members));
+    members["ShowCompaign"] = "no";
+    Serve("/no-panel", dltest::ToDocument(members));
     Serve("/null", "null");
     Serve("/bad", "{\"Rewarded\": ");
     Serve("/empty", "");
@@ -77,6 +81,23 @@ TEST_F(AdConfigInspectorTest, PrintsWhatTheGameWouldDo) {
   EXPECT_NE(out_.str().find("Banner network: Unity (network B)"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("Missing keys (read as off, or no network): \"GPtoMM\""), std::string::npos);
   EXPECT_NE(out_.str().find("\"PlayButtonInterstitial\""), std::string::npos);
+}
+
+// The campaign line says what the two switches together make the level-selection screen show.
+TEST_F(AdConfigInspectorTest, CampaignLineFollowsThePlayButtonSwitch) {
+  const struct {
+    const char* path;
+    const char* says;
+  } cases[] = {
+      {"/doc", "every other call, panel first"},
+      {"/panel-once", "panel on the first MainMenuToLevel call of a run only"},
+      {"/no-panel", "no panel at MainMenuToLevel"},
+  };
+  for (const auto& c : cases) {
+    out_.str("");
+    ASSERT_EQ(Inspect(c.path), 0) << err_.str();
+    EXPECT_NE(Line("ShowCompaign").find(c.says), std::string::npos) << c.path << ": " << Line("ShowCompaign");
+  }
 }
 
 TEST_F(AdConfigInspectorTest, FailuresExitNonZeroWithOneLine) {

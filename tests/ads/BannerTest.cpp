@@ -89,6 +89,26 @@ TEST(StandardBanner, NetworkBWaitsInGameTimeForItsPlacement) {
   EXPECT_EQ(rig.B().stats().shows[static_cast<int>(AdKind::Banner)], 2);
 }
 
+// A screen that hides the banner while network B is still waiting for its placement (the weapon
+// screen) keeps it hidden: the pending waits end with the hide, and a later show starts afresh.
+TEST(StandardBanner, HidingOnNetworkBEndsTheWaitsStillPending) {
+  AdManagerRig rig;
+  rig.B().settings().unity.placements["bannerPlacement"].fillScript = {false};
+  rig.BootReady({true, true});
+  rig.gdata->FirstPriorityBanner = "Unity";
+  rig.M().ShowBanner(true);
+  rig.M().ShowBanner(true);
+  rig.M().DestroyBanner();
+  rig.Seconds(10.0);
+  EXPECT_TRUE(rig.B().IsReady("bannerPlacement")) << "the placement filled on its retry";
+  EXPECT_TRUE(OnScreen(rig.B().Banners()).empty()) << "no wait outlives the hide";
+  EXPECT_EQ(rig.B().stats().shows[static_cast<int>(AdKind::Banner)], 0);
+  rig.M().ShowBanner(true);
+  rig.Seconds(0.1);
+  EXPECT_EQ(OnScreen(rig.B().Banners()).size(), 1u);
+  EXPECT_EQ(rig.B().stats().shows[static_cast<int>(AdKind::Banner)], 1);
+}
+
 TEST(StandardBanner, PositionsReachBothNetworks) {
   const struct {
     int value;

@@ -153,8 +153,7 @@ TEST_F(CrossPromo, CampaignPictures) {
       {"one pixel too wide", server.Url("/wide.png"), false, 0, 0, "dimensions"},
       {"one pixel too tall", server.Url("/tall.png"), false, 0, 0, "dimensions"},
       {"a header claiming 4096 x 4096", server.Url("/claims-4096.png"), false, 0, 0, "dimensions"},
-      // The decoder's own header check already refuses this one.
-      {"a header claiming 100000 x 100000", server.Url("/giant.png"), false, 0, 0, "not a readable"},
+      {"a header claiming 100000 x 100000", server.Url("/giant.png"), false, 0, 0, "dimensions"},
       {"more bytes than the cap", server.Url("/huge"), false, 0, 0, "larger than"},
       {"nobody listening", "http://127.0.0.1:" + std::to_string(dltest::ClosedLoopbackPort()) + "/x.png",
        false},

@@ -129,9 +129,9 @@ TEST_F(EnemyScriptTest, APatrolWrapsToTheFirstWaypointAfterTheLastAndTheTickFree
   Frames(1);
   EXPECT_EQ(z->currentWaypoint, 0);
   EXPECT_NEAR(glm::distance(Agent(z)->destination(), glm::vec3(8, 0, 0)), 0.0f, 1e-4f);
-  EXPECT_EQ(body->constraints(), dl::kFreezeNone);
+  EXPECT_EQ(body->constraints(), dl::FreezeNone);
   Seconds(0.35);  // the first decision tick at 0.3 s
-  EXPECT_EQ(body->constraints(), dl::kFreezeAll);
+  EXPECT_EQ(body->constraints(), dl::FreezeAll);
 }
 
 TEST_F(EnemyScriptTest, WithoutWaypointsItIdlesWhereItStands) {

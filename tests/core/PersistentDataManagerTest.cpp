@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
 #include "platform/prefs/Prefs.h"
 #include "support/EngineTest.h"
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -60,18 +67,143 @@ TEST_F(PersistentDataManagerTest, RestoresOnlyTheFourProgressFields) {
   EXPECT_TRUE(record->PlayButtonInstertial) << "advertising fields are not restored";
 }
 
-TEST_F(PersistentDataManagerTest, InvalidStoredTextIsLoggedAndNothingCopied) {
-  for (const char* bad : {R"({"Coins": 999, "LevelCompleted": "x"})", "{broken", "[true]"}) {
+// Files beside the store that hold a kept-aside copy of the stored record.
+std::vector<std::string> KeptAside(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    if (e.path().filename().string().rfind("prefs.json.GameData.corrupt-", 0) != 0) continue;
+    std::ifstream in(e.path());
+    out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return out;
+}
+
+TEST_F(PersistentDataManagerTest, UnusableStoredTextIsLoggedKeptAsideAndNothingCopied) {
+  const std::filesystem::path dir = dltest::FreshTestDir("pdm");
+  for (const char* bad : {"{broken", "[true]", "\"text\""}) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    dl::Prefs::Get().Open(dir / "prefs.json");
+    dl::Prefs::Get().SetString("GameData", bad);
     dl::Engine fresh;
     fresh.RegisterScene("Loading", [this](dl::Engine& e) {
       e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
     });
     dl::Log::Clear();
-    dl::Prefs::Get().SetString("GameData", bad);
     fresh.LoadScene("Loading");
     fresh.Tick(dltest::kStep);
     EXPECT_EQ(record->Coins, GameData::DefaultAsset().Coins) << bad;
     EXPECT_TRUE(dl::Log::Contains("couldn't be read")) << bad;
+    EXPECT_EQ(KeptAside(dir), std::vector<std::string>{bad}) << bad;
+  }
+  dl::Prefs::Get().OpenInMemory();
+  std::filesystem::remove_all(dir);
+}
+
+// One badly typed member costs only itself; a progress member lost that way keeps the stored
+// text in a file of its own before the quit save replaces it.
+TEST_F(PersistentDataManagerTest, BadlyTypedMembersAreSkippedOneByOne) {
+  struct Case {
+    const char* stored;
+    int coins;
+    int levelCompleted;
+    std::vector<bool> weapons;
+    const char* skippedLog;  // nullptr: nothing is skipped
+    bool keptAside;
+  };
+  const int assetCoins = GameData::DefaultAsset().Coins;
+  const std::vector<bool> assetWeapons = GameData::DefaultAsset().CheckUnlockWeapon;
+  const std::vector<Case> cases = {
+      {R"({"Coins":700,"LevelCompleted":3,"Gems":1.5})", 700, 3, assetWeapons, "member Gems", false},
+      {R"({"Coins":700,"LevelCompleted":3,"Gems":null})", 700, 3, assetWeapons, "member Gems", false},
+      {R"({"Coins":700,"TotalScores":1.0})", 700, 0, assetWeapons, nullptr, false},
+      {R"({"Coins":700,"PlayerName":5})", 700, 0, assetWeapons, "member PlayerName", false},
+      {R"({"Coins":700.0,"LevelCompleted":2})", 700, 2, assetWeapons, nullptr, false},
+      {R"({"Coins":4294967296,"LevelCompleted":2})", assetCoins, 2, assetWeapons, "member Coins", true},
+      {R"({"Coins":700,"CheckUnlockWeapon":[true,0]})", 700, 0, assetWeapons, "member CheckUnlockWeapon",
+       true},
+      {R"({"Coins":999,"LevelCompleted":"x"})", 999, 0, assetWeapons, "member LevelCompleted", true},
+      {R"({"Coins":12.5,"CheckUnlockWeapon":[true,true]})",
+       assetCoins,
+       0,
+       {true, true},
+       "member Coins",
+       true},
+  };
+  const std::filesystem::path dir = dltest::FreshTestDir("pdm");
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    dl::Prefs::Get().Open(dir / "prefs.json");
+    dl::Prefs::Get().SetString("GameData", c.stored);
+    *record = GameData::DefaultAsset();
+    dl::Engine fresh;
+    fresh.RegisterScene("Loading", [this](dl::Engine& e) {
+      e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
+    });
+    dl::Log::Clear();
+    fresh.LoadScene("Loading");
+    fresh.Tick(dltest::kStep);
+    EXPECT_TRUE(dl::Log::Contains("GameData loaded from the store.")) << c.stored;
+    EXPECT_EQ(record->Coins, c.coins) << c.stored;
+    EXPECT_EQ(record->LevelCompleted, c.levelCompleted) << c.stored;
+    EXPECT_EQ(record->CheckUnlockWeapon, c.weapons) << c.stored;
+    if (c.skippedLog) {
+      EXPECT_TRUE(dl::Log::Contains(std::string("GameData: skipped ") + c.skippedLog)) << c.stored;
+    } else {
+      EXPECT_FALSE(dl::Log::Contains("GameData: skipped")) << c.stored;
+    }
+    const std::vector<std::string> kept = KeptAside(dir);
+    EXPECT_EQ(kept, c.keptAside ? std::vector<std::string>{c.stored} : std::vector<std::string>{})
+        << c.stored;
+  }
+  dl::Prefs::Get().OpenInMemory();
+  std::filesystem::remove_all(dir);
+}
+
+// The starting weapon is owned whatever the stored array says, and the next save stores it.
+TEST_F(PersistentDataManagerTest, StartingWeaponStaysOwned) {
+  struct Case {
+    const char* stored;
+    std::vector<bool> weapons;
+  };
+  const std::vector<Case> cases = {
+      {R"({"Coins":10})", GameData::DefaultAsset().CheckUnlockWeapon},
+      {R"({"Coins":10,"CheckUnlockWeapon":null})", {true}},
+      {R"({"Coins":10,"CheckUnlockWeapon":[]})", {true}},
+      {R"({"Coins":10,"CheckUnlockWeapon":[false,true]})", {true, true}},
+  };
+  for (const Case& c : cases) {
+    dl::Prefs::Get().OpenInMemory();
+    dl::Prefs::Get().SetString("GameData", c.stored);
+    *record = GameData::DefaultAsset();
+    dl::Engine fresh;
+    fresh.RegisterScene("Loading", [this](dl::Engine& e) {
+      e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
+    });
+    fresh.LoadScene("Loading");
+    fresh.Tick(dltest::kStep);
+    EXPECT_EQ(record->CheckUnlockWeapon, c.weapons) << c.stored;
+    EXPECT_TRUE(record->IsWeaponOwned(0)) << c.stored;
+    PersistentDataManager::instance->SaveData();
+    auto saved = GameData::FromJson(dl::Prefs::Get().GetString("GameData"));
+    ASSERT_TRUE(saved);
+    ASSERT_FALSE(saved->CheckUnlockWeapon.empty()) << c.stored;
+    EXPECT_TRUE(saved->CheckUnlockWeapon[0]) << c.stored << ": the saved array owns weapon 0";
+  }
+}
+
+TEST_F(PersistentDataManagerTest, NegativeLevelCompletedReadsAsNone) {
+  for (const char* stored : {R"({"LevelCompleted":-4})", R"({"LevelCompleted":-2147483648})"}) {
+    dl::Prefs::Get().SetString("GameData", stored);
+    record->LevelCompleted = 5;
+    dl::Engine fresh;
+    fresh.RegisterScene("Loading", [this](dl::Engine& e) {
+      e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
+    });
+    fresh.LoadScene("Loading");
+    fresh.Tick(dltest::kStep);
+    EXPECT_EQ(record->LevelCompleted, 0) << stored << ": level 1 stays open";
   }
 }
 

@@ -186,7 +186,7 @@ TEST_F(LoadingScreenTest, ALaterScreenHidesTheLargeBannerAtItsStart) {
 struct BarProbe : dl::Component {
   dl::Handle<dl::Image> bar;
   float last = -1.0f;
-  BarProbe() { Think(dl::kThinkLateUpdate); }
+  BarProbe() { Think(dl::ThinkLateUpdate); }
   void LateUpdate() override {
     if (bar) last = bar->fillAmount();
   }

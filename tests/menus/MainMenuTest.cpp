@@ -122,6 +122,22 @@ TEST_F(MainMenuTest, TogglesFollowTheSoundFlagAndFlipTheirOwnState) {
   }
 }
 
+// Launched with sound off, the menu's tune waits; switching music on in the settings plays it.
+TEST_F(MainMenuTest, MusicSwitchedOnInTheSettingsPlaysTheMenusTune) {
+  Audio().SetMusicEnabled(false);
+  Audio().StopMusic();
+  OpenMenu();
+  EXPECT_FALSE(Audio().IsMusicPlaying());
+  Menu().SettingBtn();
+  Seconds(2.0);
+  // The first press only brings the toggle in line with the stored flag (see the toggle table).
+  Press("MusicButtonDisable");
+  Press("MusicButtonDisable");
+  ASSERT_TRUE(Audio().IsSoundEnabled());
+  EXPECT_TRUE(Audio().IsMusicPlaying());
+  EXPECT_EQ(Audio().currentMusic(), menuMusic);
+}
+
 TEST_F(MainMenuTest, SettingsOpenAtOnceOrWithTheEntryTweenAndTheCascade) {
   OpenMenu();
   // The plain opener: no tween, no cascade, the rest of the menu and the logo hidden.

@@ -30,9 +30,7 @@ class OptionsScreen : public menutest::MainMenuTest {
     MainMenuTest::TearDown();
   }
   dl::InputSystem& In() { return engine.GetSystem<dl::InputSystem>(); }
-  std::string LabelOf(const char* name) {
-    return Obj(name)->GetComponentInChildren<dl::Text>(true)->text;
-  }
+  std::string LabelOf(const char* name) { return Obj(name)->GetComponentInChildren<dl::Text>(true)->text; }
   void Key(dl::Key k) {
     In().OnKey(k, true);
     Frames(1);
@@ -63,7 +61,11 @@ TEST_F(OptionsScreen, SlidersAndButtonsChangeTheSettingsAtOnce) {
       {"FullscreenButton", [&] { return S().fullscreen(); }, "ON"},
       {"VsyncButton", [&] { return !S().vsync(); }, "OFF"},
       {"FrameTimeButton", [&] { return S().showFrameTime(); }, "ON"},
-      {"WindowSizeButton", [&] { return S().resolution() == dl::Resolution{1280, 800}; }, "1280 x 800"},
+      {"WindowSizeButton",
+       [&] {
+         return S().resolution() == dl::Resolution{1280, 800};
+       },
+       "1280 x 800"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);

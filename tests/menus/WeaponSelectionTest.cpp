@@ -91,7 +91,7 @@ TEST_F(WeaponScreen, StartShowsOwnedWeaponsAndTheStartingWeapon) {
       {"fresh", 0, {true, false, false, false, false}, {false, true, true, true, true}},
       {"two bought", 0, {true, false, true, false, true}, {false, true, false, true, false}},
       {"short stored array", 0, {true, true}, {false, false, true, true, true}},
-      {"empty stored array", 0, {}, {true, true, true, true, true}},
+      {"empty stored array: weapon 0 is owned all the same", 0, {}, {false, true, true, true, true}},
       {"last weapon 3 hides icons 0 and 1",
        3,
        {true, false, false, false, false},
@@ -198,9 +198,11 @@ TEST_F(WeaponScreen, BuyingTheStartingWeaponChargesNothing) {
   gdata->Coins = 100;
   gdata->CheckUnlockWeapon = {false, false, false, false, false};  // a record that lost weapon 0
   Enter(scenes::kWeaponSelection);
+  EXPECT_FALSE(Active("UnlockButton")) << "weapon 0 is never offered for sale";
   H().Unlock();
   EXPECT_EQ(gdata->Coins, 100);
-  EXPECT_FALSE(gdata->IsWeaponOwned(0));
+  EXPECT_FALSE(gdata->CheckUnlockWeapon[0]) << "buying never marks weapon 0";
+  EXPECT_TRUE(gdata->IsWeaponOwned(0)) << "it is owned all the same";
   EXPECT_TRUE(Active("ConfirmButton"));
   EXPECT_FALSE(Active("UnlockButton"));
   EXPECT_FALSE(Active("Lock0"));

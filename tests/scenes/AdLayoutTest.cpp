@@ -94,8 +94,7 @@ class AdLayout : public dltest::EngineTest {
         const dl::UiRect ad{{a.x, a.y}, {a.x + a.w, a.y + a.h}};
         EXPECT_GE(a.x, 0.0f);
         EXPECT_LE(a.x + a.w, size.x + 0.5f) << "the ad fits the window";
-        for (const Control& c : controls)
-          EXPECT_FALSE(Meet(ad, c.rect)) << b.unit << " covers " << c.name;
+        for (const Control& c : controls) EXPECT_FALSE(Meet(ad, c.rect)) << b.unit << " covers " << c.name;
       }
       if (std::getenv("DEADLINE_KEEP_SHOTS") && dl::testing::SharedGl().renderer) {
         std::string file = at;
@@ -123,8 +122,10 @@ TEST_F(AdLayout, NoBannerCoversAControlOnAnyScreenOrPanel) {
   const struct {
     const char* open;
     const char* close;
-  } panels[] = {{"SettingsButton", "CloseSettingsButton"}, {"InfoButton", "CloseInfoButton"},
-                {"ExitButton", "ExitNoButton"},            {"ChangeNameButton", "CloseNameButton"},
+  } panels[] = {{"SettingsButton", "CloseSettingsButton"},
+                {"InfoButton", "CloseInfoButton"},
+                {"ExitButton", "ExitNoButton"},
+                {"ChangeNameButton", "CloseNameButton"},
                 {"TutorialButton", "CloseTutorialButton"}};
   for (const auto& p : panels) {
     Press(p.open);

@@ -280,6 +280,8 @@ AdNetworkA& AdNetworkA::Get(Engine& engine) {
   auto& sdk = engine.GetSystem<AdNetworkA>();
   sdk.state_->engine = &engine;
   OfferAdScriptCommands();
+  OfferAdScreen(engine);
+  RouteInputToAds(engine);
   return sdk;
 }
 

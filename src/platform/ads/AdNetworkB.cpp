@@ -33,19 +33,19 @@ const char* ToString(ShowResult r) {
 
 ScreenAnchor ToAnchor(BannerPosition p) {
   switch (p) {
-    case BannerPosition::TOP_LEFT:
+    case BannerPosition::TopLeft:
       return ScreenAnchor::TopLeft;
-    case BannerPosition::TOP_CENTER:
+    case BannerPosition::TopCenter:
       return ScreenAnchor::TopCenter;
-    case BannerPosition::TOP_RIGHT:
+    case BannerPosition::TopRight:
       return ScreenAnchor::TopRight;
-    case BannerPosition::BOTTOM_LEFT:
+    case BannerPosition::BottomLeft:
       return ScreenAnchor::BottomLeft;
-    case BannerPosition::BOTTOM_CENTER:
+    case BannerPosition::BottomCenter:
       return ScreenAnchor::BottomCenter;
-    case BannerPosition::BOTTOM_RIGHT:
+    case BannerPosition::BottomRight:
       return ScreenAnchor::BottomRight;
-    case BannerPosition::CENTER:
+    case BannerPosition::Center:
       return ScreenAnchor::Center;
   }
   return ScreenAnchor::BottomCenter;
@@ -79,12 +79,12 @@ struct NetworkBState {
 
   struct Banner {
     std::string placement;
-    BannerPosition position = BannerPosition::BOTTOM_CENTER;
+    BannerPosition position = BannerPosition::BottomCenter;
     bool visible = false;
   };
   bool hasBanner = false;
   Banner banner;
-  BannerPosition bannerPosition = BannerPosition::BOTTOM_CENTER;
+  BannerPosition bannerPosition = BannerPosition::BottomCenter;
 
   struct Pending {
     double due;
@@ -218,6 +218,8 @@ AdNetworkB& AdNetworkB::Get(Engine& engine) {
   auto& sdk = engine.GetSystem<AdNetworkB>();
   sdk.state_->engine = &engine;
   OfferAdScriptCommands();
+  OfferAdScreen(engine);
+  RouteInputToAds(engine);
   return sdk;
 }
 

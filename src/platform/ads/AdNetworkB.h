@@ -29,15 +29,7 @@ struct ShowOptions {
   std::function<void(ShowResult)> resultCallback;
 };
 
-enum class BannerPosition {
-  TOP_LEFT,
-  TOP_CENTER,
-  TOP_RIGHT,
-  BOTTOM_LEFT,
-  BOTTOM_CENTER,
-  BOTTOM_RIGHT,
-  CENTER
-};
+enum class BannerPosition { TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter, BottomRight, Center };
 ScreenAnchor ToAnchor(BannerPosition p);
 
 class AdNetworkB : public System {

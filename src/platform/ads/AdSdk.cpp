@@ -4,6 +4,8 @@
 #include "platform/ads/AdNetworkB.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/System.h"
+#include "platform/input/InputSystem.h"
 #include "platform/input/ScriptCommands.h"
 
 namespace dl::ads {
@@ -26,10 +28,6 @@ AdScreenModel QueryAdScreen(Engine& engine) {
     for (auto& x : b->Fullscreen()) m.fullscreen.push_back(std::move(x));
   }
   return m;
-}
-
-AdRect BannerRect(const BannerModel& banner, float screenW, float screenH, float pixelsPerUnit) {
-  return LayoutBanner(banner.anchor, banner.size, screenW, screenH, pixelsPerUnit);
 }
 
 bool PressAdClose(Engine& engine) {
@@ -56,6 +54,32 @@ ScriptStep AdClose(ScriptCall& call) {
   return ScriptStep::Done;
 }
 }  // namespace
+
+void OfferAdScreen(Engine& engine) {
+  AdScreen& screen = engine.GetSystem<AdScreen>();
+  if (screen.hasSource()) return;
+  Engine* e = &engine;  // the screen is one of the engine's systems: it never outlives it
+  screen.SetSource({[e] { return QueryAdScreen(*e); }, [e] { return PressAdClose(*e); }});
+}
+
+namespace {
+// Marks an engine whose input already goes to its ads first.
+class AdInputRoute : public System {};
+}  // namespace
+
+void RouteInputToAds(Engine& engine) {
+  if (engine.FindSystem<AdInputRoute>()) return;
+  engine.GetSystem<AdInputRoute>();
+  engine.GetSystem<InputSystem>().SetModalOverlay({
+      "an ad",
+      [&engine] { return QueryAdScreen(engine).covered(); },
+      // The viewer's Escape or Back: it closes the ad only once the ad offers its close button.
+      [&engine] {
+        const AdScreenModel screen = QueryAdScreen(engine);
+        if (screen.covered() && screen.fullscreen.back().closable) PressAdClose(engine);
+      },
+  });
+}
 
 void OfferAdScriptCommands() {
   static const bool offered = [] {

@@ -59,7 +59,7 @@ void Animation::StopState(State& s) {
 }
 
 void Animation::Wake() {
-  if (gameObject()) Think(kThinkLateUpdate);
+  if (gameObject()) Think(ThinkLateUpdate);
 }
 
 bool Animation::Play(std::string_view name) {
@@ -145,7 +145,7 @@ void Animation::Advance(float dt) {
     const AnimationClip& c = *mixer_.clip(s.bound);
     const float before = s.time;
     s.time += dt;
-    if (c.wrapMode == WrapMode::kClamp) s.time = std::clamp(s.time, 0.0f, c.length());
+    if (c.wrapMode == WrapMode::Clamp) s.time = std::clamp(s.time, 0.0f, c.length());
     CollectClipEvents(c, before, s.time, s.fresh, firing_);
     s.fresh = false;
     if (s.fadeRate > 0.0f) {
@@ -184,11 +184,11 @@ void Animation::LateUpdate() {
   for (State& s : states_) {
     if (!s.playing) continue;
     const AnimationClip& c = *mixer_.clip(s.bound);
-    const bool ended = c.wrapMode == WrapMode::kClamp && s.time >= c.length() && dt > 0.0f;
+    const bool ended = c.wrapMode == WrapMode::Clamp && s.time >= c.length() && dt > 0.0f;
     const bool fadedOut = s.targetWeight == 0.0f && s.weight == 0.0f;
     if (ended || fadedOut) StopState(s);
   }
-  if (!isPlaying()) Think(kThinkNone);
+  if (!isPlaying()) Think(ThinkNone);
   if (!firing_.empty()) {
     const std::vector<std::string> names = std::move(firing_);
     firing_.clear();

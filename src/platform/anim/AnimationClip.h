@@ -16,19 +16,19 @@ namespace dl {
 // glm's order (the same as glm::quat(glm::vec3)); quaternion channels are normalised after
 // sampling. A clip drives a bone's rotation with either Euler or quaternion channels, not both.
 enum class AnimProperty : uint8_t {
-  kPositionX,
-  kPositionY,
-  kPositionZ,
-  kEulerX,
-  kEulerY,
-  kEulerZ,
-  kRotationX,
-  kRotationY,
-  kRotationZ,
-  kRotationW,
-  kScaleX,
-  kScaleY,
-  kScaleZ,
+  PositionX,
+  PositionY,
+  PositionZ,
+  EulerX,
+  EulerY,
+  EulerZ,
+  RotationX,
+  RotationY,
+  RotationZ,
+  RotationW,
+  ScaleX,
+  ScaleY,
+  ScaleZ,
 };
 constexpr int kAnimPropertyCount = 13;
 
@@ -40,7 +40,7 @@ std::optional<AnimProperty> ParseAnimProperty(std::string_view name);
 // that is not a direct child is looked for deeper (first match).
 struct CurveBinding {
   std::string path;
-  AnimProperty property = AnimProperty::kPositionX;
+  AnimProperty property = AnimProperty::PositionX;
   AnimationCurve curve;
 };
 
@@ -52,11 +52,11 @@ struct ClipEvent {
 class AnimationClip {
  public:
   AnimationClip() = default;
-  explicit AnimationClip(std::string name, WrapMode wrap = WrapMode::kClamp)
+  explicit AnimationClip(std::string name, WrapMode wrap = WrapMode::Clamp)
       : name(std::move(name)), wrapMode(wrap) {}
 
   std::string name;
-  WrapMode wrapMode = WrapMode::kClamp;
+  WrapMode wrapMode = WrapMode::Clamp;
   // Relative clips move bones away from their rest pose instead of to absolute values: positions
   // and Euler angles are added to the rest values, scales multiply them, and quaternion channels
   // (missing components read as the identity) turn after the rest rotation. One relative walk

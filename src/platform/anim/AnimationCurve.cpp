@@ -45,14 +45,14 @@ float WrapTime(float t, float start, float length, WrapMode mode) {
   if (!(length > 0.0f)) return start;
   float local = t - start;
   switch (mode) {
-    case WrapMode::kClamp:
+    case WrapMode::Clamp:
       local = std::clamp(local, 0.0f, length);
       break;
-    case WrapMode::kLoop:
+    case WrapMode::Loop:
       local = std::fmod(local, length);
       if (local < 0.0f) local += length;
       break;
-    case WrapMode::kPingPong: {
+    case WrapMode::PingPong: {
       float p = std::fmod(local, 2.0f * length);
       if (p < 0.0f) p += 2.0f * length;
       local = p <= length ? p : 2.0f * length - p;
@@ -64,20 +64,20 @@ float WrapTime(float t, float start, float length, WrapMode mode) {
 
 const char* WrapModeName(WrapMode m) {
   switch (m) {
-    case WrapMode::kClamp:
+    case WrapMode::Clamp:
       return "clamp";
-    case WrapMode::kLoop:
+    case WrapMode::Loop:
       return "loop";
-    case WrapMode::kPingPong:
+    case WrapMode::PingPong:
       return "pingpong";
   }
   return "clamp";
 }
 
 std::optional<WrapMode> ParseWrapMode(std::string_view name) {
-  if (name == "clamp") return WrapMode::kClamp;
-  if (name == "loop") return WrapMode::kLoop;
-  if (name == "pingpong") return WrapMode::kPingPong;
+  if (name == "clamp") return WrapMode::Clamp;
+  if (name == "loop") return WrapMode::Loop;
+  if (name == "pingpong") return WrapMode::PingPong;
   return std::nullopt;
 }
 

@@ -13,9 +13,9 @@ namespace dl {
 
 // What a curve (or a clip) does outside its key range.
 enum class WrapMode {
-  kClamp,     // hold the first / last value
-  kLoop,      // start again from the first key
-  kPingPong,  // run back and forth
+  Clamp,     // hold the first / last value
+  Loop,      // start again from the first key
+  PingPong,  // run back and forth
 };
 
 // Tangents are slopes (value per second). An infinite tangent makes the segment a step: it holds
@@ -56,8 +56,8 @@ class AnimationCurve {
   float endTime() const { return keys_.empty() ? 0.0f : keys_.back().time; }
   float duration() const { return endTime() - startTime(); }
 
-  WrapMode preWrapMode = WrapMode::kClamp;
-  WrapMode postWrapMode = WrapMode::kClamp;
+  WrapMode preWrapMode = WrapMode::Clamp;
+  WrapMode postWrapMode = WrapMode::Clamp;
 
   // JSON form:
   //   {"keys": [[t, v], [t, v, in, out], {"time": t, "value": v, "in": a, "out": b}, ...],

@@ -11,11 +11,11 @@ namespace {
 
 const char* TypeName(AnimatorParamType t) {
   switch (t) {
-    case AnimatorParamType::kFloat:
+    case AnimatorParamType::Float:
       return "float";
-    case AnimatorParamType::kBool:
+    case AnimatorParamType::Bool:
       return "bool";
-    case AnimatorParamType::kTrigger:
+    case AnimatorParamType::Trigger:
       return "trigger";
   }
   return "parameter";
@@ -55,7 +55,7 @@ bool Animator::Due(float dt) {
 
 void Animator::Wake() {
   asleep_ = false;
-  if (gameObject() && controller_) Think(kThinkLateUpdate);
+  if (gameObject() && controller_) Think(ThinkLateUpdate);
 }
 
 void Animator::SetController(AnimatorController controller) {
@@ -77,7 +77,7 @@ void Animator::SetController(ControllerPtr controller) {
     if (s.clip) {
       st.bound = mixer_.Bind(s.clip);
       st.length = s.clip->length();
-      st.loops = s.clip->wrapMode != WrapMode::kClamp;
+      st.loops = s.clip->wrapMode != WrapMode::Clamp;
     }
     states_.push_back(st);
   }
@@ -101,9 +101,9 @@ void Animator::SetController(ControllerPtr controller) {
           if (c.parameters[i].name == cond.parameter) index = static_cast<int>(i);
         if (index >= 0) {
           const AnimatorParamType type = c.parameters[static_cast<size_t>(index)].type;
-          const bool flagMode = cond.mode == ConditionMode::kIf || cond.mode == ConditionMode::kIfNot;
-          if ((type == AnimatorParamType::kFloat) == flagMode ||
-              (type == AnimatorParamType::kTrigger && cond.mode == ConditionMode::kIfNot))
+          const bool flagMode = cond.mode == ConditionMode::If || cond.mode == ConditionMode::IfNot;
+          if ((type == AnimatorParamType::Float) == flagMode ||
+              (type == AnimatorParamType::Trigger && cond.mode == ConditionMode::IfNot))
             index = -1;
         }
         if (index < 0) tr.broken = true;
@@ -149,26 +149,26 @@ int Animator::Param(std::string_view name, AnimatorParamType type, const char* w
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  const int i = Param(name, AnimatorParamType::kTrigger, "SetTrigger");
+  const int i = Param(name, AnimatorParamType::Trigger, "SetTrigger");
   if (i < 0) return;
   params_[static_cast<size_t>(i)] = 1.0f;
   Wake();
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  const int i = Param(name, AnimatorParamType::kTrigger, "ResetTrigger");
+  const int i = Param(name, AnimatorParamType::Trigger, "ResetTrigger");
   if (i >= 0) params_[static_cast<size_t>(i)] = 0.0f;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  const int i = Param(name, AnimatorParamType::kBool, "SetBool");
+  const int i = Param(name, AnimatorParamType::Bool, "SetBool");
   if (i < 0) return;
   params_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
   Wake();
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  const int i = Param(name, AnimatorParamType::kFloat, "SetFloat");
+  const int i = Param(name, AnimatorParamType::Float, "SetFloat");
   if (i < 0) return;
   params_[static_cast<size_t>(i)] = value;
   Wake();
@@ -178,7 +178,7 @@ bool Animator::GetTrigger(std::string_view name) const {
   if (!controller_) return false;
   for (size_t i = 0; i < controller_->parameters.size(); ++i)
     if (controller_->parameters[i].name == name &&
-        controller_->parameters[i].type == AnimatorParamType::kTrigger)
+        controller_->parameters[i].type == AnimatorParamType::Trigger)
       return params_[i] != 0.0f;
   return false;
 }
@@ -187,7 +187,7 @@ bool Animator::GetBool(std::string_view name) const {
   if (!controller_) return false;
   for (size_t i = 0; i < controller_->parameters.size(); ++i)
     if (controller_->parameters[i].name == name &&
-        controller_->parameters[i].type == AnimatorParamType::kBool)
+        controller_->parameters[i].type == AnimatorParamType::Bool)
       return params_[i] != 0.0f;
   return false;
 }
@@ -196,7 +196,7 @@ float Animator::GetFloat(std::string_view name) const {
   if (!controller_) return 0.0f;
   for (size_t i = 0; i < controller_->parameters.size(); ++i)
     if (controller_->parameters[i].name == name &&
-        controller_->parameters[i].type == AnimatorParamType::kFloat)
+        controller_->parameters[i].type == AnimatorParamType::Float)
       return params_[i];
   return 0.0f;
 }
@@ -243,16 +243,16 @@ bool Animator::Ready(const Transition& t, float before, float after) const {
     const float v = params_[static_cast<size_t>(c.param)];
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::kIf:
+      case ConditionMode::If:
         ok = v != 0.0f;
         break;
-      case ConditionMode::kIfNot:
+      case ConditionMode::IfNot:
         ok = v == 0.0f;
         break;
-      case ConditionMode::kGreater:
+      case ConditionMode::Greater:
         ok = v > c.threshold;
         break;
-      case ConditionMode::kLess:
+      case ConditionMode::Less:
         ok = v < c.threshold;
         break;
     }
@@ -268,7 +268,7 @@ bool Animator::Ready(const Transition& t, float before, float after) const {
 void Animator::Fire(const Transition& t) {
   // The transition uses up the triggers it tested.
   for (const Condition& c : t.conditions)
-    if (controller_->parameters[static_cast<size_t>(c.param)].type == AnimatorParamType::kTrigger)
+    if (controller_->parameters[static_cast<size_t>(c.param)].type == AnimatorParamType::Trigger)
       params_[static_cast<size_t>(c.param)] = 0.0f;
   if (t.duration > 0.0f) {
     next_ = t.to;
@@ -317,7 +317,7 @@ bool Animator::CanSleep() const {
 
 void Animator::LateUpdate() {
   if (!controller_ || current_ < 0) {
-    Think(kThinkNone);
+    Think(ThinkNone);
     return;
   }
   const Time& clock = time();
@@ -350,7 +350,7 @@ void Animator::LateUpdate() {
   if (writePose_) Mix();
   if (CanSleep()) {
     asleep_ = true;
-    Think(kThinkNone);
+    Think(ThinkNone);
   }
   if (!firing_.empty()) {
     const std::vector<std::string> names = std::move(firing_);

@@ -30,15 +30,15 @@ bool String(const nlohmann::json& o, const char* key, std::string& out, bool req
 }  // namespace
 
 AnimatorController& AnimatorController::AddTrigger(std::string name) {
-  parameters.push_back({std::move(name), AnimatorParamType::kTrigger, 0.0f});
+  parameters.push_back({std::move(name), AnimatorParamType::Trigger, 0.0f});
   return *this;
 }
 AnimatorController& AnimatorController::AddBool(std::string name, bool value) {
-  parameters.push_back({std::move(name), AnimatorParamType::kBool, value ? 1.0f : 0.0f});
+  parameters.push_back({std::move(name), AnimatorParamType::Bool, value ? 1.0f : 0.0f});
   return *this;
 }
 AnimatorController& AnimatorController::AddFloat(std::string name, float value) {
-  parameters.push_back({std::move(name), AnimatorParamType::kFloat, value});
+  parameters.push_back({std::move(name), AnimatorParamType::Float, value});
   return *this;
 }
 AnimatorController& AnimatorController::AddState(std::string name, ClipPtr clip, float speed) {
@@ -54,7 +54,7 @@ AnimatorController& AnimatorController::AddTriggerTransition(std::string from, s
   AnimatorTransition t;
   t.from = std::move(from);
   t.to = std::move(to);
-  t.conditions.push_back({std::move(trigger), ConditionMode::kIf, 0.0f});
+  t.conditions.push_back({std::move(trigger), ConditionMode::If, 0.0f});
   t.duration = duration;
   return AddTransition(std::move(t));
 }
@@ -87,9 +87,9 @@ std::vector<std::string> AnimatorController::Problems() const {
         out.push_back(where + ": no parameter \"" + c.parameter + "\"");
         continue;
       }
-      const bool flag = p->type != AnimatorParamType::kFloat;
-      const bool flagMode = c.mode == ConditionMode::kIf || c.mode == ConditionMode::kIfNot;
-      if (flag != flagMode || (p->type == AnimatorParamType::kTrigger && c.mode == ConditionMode::kIfNot))
+      const bool flag = p->type != AnimatorParamType::Float;
+      const bool flagMode = c.mode == ConditionMode::If || c.mode == ConditionMode::IfNot;
+      if (flag != flagMode || (p->type == AnimatorParamType::Trigger && c.mode == ConditionMode::IfNot))
         out.push_back(where + ": condition does not suit parameter \"" + c.parameter + "\"");
     }
   }
@@ -124,11 +124,11 @@ std::optional<AnimatorController> AnimatorController::FromJson(
                std::nullopt;
       }
       if (type == "trigger") {
-        param.type = AnimatorParamType::kTrigger;
+        param.type = AnimatorParamType::Trigger;
       } else if (type == "bool") {
-        param.type = AnimatorParamType::kBool;
+        param.type = AnimatorParamType::Bool;
       } else if (type == "float") {
-        param.type = AnimatorParamType::kFloat;
+        param.type = AnimatorParamType::Float;
       } else {
         return Fail(error, "parameter \"" + param.name + "\": type must be trigger, bool or float"),
                std::nullopt;
@@ -181,13 +181,13 @@ std::optional<AnimatorController> AnimatorController::FromJson(
               !String(c, "mode", mode, false) || !FiniteNumber(c, "threshold", cond.threshold))
             return Fail(error, where + ": a condition needs a \"parameter\""), std::nullopt;
           if (mode == "if") {
-            cond.mode = ConditionMode::kIf;
+            cond.mode = ConditionMode::If;
           } else if (mode == "ifnot") {
-            cond.mode = ConditionMode::kIfNot;
+            cond.mode = ConditionMode::IfNot;
           } else if (mode == "greater") {
-            cond.mode = ConditionMode::kGreater;
+            cond.mode = ConditionMode::Greater;
           } else if (mode == "less") {
-            cond.mode = ConditionMode::kLess;
+            cond.mode = ConditionMode::Less;
           } else {
             return Fail(error, where + ": mode must be if, ifnot, greater or less"), std::nullopt;
           }

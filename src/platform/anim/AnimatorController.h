@@ -12,24 +12,24 @@
 
 namespace dl {
 
-enum class AnimatorParamType : uint8_t { kFloat, kBool, kTrigger };
+enum class AnimatorParamType : uint8_t { Float, Bool, Trigger };
 
 struct AnimatorParameter {
   std::string name;
-  AnimatorParamType type = AnimatorParamType::kTrigger;
+  AnimatorParamType type = AnimatorParamType::Trigger;
   float defaultValue = 0.0f;  // bools: 0 or 1
 };
 
 enum class ConditionMode : uint8_t {
-  kIf,       // bool true, or trigger set
-  kIfNot,    // bool false
-  kGreater,  // float above threshold
-  kLess,     // float below threshold
+  If,       // bool true, or trigger set
+  IfNot,    // bool false
+  Greater,  // float above threshold
+  Less,     // float below threshold
 };
 
 struct AnimatorCondition {
   std::string parameter;
-  ConditionMode mode = ConditionMode::kIf;
+  ConditionMode mode = ConditionMode::If;
   float threshold = 0.0f;
 };
 

@@ -98,55 +98,55 @@ void PoseMixer::Accumulate(int bound, float localTime, float weight) {
       const Channel& c = b.channels[i];
       const float v = c.curve->Evaluate(localTime);
       switch (c.property) {
-        case AnimProperty::kPositionX:
+        case AnimProperty::PositionX:
           pos.x = v;
           hasPos = true;
           break;
-        case AnimProperty::kPositionY:
+        case AnimProperty::PositionY:
           pos.y = v;
           hasPos = true;
           break;
-        case AnimProperty::kPositionZ:
+        case AnimProperty::PositionZ:
           pos.z = v;
           hasPos = true;
           break;
-        case AnimProperty::kEulerX:
+        case AnimProperty::EulerX:
           euler.x = v;
           hasEuler = true;
           break;
-        case AnimProperty::kEulerY:
+        case AnimProperty::EulerY:
           euler.y = v;
           hasEuler = true;
           break;
-        case AnimProperty::kEulerZ:
+        case AnimProperty::EulerZ:
           euler.z = v;
           hasEuler = true;
           break;
-        case AnimProperty::kRotationX:
+        case AnimProperty::RotationX:
           quat.x = v;
           hasQuat = true;
           break;
-        case AnimProperty::kRotationY:
+        case AnimProperty::RotationY:
           quat.y = v;
           hasQuat = true;
           break;
-        case AnimProperty::kRotationZ:
+        case AnimProperty::RotationZ:
           quat.z = v;
           hasQuat = true;
           break;
-        case AnimProperty::kRotationW:
+        case AnimProperty::RotationW:
           quat.w = v;
           hasQuat = true;
           break;
-        case AnimProperty::kScaleX:
+        case AnimProperty::ScaleX:
           scale.x = v;
           hasScale = true;
           break;
-        case AnimProperty::kScaleY:
+        case AnimProperty::ScaleY:
           scale.y = v;
           hasScale = true;
           break;
-        case AnimProperty::kScaleZ:
+        case AnimProperty::ScaleZ:
           scale.z = v;
           hasScale = true;
           break;
@@ -212,14 +212,14 @@ void CollectClipEvents(const AnimationClip& clip, float from, float to, bool fro
   if (events.empty() || !(to > from || (fromStart && to >= from))) return;
   auto passes = [&](float at) { return at > from || (fromStart && at == from); };
   const float len = clip.length();
-  if (clip.wrapMode == WrapMode::kClamp || !(len > 0.0f)) {
+  if (clip.wrapMode == WrapMode::Clamp || !(len > 0.0f)) {
     for (const ClipEvent& e : events)
       if (passes(e.time) && e.time <= to) out.push_back(e.name);
     return;
   }
   // A frame rarely spans more than one pass; the cap keeps a huge step from spinning.
   constexpr int kMaxPasses = 64;
-  const float period = clip.wrapMode == WrapMode::kPingPong ? 2.0f * len : len;
+  const float period = clip.wrapMode == WrapMode::PingPong ? 2.0f * len : len;
   const float first = std::floor(std::max(from, 0.0f) / period);
   for (int k = 0; k < kMaxPasses; ++k) {
     const float base = (first + static_cast<float>(k)) * period;
@@ -229,7 +229,7 @@ void CollectClipEvents(const AnimationClip& clip, float from, float to, bool fro
       const float at = base + e.time;
       if (passes(at) && at <= to) out.push_back(e.name);
     }
-    if (clip.wrapMode == WrapMode::kPingPong) {
+    if (clip.wrapMode == WrapMode::PingPong) {
       // The way back, latest event first; the turning points belong to the way forward.
       for (auto it = events.rbegin(); it != events.rend(); ++it) {
         if (it->time <= 0.0f || it->time >= len) continue;

@@ -1,5 +1,7 @@
 #include "platform/app/App.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,12 +16,19 @@
 #include "platform/app/HeadlessDemo.h"
 #include "platform/app/HelpText.h"
 #include "platform/app/WindowedRun.h"
+#include "platform/app/QuitSignals.h"
+#include "platform/app/WindowFocus.h"
+#include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/SdlInput.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/render/AdInputCover.h"
 #include "platform/render/DisplayOptions.h"
 #include "platform/render/GameDisplay.h"
+#include "platform/prefs/DataLock.h"
 #include "platform/prefs/DataPaths.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
@@ -30,6 +39,18 @@ namespace {
 
 const char* Name() {
   return Program().name.c_str();
+}
+
+// What an error line quotes of a bad value: short and printable, whatever was passed.
+std::string Excerpt(const std::string& text) {
+  constexpr size_t kMax = 40;
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < kMax; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  }
+  if (text.size() > kMax) out += "...";
+  return out;
 }
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -64,13 +85,19 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     } else if (arg == "--seconds") {
       if (!value(v)) return 2;
       if (!ParseNumber(v, out.seconds)) {
-        std::fprintf(stderr, "%s: --seconds wants a number of seconds, got '%s'\n", Name(), v.c_str());
+        std::fprintf(stderr, "%s: --seconds wants a number of seconds, got '%s'\n", Name(),
+                     Excerpt(v).c_str());
         return 2;
       }
     } else if (arg == "--script") {
       if (!value(out.scriptPath)) return 2;
     } else if (arg == "--data-dir") {
       if (!value(out.dataDir)) return 2;
+      // An empty value would quietly fall back to the player's own save folder.
+      if (out.dataDir.empty()) {
+        std::fprintf(stderr, "%s: --data-dir needs a folder, got an empty value\n", Name());
+        return 2;
+      }
     } else if (arg == "--ad-sim") {
       if (!value(v)) return 2;
       out.adSimOverrides.push_back(v);
@@ -86,7 +113,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
         }
       }
       if (!known) {
-        std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", Name(), arg.c_str());
+        std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", Name(), Excerpt(arg).c_str());
         return 2;
       }
     }
@@ -95,10 +122,29 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
 }
 
 // Both stores open before the audio utility exists: it reads the sound flag and the volumes once.
-void OpenStores(const AppOptions& options) {
+// First the data folder is locked for the program's life; false when another copy holds it.
+bool OpenStores(const AppOptions& options, DataLock& lock, bool windowed) {
   if (!options.dataDir.empty()) DataPaths::SetDataDir(options.dataDir);
+  std::string error;
+  switch (lock.Acquire(DataPaths::DataDir(), &error)) {
+    case DataLock::Result::kLocked:
+      break;
+    case DataLock::Result::kHeldElsewhere: {
+      const std::string message =
+          "the game is already running with the data folder " + DataPaths::DataDir().string();
+      std::fprintf(stderr, "%s: %s\n", Name(), message.c_str());
+      if (windowed)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Program().title.c_str(), message.c_str(), nullptr);
+      return false;
+    }
+    case DataLock::Result::kError:
+      // A read-only or odd folder: playing unlocked beats not playing.
+      Log::Write("data folder: " + error + "; playing without the lock");
+      break;
+  }
   Prefs::Get().Open();
   Settings::Get().Open();
+  return true;
 }
 
 }  // namespace
@@ -108,7 +154,8 @@ void RunHeadless(Engine& engine, const AppOptions& options) {
   bool quitAsked = false;
   while (engine.running()) {
     // The real clock: panels stop the game clock, and a run must still end on time.
-    if (!quitAsked && options.seconds >= 0.0 && engine.time().realtime + 1e-6 >= options.seconds) {
+    const bool timeUp = options.seconds >= 0.0 && engine.time().realtime + 1e-6 >= options.seconds;
+    if (!quitAsked && (timeUp || QuitSignals::Requested())) {
       engine.Quit();
       quitAsked = true;
     }
@@ -129,12 +176,12 @@ struct RunPlan {
 // Display options first; the rest go through ParseArgs. A negative number to go on, or an exit code.
 int ReadOptions(int argc, char** argv, const AppConfig& config, RunPlan& plan) {
   const DisplayParseResult dp = ParseDisplayOptions(argc, argv, plan.display);
-  if (dp.status == DisplayParseResult::Status::kError) {
+  if (dp.status == DisplayParseResult::Status::Error) {
     std::fprintf(stderr, "%s: %s\n", Name(), dp.error.c_str());
     return 2;
   }
   std::vector<std::string> restArgs{argc > 0 ? argv[0] : config.programName};
-  if (dp.status == DisplayParseResult::Status::kHelp) {
+  if (dp.status == DisplayParseResult::Status::Help) {
     restArgs.push_back("--help");
   } else {
     restArgs.insert(restArgs.end(), dp.rest.begin(), dp.rest.end());
@@ -164,6 +211,7 @@ int ChooseDemo(RunPlan& plan) {
 void StartEngine(Engine& engine, const AppOptions& options) {
   engine.GetSystem<AudioSystem>();
   engine.GetSystem<SettingsBridge>();
+  RouteAdPointerInput(engine);
   if (options.trace) {
     Log::SetClock([&engine] { return engine.time().time; });
     engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
@@ -205,6 +253,16 @@ int RunMode(Engine& engine, const AppConfig& config, const RunPlan& plan) {
   return 0;
 }
 
+// Without a window the run is on the fixed clock; downloads keep to it too, while the engine lives.
+struct FixedClockDownloads {
+  FixedClockDownloads(Engine& engine, const RunPlan& plan) {
+    if (plan.options.headless || plan.display.screenshot())
+      HttpBytesRequest::DeliverAtFixedDelay([&engine] { return engine.time().realtime; },
+                                            plan.options.downloadDelay);
+  }
+  ~FixedClockDownloads() { HttpBytesRequest::DeliverWhenReady(); }
+};
+
 }  // namespace
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
@@ -218,15 +276,22 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   if (const int code = ChooseDemo(plan); code >= 0) return code;
 
   if (plan.options.trace) Log::Write("content from " + content.string());
-  OpenStores(plan.options);
+  DataLock dataLock;
+  const bool windowed = !plan.options.headless && !plan.display.screenshot();
+  if (!OpenStores(plan.options, dataLock, windowed)) return 1;
+  if (!windowed) QuitSignals::Install();
   plan.display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
   // Headless and screenshot runs never open an audio device.
   AudioUtility::Configure({.silent = plan.options.headless || plan.display.screenshot(), .openDevice = {}});
   int exitCode = 0;
   {
     Engine engine;
+    FixedClockDownloads downloads(engine, plan);
     StartEngine(engine, plan.options);
     exitCode = ConfigureAds(engine, plan) ? RunMode(engine, config, plan) : 2;
+    // The quit save reaches the disk now, before the engine goes away and with it anything that
+    // may still be waiting on the network.
+    PrefsSystem::FlushAll();
   }
   Log::SetClock({});
   PrefsSystem::FlushAll();

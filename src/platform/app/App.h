@@ -56,6 +56,9 @@ struct AppOptions {
   std::vector<std::string> adSimOverrides;  // --ad-sim path=value, in order
   std::string dataDir;
   float step = 1.0f / 60.0f;
+  // Without a window: seconds of the fixed clock from a background download's request to its
+  // result, whatever the network's speed, so that runs repeat.
+  double downloadDelay = 1.0;
 };
 
 int RunApp(int argc, char** argv, const AppConfig& config);

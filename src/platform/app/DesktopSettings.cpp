@@ -15,7 +15,7 @@ DisplayOptions DisplayOptionsWithSettings(const Settings& settings, int argc, co
   // The settings allow sizes the window code refuses; keep to what it takes.
   d.width = std::clamp(r.width, kMinWidth, kMaxSide);
   d.height = std::clamp(r.height, kMinHeight, kMaxSide);
-  d.mode = settings.fullscreen() ? DisplayOptions::Mode::kFullscreen : DisplayOptions::Mode::kWindowed;
+  d.mode = settings.fullscreen() ? DisplayOptions::Mode::Fullscreen : DisplayOptions::Mode::Windowed;
   d.vsync = settings.vsync();
   // resolutionGiven stays false: full screen from the settings uses the desktop's size, as
   // switching the monitor's mode for a remembered window size would surprise a player.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/App.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -97,7 +98,7 @@ int RunDemo(Engine& engine, const DisplayOptions& display, const AppOptions& opt
   int written = 0;
   bool quitAsked = false;
   while (engine.running()) {
-    if (!quitAsked && engine.time().realtime + 1e-6 >= limit) {
+    if (!quitAsked && (engine.time().realtime + 1e-6 >= limit || QuitSignals::Requested())) {
       engine.Quit();
       quitAsked = true;
     }

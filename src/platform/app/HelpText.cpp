@@ -61,8 +61,9 @@ std::string HelpText(const AppConfig& config) {
       {"--trace", "print each scene load and log line with its game time"},
       {"--screenshot FILE", "render one frame offscreen to a PNG file and exit"},
       {"--at SECONDS", "game time of the --screenshot frame"},
-      {"--ad-sim PATH=VALUE", "change a simulated ad network's behaviour (repeatable), e.g.\n"
-                              "--ad-sim unity.placements.rewardedVideo.outcome=skipped"},
+      {"--ad-sim PATH=VALUE",
+       "change a simulated ad network's behaviour (repeatable), e.g.\n"
+       "--ad-sim unity.placements.rewardedVideo.outcome=skipped"},
   };
   for (const AppFlag& f : config.flags)
     if (f.forTesting) testing.push_back({Flag(f), f.help});
@@ -76,9 +77,9 @@ std::string HelpText(const AppConfig& config) {
 
   const InputBindings& keys = InputBindings::Defaults();
   out += "\ncontrols: move " + KeysOf(keys, "moveForward") + " " + KeysOf(keys, "moveLeft") + " " +
-         KeysOf(keys, "moveBack") + " " + KeysOf(keys, "moveRight") + ", look with the mouse,\n" +
-         "  fire " + KeysOf(keys, "fire") + ", reload " + KeysOf(keys, "reload") + ", run " +
-         KeysOf(keys, "run") + ", pause " + KeysOf(keys, "pause") +
+         KeysOf(keys, "moveBack") + " " + KeysOf(keys, "moveRight") + ", look with the mouse,\n" + "  fire " +
+         KeysOf(keys, "fire") + ", reload " + KeysOf(keys, "reload") + ", run " + KeysOf(keys, "run") +
+         ", pause " + KeysOf(keys, "pause") +
          (config.keysNote.empty() ? "" : "\n  (" + config.keysNote + ")") + "; a game pad plays too.\n" +
          "  menus: arrow keys or D-pad to choose, Enter, Space or A to press, Esc to go back.\n"
          "  F11 or Alt+Enter: full screen on/off. F3: frame time.\n";

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/ads/AdSdk.h"
 #include "platform/app/App.h"
 #include "platform/app/WindowFocus.h"
-#include "platform/ads/AdSdk.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -35,7 +35,10 @@ double Now() {
 class DisplayFollower {
  public:
   DisplayFollower(const GameDisplay& d, const Settings& s)
-      : fullscreen_(s.fullscreen()), shownFullscreen_(d.fullscreen()), size_(s.resolution()), vsync_(s.vsync()) {}
+      : fullscreen_(s.fullscreen()),
+        shownFullscreen_(d.fullscreen()),
+        size_(s.resolution()),
+        vsync_(s.vsync()) {}
 
   void Follow(GameDisplay& d, Settings& s) {
     if (d.fullscreen() != shownFullscreen_) {  // F11 or Alt+Enter
@@ -105,8 +108,8 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
   Settings& settings = Settings::Get();
   DisplayFollower follower(*window, settings);
   auto pacing = [&] {
-    return FramePacer::Config{.setting = settings.frameCap(), .vsync = window->vsync(),
-                              .refreshHz = window->refreshRate()};
+    return FramePacer::Config{
+        .setting = settings.frameCap(), .vsync = window->vsync(), .refreshHz = window->refreshRate()};
   };
   FramePacer pacer(pacing());
   // Software GL draws each pixel on the CPU: there the 3D scene gives up resolution before

@@ -70,7 +70,12 @@ AudioUtility::AudioUtility(AudioOptions options) : channels_(1 + kEffectChannels
 AudioUtility::~AudioUtility() = default;
 
 void AudioUtility::PlayBackgroundMusic(const AudioClipPtr& clip) {
-  if (!soundEnabled_ || !clip) return;
+  if (!clip) return;
+  if (!soundEnabled_) {
+    requestedWhileOff_ = clip;
+    return;
+  }
+  requestedWhileOff_.reset();
   // Screens that share a tune (loading screen, menu) must not restart it on every load.
   if (music_ == clip && backend_->IsPlaying(kMusicChannel)) return;
   music_ = clip;
@@ -116,6 +121,7 @@ void AudioUtility::SetMusicEnabled(bool on) {
   musicOn_ = on;
   StoreFlag();
   ApplyVolume(kMusicChannel);
+  if (on && requestedWhileOff_) PlayBackgroundMusic(AudioClipPtr(requestedWhileOff_));
 }
 
 void AudioUtility::SetEffectsEnabled(bool on) {
@@ -170,6 +176,7 @@ void AudioUtility::Stop(AudioVoice voice) {
 }
 
 void AudioUtility::StopMusic() {
+  requestedWhileOff_.reset();
   backend_->Stop(kMusicChannel);
   music_.reset();
   channels_[kMusicChannel].clip.reset();

@@ -119,6 +119,8 @@ class AudioUtility {
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Channel> channels_;
   AudioClipPtr music_;
+  // The last tune asked for while sound was off: switching music on plays it.
+  AudioClipPtr requestedWhileOff_;
   AudioClipPtr defaultClip_;
   std::deque<std::string> history_;
   uint64_t nextSerial_ = 1;

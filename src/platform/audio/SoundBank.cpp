@@ -14,7 +14,7 @@ std::filesystem::path SoundBank::DefaultPath() {
 
 SoundBank SoundBank::LoadFile(const std::filesystem::path& path) {
   std::string text, error;
-  if (AtomicFile::Read(path, text, 4u << 20, &error) != ReadStatus::kOk) {
+  if (AtomicFile::Read(path, text, 4u << 20, &error) != ReadStatus::Ok) {
     Log::Write("sounds: cannot read " + path.string() + (error.empty() ? "" : " (" + error + ")") +
                "; the game runs without sounds");
     return {};

@@ -127,10 +127,10 @@ void RenderVoice(const SynthLayer& l, const SynthNote& n, float freq, float gain
     const double dt = std::min(f / rate, 0.5);
     float s = 0.0f;
     switch (l.wave) {
-      case Wave::kSine:
+      case Wave::Sine:
         s = static_cast<float>(FastSinTurns(phase));
         break;
-      case Wave::kSquare: {
+      case Wave::Square: {
         double v = phase < l.duty ? 1.0 : -1.0;
         v += PolyBlep(phase, dt);
         double shifted = phase + (1.0 - l.duty);
@@ -139,14 +139,14 @@ void RenderVoice(const SynthLayer& l, const SynthNote& n, float freq, float gain
         s = static_cast<float>(v);
         break;
       }
-      case Wave::kTriangle:
+      case Wave::Triangle:
         // Harmonics fall off fast enough that the plain shape barely aliases.
         s = static_cast<float>(1.0 - 4.0 * std::fabs(phase - 0.5));
         break;
-      case Wave::kSaw:
+      case Wave::Saw:
         s = static_cast<float>(2.0 * phase - 1.0 - PolyBlep(phase, dt));
         break;
-      case Wave::kNoise:
+      case Wave::Noise:
         s = noise.Next();
         break;
     }

@@ -53,12 +53,12 @@ void Range(const nlohmann::json& j, const char* key, float lo, float hi, float& 
 
 Wave ParseWave(const nlohmann::json& j) {
   auto it = j.find("wave");
-  if (it == j.end()) return Wave::kSine;
-  static const std::pair<const char*, Wave> kNames[] = {{"sine", Wave::kSine},
-                                                        {"square", Wave::kSquare},
-                                                        {"triangle", Wave::kTriangle},
-                                                        {"saw", Wave::kSaw},
-                                                        {"noise", Wave::kNoise}};
+  if (it == j.end()) return Wave::Sine;
+  static const std::pair<const char*, Wave> kNames[] = {{"sine", Wave::Sine},
+                                                        {"square", Wave::Square},
+                                                        {"triangle", Wave::Triangle},
+                                                        {"saw", Wave::Saw},
+                                                        {"noise", Wave::Noise}};
   if (it->is_string())
     for (const auto& [n, w] : kNames)
       if (*it == n) return w;

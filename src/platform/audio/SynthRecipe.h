@@ -24,7 +24,7 @@
 
 namespace dl {
 
-enum class Wave { kSine, kSquare, kTriangle, kSaw, kNoise };
+enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
 struct Envelope {
   float attack = 0.005f;
@@ -40,7 +40,7 @@ struct SynthNote {
 };
 
 struct SynthLayer {
-  Wave wave = Wave::kSine;
+  Wave wave = Wave::Sine;
   float gain = 1.0f;
   float pan = 0.0f;  // -1 left .. 1 right (stereo clips)
   float duty = 0.5f;

@@ -15,21 +15,21 @@ DeviceServices::OpenResult DeviceServices::OpenURL(std::string_view address) {
   if (!IsOpenableWebAddress(address, &why)) {
     ++refused_;
     Log::Write("Refused to open address '" + PrintableAddress(address) + "': " + why);
-    return OpenResult::kRefused;
+    return OpenResult::Refused;
   }
   std::vector<std::string> argv{kOpener, std::string(address)};
   openRequests_.push_back(argv);
   if (!launcher_) {
     Log::Write("Open address (not launched in this run): " + std::string(address));
-    return OpenResult::kRecorded;
+    return OpenResult::Recorded;
   }
   std::string error;
   if (!launcher_(argv, &error)) {
     Log::Write("Could not open address " + std::string(address) + ": " + error);
-    return OpenResult::kFailed;
+    return OpenResult::Failed;
   }
   Log::Write("Opened address " + std::string(address));
-  return OpenResult::kLaunched;
+  return OpenResult::Launched;
 }
 
 void DeviceServices::UseSystemBrowser() {

@@ -30,10 +30,10 @@ class DeviceServices : public System {
   using Launcher = std::function<bool(const std::vector<std::string>& argv, std::string* error)>;
 
   enum class OpenResult {
-    kLaunched,  // handed to the launcher, which started it
-    kRecorded,  // accepted, but this run has no launcher (tests, headless)
-    kRefused,   // not an openable web address: nothing started
-    kFailed,    // the launcher could not start the opener
+    Launched,  // handed to the launcher, which started it
+    Recorded,  // accepted, but this run has no launcher (tests, headless)
+    Refused,   // not an openable web address: nothing started
+    Failed,    // the launcher could not start the opener
   };
 
   // The game keeps running whatever happens; every outcome is logged.

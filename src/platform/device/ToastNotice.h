@@ -24,7 +24,7 @@ class ToastNotice : public Component {
   Handle<Image> background;
   Handle<Text> label;
 
-  ToastNotice() { Think(kThinkUpdate); }
+  ToastNotice() { Think(ThinkUpdate); }
   void Start() override;
   void Update() override;
 

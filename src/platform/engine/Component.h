@@ -18,7 +18,7 @@ class Engine;
 class GameObject;
 class Transform;
 
-enum ThinkFlags : uint8_t { kThinkNone = 0, kThinkUpdate = 1, kThinkLateUpdate = 2 };
+enum ThinkFlags : uint8_t { ThinkNone = 0, ThinkUpdate = 1, ThinkLateUpdate = 2 };
 
 class Component : public Trackable {
  public:
@@ -73,7 +73,7 @@ class Component : public Trackable {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool pendingStart_ = false;
   bool destroying_ = false;
-  uint8_t think_ = kThinkNone;
+  uint8_t think_ = ThinkNone;
   int32_t updateIndex_ = -1;
   int32_t lateIndex_ = -1;
   uint64_t order_ = 0;  // creation order: stable dispatch order

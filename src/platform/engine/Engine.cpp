@@ -196,11 +196,11 @@ void Engine::OnThinkChanged(Component* c) {
 }
 
 void Engine::Register(Component* c) {
-  if ((c->think_ & kThinkUpdate) && c->updateIndex_ < 0) {
+  if ((c->think_ & ThinkUpdate) && c->updateIndex_ < 0) {
     c->updateIndex_ = static_cast<int32_t>(updaters_.size());
     updaters_.push_back(c);
   }
-  if ((c->think_ & kThinkLateUpdate) && c->lateIndex_ < 0) {
+  if ((c->think_ & ThinkLateUpdate) && c->lateIndex_ < 0) {
     c->lateIndex_ = static_cast<int32_t>(lateUpdaters_.size());
     lateUpdaters_.push_back(c);
   }

@@ -24,7 +24,7 @@ class Rigidbody;
 
 class ArrowProjectile : public Component {
  public:
-  ArrowProjectile() { Think(kThinkUpdate); }
+  ArrowProjectile() { Think(ThinkUpdate); }
 
   float damage = 40.0f;
   float gravityScale = 0.3f;

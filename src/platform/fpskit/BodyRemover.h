@@ -8,7 +8,7 @@ namespace dl {
 
 class BodyRemover : public Component {
  public:
-  BodyRemover() { Think(kThinkUpdate); }
+  BodyRemover() { Think(ThinkUpdate); }
 
   float bodyStayTime = 15.0f;
 

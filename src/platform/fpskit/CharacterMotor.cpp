@@ -93,15 +93,15 @@ glm::vec3 CharacterMotor::Slide(const PhysicsWorld& world, const Shape& s, glm::
     if (dir.y < 0.0f && n.y > 0.0f && !Walkable(n) && inward &&
         Footing(world, hit,
                 glm::length(glm::vec2(inward->x, inward->z)) > kTiny ? *inward : pos - hit.point)) {
-      flags |= kCollidedBelow;
+      flags |= CollidedBelow;
       break;
     }
     if (Walkable(n)) {
-      flags |= kCollidedBelow;
+      flags |= CollidedBelow;
     } else if (n.y < -0.3f) {
-      flags |= kCollidedAbove;
+      flags |= CollidedAbove;
     } else {
-      flags |= kCollidedSides;
+      flags |= CollidedSides;
     }
     if (walls && !Walkable(n)) {
       n.y = 0.0f;
@@ -122,25 +122,25 @@ uint8_t CharacterMotor::Move(const glm::vec3& displacement) {
   PhysicsWorld* world = engine().FindSystem<PhysicsWorld>();
   if (!world || !Capsule(s)) {
     t.SetPosition(t.position() + displacement);
-    flags_ = kCollidedNone;
+    flags_ = CollidedNone;
     grounded_ = false;
     return flags_;
   }
   const glm::vec3 offset = s.center - t.position();
   glm::vec3 pos = s.center;
-  uint8_t flags = kCollidedNone;
+  uint8_t flags = CollidedNone;
   const bool wasGrounded = grounded_;
 
   const glm::vec3 horizontal(displacement.x, 0.0f, displacement.z);
   if (glm::length(horizontal) > kTiny) {
-    uint8_t plainFlags = kCollidedNone;
+    uint8_t plainFlags = CollidedNone;
     const glm::vec3 plain = Slide(*world, s, pos, horizontal, true, plainFlags, nullptr, nullptr);
     pos = plain;
     uint8_t used = plainFlags;
-    if (wasGrounded && (plainFlags & kCollidedSides) && stepOffset > 0.0f) {
+    if (wasGrounded && (plainFlags & CollidedSides) && stepOffset > 0.0f) {
       // A step: rise, go across, settle back down; kept only when it got further and ends on
       // ground that can be walked.
-      uint8_t stepFlags = kCollidedNone;
+      uint8_t stepFlags = CollidedNone;
       const glm::vec3 raised =
           Slide(*world, s, s.center, {0, stepOffset, 0}, false, stepFlags, nullptr, nullptr);
       const glm::vec3 across = Slide(*world, s, raised, horizontal, true, stepFlags, nullptr, nullptr);
@@ -158,10 +158,10 @@ uint8_t CharacterMotor::Move(const glm::vec3& displacement) {
       if (under.normal.y > 0.0f && under.point.y - foot <= stepOffset + skinWidth &&
           Footing(*world, under, horizontal) && progress(settled) > progress(plain) + kTiny) {
         pos = settled;
-        used = stepFlags & static_cast<uint8_t>(~kCollidedBelow);
+        used = stepFlags & static_cast<uint8_t>(~CollidedBelow);
       }
     }
-    flags |= used & static_cast<uint8_t>(~kCollidedBelow);
+    flags |= used & static_cast<uint8_t>(~CollidedBelow);
   }
 
   if (std::abs(displacement.y) > kTiny)
@@ -179,7 +179,7 @@ uint8_t CharacterMotor::Move(const glm::vec3& displacement) {
       pos.y -= std::max(-skinWidth, g.distance - skinWidth);
       grounded_ = true;
       groundNormal_ = g.normal;
-      flags |= kCollidedBelow;
+      flags |= CollidedBelow;
     } else if (touching) {
       // Rolling off an edge with walkable ground just below the foot: still on its feet (it
       // settles as it walks on), where a real drop lets it fall.
@@ -189,7 +189,7 @@ uint8_t CharacterMotor::Move(const glm::vec3& displacement) {
           Walkable(under.normal)) {
         grounded_ = true;
         groundNormal_ = under.normal;
-        flags |= kCollidedBelow;
+        flags |= CollidedBelow;
       }
     }
   }
@@ -204,7 +204,7 @@ void CharacterMotor::Teleport(const glm::vec3& position) {
   gameObject()->transform().SetPosition(position);
   grounded_ = false;
   groundNormal_ = glm::vec3(0, 1, 0);
-  flags_ = kCollidedNone;
+  flags_ = CollidedNone;
 }
 
 }  // namespace dl

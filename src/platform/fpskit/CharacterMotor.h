@@ -21,10 +21,10 @@ class CapsuleCollider;
 class PhysicsWorld;
 
 enum CollisionFlags : uint8_t {
-  kCollidedNone = 0,
-  kCollidedSides = 1,
-  kCollidedAbove = 2,
-  kCollidedBelow = 4,
+  CollidedNone = 0,
+  CollidedSides = 1,
+  CollidedAbove = 2,
+  CollidedBelow = 4,
 };
 
 class CharacterMotor : public Component {
@@ -72,7 +72,7 @@ class CharacterMotor : public Component {
 
   bool grounded_ = false;
   glm::vec3 groundNormal_{0.0f, 1.0f, 0.0f};
-  uint8_t flags_ = kCollidedNone;
+  uint8_t flags_ = CollidedNone;
 };
 
 }  // namespace dl

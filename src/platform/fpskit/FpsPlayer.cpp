@@ -71,7 +71,7 @@ void FpsPlayer::Update() {
   velocity_.y = std::max(velocity_.y + g * dt, -maxFallSpeed);
   const uint8_t flags = motor->Move(velocity_ * dt);
   if (motor->isGrounded() && velocity_.y < 0.0f) velocity_.y = 0.0f;
-  if ((flags & kCollidedAbove) && velocity_.y > 0.0f) velocity_.y = 0.0f;
+  if ((flags & CollidedAbove) && velocity_.y > 0.0f) velocity_.y = 0.0f;
 }
 
 void FpsPlayer::ApplyDamage(float damage, GameObject* attacker, bool isMeleeAttack) {

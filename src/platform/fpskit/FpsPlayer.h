@@ -29,7 +29,7 @@ class Weapon;
 
 class FpsPlayer : public Component {
  public:
-  FpsPlayer() { Think(kThinkUpdate); }
+  FpsPlayer() { Think(ThinkUpdate); }
 
   // --- Hit points -----------------------------------------------------------------------------
   float hitPoints = 100.0f;

@@ -32,7 +32,7 @@ class Weapon;
 
 class NpcBrain : public Component {
  public:
-  NpcBrain() { Think(kThinkUpdate); }
+  NpcBrain() { Think(ThinkUpdate); }
 
   // --- State the game's damage handling reads and writes -----------------------------------
   bool damaged = false;  // already alerted by a hit

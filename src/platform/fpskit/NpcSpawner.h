@@ -15,7 +15,7 @@ class NpcBrain;
 
 class NpcSpawner : public Component {
  public:
-  NpcSpawner() { Think(kThinkUpdate); }
+  NpcSpawner() { Think(ThinkUpdate); }
 
   Prefab npcPrefab;
   int maxAlive = 3;

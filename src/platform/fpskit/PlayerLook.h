@@ -12,7 +12,7 @@ class GameObject;
 
 class PlayerLook : public Component {
  public:
-  PlayerLook() { Think(kThinkUpdate); }
+  PlayerLook() { Think(ThinkUpdate); }
 
   Handle<GameObject> cameraPivot;
   float minPitch = -85.0f;  // degrees; negative looks up

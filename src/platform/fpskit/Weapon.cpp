@@ -134,7 +134,7 @@ void Weapon::Strike() {
       engine().Destroy(fx, impactStayTime);
   }
   if (Rigidbody* rb = hit.rigidbody.Get(); rb && !rb->isKinematic() && data.impactForce > 0.0f)
-    rb->AddForceAtPosition(dir * data.impactForce, hit.point, ForceMode::kImpulse);
+    rb->AddForceAtPosition(dir * data.impactForce, hit.point, ForceMode::Impulse);
 }
 
 }  // namespace dl

@@ -42,7 +42,7 @@ struct WeaponHit {
 
 class Weapon : public Component {
  public:
-  Weapon() { Think(kThinkUpdate); }
+  Weapon() { Think(ThinkUpdate); }
 
   WeaponData data;
   bool carried = true;  // the player owns it and may select it

@@ -10,17 +10,23 @@ namespace {
 
 // In the order of dl::Key.
 constexpr const char* kKeyNames[] = {
-    "None",  "Escape", "Enter", "Space", "Backspace", "Tab", "Delete", "Left", "Right", "Up",  "Down",
-    "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "None",      "Escape", "Enter", "Space",      "Backspace",   "Tab",       "Delete",     "Left",
+    "Right",     "Up",     "Down",  "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt",
+    "Right Alt", "A",      "B",     "C",          "D",           "E",         "F",          "G",
+    "H",         "I",      "J",     "K",          "L",           "M",         "N",          "O",
+    "P",         "Q",      "R",     "S",          "T",           "U",         "V",          "W",
+    "X",         "Y",      "Z",     "0",          "1",           "2",         "3",          "4",
+    "5",         "6",      "7",     "8",          "9",           "F1",        "F2",         "F3",
+    "F4",        "F5",     "F6",    "F7",         "F8",          "F9",        "F10",        "F11",
+    "F12"};
 static_assert(std::size(kKeyNames) == CountOf<Key>(), "a name for every key");
 
 constexpr const char* kMouseNames[] = {"Mouse Left", "Mouse Right", "Mouse Middle"};
 static_assert(std::size(kMouseNames) == CountOf<MouseButton>(), "a name for every mouse button");
 
-Binding K(Key k) { return Binding::OfKey(k); }
+Binding K(Key k) {
+  return Binding::OfKey(k);
+}
 
 }  // namespace
 
@@ -47,9 +53,15 @@ std::optional<Binding> Binding::Parse(std::string_view name) {
 
 const std::vector<std::pair<std::string, std::string>>& FixedPadControls() {
   static const std::vector<std::pair<std::string, std::string>> kPad = {
-      {"Left stick", "move"},      {"Right stick", "look"}, {"Right trigger", "fire"},
-      {"X", "reload"},             {"Left stick press", "run"}, {"Start", "pause"},
-      {"D-pad", "move in menus"}, {"A", "press in menus"},      {"Back", "back"},
+      {"Left stick", "move"},
+      {"Right stick", "look"},
+      {"Right trigger", "fire"},
+      {"X", "reload"},
+      {"Left stick press", "run"},
+      {"Start", "pause"},
+      {"D-pad", "move in menus"},
+      {"A", "press in menus"},
+      {"Back", "back"},
   };
   return kPad;
 }
@@ -109,7 +121,8 @@ std::vector<std::string> InputBindings::ConflictsOf(std::string_view id) const {
     if (other.id == me.id) continue;
     bool shared = false;
     for (const Binding& k : me.keys)
-      shared = shared || (k.bound() && std::find(other.keys.begin(), other.keys.end(), k) != other.keys.end());
+      shared =
+          shared || (k.bound() && std::find(other.keys.begin(), other.keys.end(), k) != other.keys.end());
     if (shared) out.push_back(other.id);
   }
   return out;

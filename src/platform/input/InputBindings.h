@@ -36,8 +36,8 @@ struct Binding {
 };
 
 struct ActionBinding {
-  std::string id;     // "moveForward": the settings file's key
-  std::string label;  // "Move forward": what the options screen shows
+  std::string id;               // "moveForward": the settings file's key
+  std::string label;            // "Move forward": what the options screen shows
   std::array<Binding, 2> keys;  // a main and a second key
   bool operator==(const ActionBinding&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "platform/input/InputSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -31,11 +32,11 @@ const std::vector<InputSystem::DefaultBinding>& InputSystem::DefaultBindings() {
   static const std::vector<DefaultBinding> kDefaults{
       {"Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)}},
       {"Fire1", {K::Touch, 0}},
-      {"Fire1", {K::Scripted, kScriptFire}},
+      {"Fire1", {K::Scripted, ScriptFire}},
       {"Back", {K::Key, static_cast<int>(Key::Escape)}},
       {"Back", {K::Pad, static_cast<int>(PadButton::Back)}},
       {"Back", {K::Pad, static_cast<int>(PadButton::Start)}},
-      {"Back", {K::Scripted, kScriptBack}},
+      {"Back", {K::Scripted, ScriptBack}},
       {"Reload", {K::Pad, static_cast<int>(PadButton::X)}},
       {"Run", {K::Pad, static_cast<int>(PadButton::LeftStick)}},
       {"Pause", {K::Pad, static_cast<int>(PadButton::Start)}},
@@ -152,15 +153,69 @@ bool InputSystem::Press(size_t scripted, const char* button) {
     queue_.push_back(Event(Event::Type::Press, static_cast<int>(scripted), true));
     return true;
   }
+  if (engine_ && TakenByOverlay(*engine_, Event(Event::Type::Press, static_cast<int>(scripted), true)))
+    return true;
   if (GetButtonDown(button)) return false;
   scripted_[scripted].Set(true);
   return true;
 }
 
-bool InputSystem::PressBack() { return Press(kScriptBack, "Back"); }
-bool InputSystem::PressFire() { return Press(kScriptFire, "Fire1"); }
+void InputSystem::SetModalOverlay(ModalOverlay overlay) {
+  overlay_ = std::move(overlay);
+}
+
+bool InputSystem::ModalOverlayUp() const {
+  return overlay_.active && overlay_.active();
+}
+
+void InputSystem::OverlayBack() {
+  if (overlay_.back) overlay_.back();
+}
+
+bool InputSystem::TakenByOverlay(Engine& engine, const Event& ev) {
+  const bool fullscreen = ModalOverlayUp();
+  const UiSystem& ui = engine.GetSystem<UiSystem>();
+  switch (ev.type) {
+    case Event::Type::Key:
+      if (!fullscreen || !ev.down) return false;  // releases pass: nothing stays held
+      if (static_cast<Key>(ev.code) == Key::Escape) OverlayBack();
+      return true;
+    case Event::Type::Pad:
+      if (!fullscreen || !ev.down) return false;
+      if (static_cast<PadButton>(ev.code) == PadButton::Back) OverlayBack();
+      return true;
+    case Event::Type::Press:
+      if (!fullscreen) return false;
+      if (ev.code == ScriptBack) OverlayBack();
+      return true;
+    case Event::Type::Mouse:
+      if (!ev.down) return false;
+      if (!fullscreen && !ui.OverlayAt(ev.pos)) return false;
+      mousePos_ = ev.pos;
+      return true;
+    case Event::Type::Touch:
+      return ev.phase == TouchPhase::Began && (fullscreen || ui.OverlayAt(ev.pos));
+    case Event::Type::Axis:
+      if (!fullscreen) return false;
+      // Sticks and triggers rest while the overlay is up.
+      axes_[static_cast<size_t>(ev.code)] = 0.0f;
+      triggers_[static_cast<size_t>(ev.code)].Set(false);
+      return true;
+    case Event::Type::Wheel:
+    case Event::Type::Text:
+    case Event::Type::Erase:
+      return fullscreen;
+    case Event::Type::Move:
+      return false;
+  }
+  return false;
+}
+
+bool InputSystem::PressBack() { return Press(ScriptBack, "Back"); }
+bool InputSystem::PressFire() { return Press(ScriptFire, "Fire1"); }
 
 void InputSystem::Apply(Engine& engine, const Event& ev) {
+  if (TakenByOverlay(engine, ev)) return;
   if (Captured(ev)) return;
   UiSystem& ui = engine.GetSystem<UiSystem>();
   switch (ev.type) {
@@ -308,12 +363,15 @@ void InputSystem::PreUpdate(Engine& engine) {
   mouseDelta_ = glm::vec2(0.0f);
   wheel_ = 0.0f;
 
+  engine.GetSystem<UiSystem>().SetNavSuspended(PointerCaptured(engine));
   // Events may be fed while they are applied (a click that opens a text prompt): take them first.
   std::vector<Event> events = std::move(queue_);
   queue_.clear();
   applying_ = true;
+  engine_ = &engine;
   for (const Event& ev : events) Apply(engine, ev);
   if (script_) script_->Run(engine, *this, commands_);
+  engine_ = nullptr;
   applying_ = false;
 }
 
@@ -396,14 +454,26 @@ float InputSystem::GetAxis(std::string_view name) const {
 // --- Scripts ----------------------------------------------------------------------------------
 
 bool InputSystem::LoadScript(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot read the script " + path + ": " + why;
+    return false;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return fail("it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot read the script " + path;
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadScriptText(text.str(), path, error);
+  // Read in pieces up to the cap: a device (/dev/zero) or a huge file must not fill memory.
+  std::string text;
+  char buf[16384];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    text.append(buf, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+      return fail("larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB");
+  }
+  return LoadScriptText(text, path, error);
 }
 
 bool InputSystem::LoadScriptText(std::string_view text, std::string_view sourceName, std::string* error) {

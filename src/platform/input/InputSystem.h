@@ -13,6 +13,7 @@
 //   "Pause":  the pause keys (Escape, P), the pad's Start;
 //   "Back":   Escape (a phone's back key arrives as Escape), the pad's Back and Start buttons, the
 //             script's `back`.
+// An overlay drawn over the game (the ads) comes first: see SetModalOverlay and TakenByOverlay.
 // Axes: "Horizontal", "Vertical" (the move keys, left stick), "Mouse X", "Mouse Y" (mouse motion
 // this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
 // "Pad Look X", "Pad Look Y" (the right stick and the look keys, -1..1, a rate; up is positive
@@ -26,6 +27,7 @@
 //   if (input.GetButtonDown("Fire1")) Shoot();
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,9 +133,26 @@ class InputSystem : public System {
   };
   static const std::vector<DefaultBinding>& DefaultBindings();
 
+  // --- Overlays ------------------------------------------------------------------------------
+  // Something drawn over the whole game that takes the input first while `active` says so (a
+  // full-screen ad): every press goes to it, and Escape, the pad's Back and the script's `back`
+  // call `back` instead of reaching the game. Releases still pass, so nothing stays held.
+  // `what` names it in script messages ("an ad"). One overlay; a later call replaces it.
+  struct ModalOverlay {
+    std::string what;
+    std::function<bool()> active;
+    std::function<void()> back;
+  };
+  void SetModalOverlay(ModalOverlay overlay);
+  bool ModalOverlayUp() const;
+  const std::string& modalOverlayName() const { return overlay_.what; }
+
   // --- Headless scripts ---------------------------------------------------------------------
   ScriptCommandRegistry& scriptCommands() { return commands_; }
+  // Scripts are typed by hand; anything larger was named by mistake.
+  static constexpr size_t kMaxScriptBytes = size_t{4} << 20;
   // Parses the whole script first; on a parse error nothing runs and `error` names the line.
+  // A folder, or a file over kMaxScriptBytes, is refused.
   bool LoadScript(const std::string& path, std::string* error);
   bool LoadScriptText(std::string_view text, std::string_view sourceName, std::string* error);
   bool scriptRunning() const;
@@ -165,7 +184,7 @@ class InputSystem : public System {
     std::string name;
     std::vector<InputSource> sources;
   };
-  enum ScriptChannel { kScriptBack = 0, kScriptFire = 1, kScriptChannels = 2 };
+  enum ScriptChannel { ScriptBack = 0, ScriptFire = 1, ScriptChannels = 2 };
 
   template <class E>
   static size_t Idx(E e) {
@@ -174,6 +193,10 @@ class InputSystem : public System {
   void Apply(Engine& engine, const Event& ev);
   void MenuKey(Engine& engine, Key key);
   void MenuPadButton(Engine& engine, PadButton button);
+  // True when `ev` went to the modal overlay, or is a pointer press on the UI's overlay
+  // (UiSystem::OverlayAt: a banner), which takes it alone.
+  bool TakenByOverlay(Engine& engine, const Event& ev);
+  void OverlayBack();
   bool Press(size_t scripted, const char* button);
   const State* SourceState(const InputSource& s) const;
   const VirtualButton* FindButton(std::string_view name) const;
@@ -186,7 +209,7 @@ class InputSystem : public System {
   std::array<State, CountOf<PadButton>()> pad_{};
   std::array<State, CountOf<PadAxis>()> triggers_{};
   std::array<float, CountOf<PadAxis>()> axes_{};
-  std::array<State, kScriptChannels> scripted_{};
+  std::array<State, ScriptChannels> scripted_{};
   State touchPress_;
   std::vector<int64_t> touches_;  // fingers down, first one drives the UI pointer
   glm::vec2 mousePos_{0.0f};
@@ -195,6 +218,8 @@ class InputSystem : public System {
   LookSettings look_;
   std::vector<Event> queue_;
   bool applying_ = false;  // inside PreUpdate: presses land in this frame
+  Engine* engine_ = nullptr;  // set only while PreUpdate runs
+  ModalOverlay overlay_;
   std::vector<VirtualButton> buttons_;
   std::vector<VirtualButton> mapped_;  // MapButton's controls, kept across binding changes
   InputBindings bindings_ = InputBindings::Defaults();

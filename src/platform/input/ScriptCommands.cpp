@@ -41,7 +41,13 @@ ScriptCommandRegistry& SharedScriptCommands() {
 namespace {
 ScriptStep Tap(ScriptCall& call) {
   const std::string& name = call.line.args[0];
-  switch (call.engine.GetSystem<UiSystem>().PressByName(name)) {
+  // A modal overlay (a full-screen ad) takes every tap, wherever it lands.
+  if (call.input.ModalOverlayUp()) {
+    call.Log("tap " + name + " failed: covered by " + call.input.modalOverlayName());
+    return ScriptStep::Done;
+  }
+  UiSystem& ui = call.engine.GetSystem<UiSystem>();
+  switch (ui.PressByName(name)) {
     case UiSystem::PressResult::Pressed:
       call.Log("tap " + name);
       break;
@@ -53,6 +59,9 @@ ScriptStep Tap(ScriptCall& call) {
       break;
     case UiSystem::PressResult::Covered:
       call.Log("tap " + name + " failed: something else is on top of the button");
+      break;
+    case UiSystem::PressResult::CoveredByOverlay:
+      call.Log("tap " + name + " failed: covered by " + ui.overlayName());
       break;
     case UiSystem::PressResult::NotFound:
       call.Log("tap " + name + " failed: no button of that name on screen");

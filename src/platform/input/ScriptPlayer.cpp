@@ -23,6 +23,19 @@ std::string_view NextWord(std::string_view& rest) {
   return word;
 }
 
+// What an error line quotes of the script: a short, printable excerpt, so a binary or huge file
+// named by mistake still gives one readable line.
+std::string Excerpt(std::string_view word) {
+  constexpr size_t kMax = 32;
+  std::string out;
+  for (size_t i = 0; i < word.size() && i < kMax; ++i) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  }
+  if (word.size() > kMax) out += "...";
+  return out;
+}
+
 std::string Join(const std::vector<std::string>& names) {
   std::string out;
   for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
@@ -57,15 +70,15 @@ bool ScriptPlayer::Parse(std::string_view text, std::string_view sourceName,
     const auto [end, ec] = std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), out.time);
     if (ec != std::errc() || end != timeWord.data() + timeWord.size() || !std::isfinite(out.time) ||
         out.time < 0.0)
-      return fail("\"" + std::string(timeWord) + "\" is not a time in seconds");
+      return fail("\"" + Excerpt(timeWord) + "\" is not a time in seconds");
     if (!parsed.empty() && out.time < parsed.back().time)
-      return fail("time " + std::string(timeWord) + " is earlier than the line before");
+      return fail("time " + Excerpt(timeWord) + " is earlier than the line before");
 
     const std::string_view name = NextWord(rest);
     if (name.empty() || name.front() == '#') return fail("a time needs a command after it");
     const ScriptCommand* cmd = registry.Find(name);
     if (!cmd)
-      return fail("unknown command \"" + std::string(name) + "\" (known: " + Join(registry.Names()) + ")");
+      return fail("unknown command \"" + Excerpt(name) + "\" (known: " + Join(registry.Names()) + ")");
     out.command = std::string(name);
 
     for (int a = 0; a < cmd->args; ++a) {
@@ -80,7 +93,7 @@ bool ScriptPlayer::Parse(std::string_view text, std::string_view sourceName,
     } else {
       const std::string_view extra = NextWord(rest);
       if (!extra.empty() && extra.front() != '#')
-        return fail("unexpected \"" + std::string(extra) + "\" (usage: " + cmd->usage + ")");
+        return fail("unexpected \"" + Excerpt(extra) + "\" (usage: " + cmd->usage + ")");
     }
     parsed.push_back(std::move(out));
   }

@@ -1,9 +1,13 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace dl {
 namespace {
@@ -36,9 +40,44 @@ size_t WriteBody(char* data, size_t size, size_t nmemb, void* user) {
   return n;
 }
 
+// libcurl calls this often during a transfer, and about once a second while nothing moves.
+int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+  return cancel->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// A file: address must name a regular file: a FIFO would block the read for ever and a device
+// never ends. Empty when it does (or the address is no file: one), else why not.
+std::string FileAddressProblem(const std::string& url) {
+  CURLU* u = curl_url();
+  if (!u) return {};
+  std::string problem;
+  char* scheme = nullptr;
+  char* path = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && std::string_view(scheme) == "file" &&
+      curl_url_get(u, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) {
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode))
+      problem = std::string(path) + " is not a regular file";
+    if (fd >= 0) ::close(fd);
+  }
+  curl_free(scheme);
+  curl_free(path);
+  curl_url_cleanup(u);
+  return problem;
+}
+
 // Fills `status` and `body`; on failure `body` is cleared so callers never see a partial one.
 void Transfer(const std::string& url, const HttpOptions& o, HttpStatus& status, std::string& body) {
   EnsureCurlInitialised();
+  if (o.allowFileUrls) {
+    if (std::string problem = FileAddressProblem(url); !problem.empty()) {
+      status.error = std::move(problem);
+      return;
+    }
+  }
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) {
     status.error = "could not create an HTTP handle";
@@ -60,6 +99,11 @@ void Transfer(const std::string& url, const HttpOptions& o, HttpStatus& status, 
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  if (o.cancel) {
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(o.cancel));
+  }
 
   const CURLcode rc = curl_easy_perform(c);
   long code = 0;
@@ -68,6 +112,8 @@ void Transfer(const std::string& url, const HttpOptions& o, HttpStatus& status, 
 
   if (sink.overflowed || rc == CURLE_FILESIZE_EXCEEDED) {
     status.error = "body larger than " + std::to_string(o.maxBodyBytes) + " bytes";
+  } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+    status.error = "cancelled";
   } else if (rc != CURLE_OK) {
     status.error = errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc);
   } else if (code != 0 && (code < 200 || code > 299)) {

@@ -2,6 +2,7 @@
 // Blocking HTTP(S)/file GET on libcurl, bounded in time and size so that a stalled or hostile
 // server can neither freeze the game for ever nor fill its memory. The client only reports what
 // happened; whether a failure is shown, logged or ignored is the caller's business.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,8 @@ struct HttpOptions {
   // file: addresses are read only when this is set. Clear it for an address that a server
   // handed over, so that a downloaded document cannot pick a file (or a device) on this machine.
   bool allowFileUrls = true;
+  // When set, the transfer is aborted soon after the flag turns true (a request given up).
+  const std::atomic<bool>* cancel = nullptr;
 
   // Caps for the two kinds of resource the game fetches.
   static HttpOptions Text() { return {}; }

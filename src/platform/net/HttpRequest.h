@@ -6,12 +6,17 @@
 //   co_await dl::WaitUntil([&] { return req->done(); });
 //   dl::HttpBytesResult r = req->Take();
 //
-// The worker only runs HttpGetBytes; it touches nothing else. Destroying an unfinished request
-// waits for the worker, which the options' time limits bound.
-#include <atomic>
+// The worker only runs HttpGetBytes on state it shares with the request; it touches nothing
+// else. Destroying an unfinished request never waits: the transfer is told to abort and the
+// worker ends on its own shortly after.
+//
+// Runs on a fixed clock (headless) set DeliverAtFixedDelay: each result is then handed over
+// exactly that many clock seconds after its request, waiting for the worker at that moment if
+// it is not finished (bounded by the request's time limits), so the same inputs give the same
+// run however fast the network answers.
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/net/HttpClient.h"
 
@@ -24,16 +29,24 @@ class HttpBytesRequest {
   HttpBytesRequest(const HttpBytesRequest&) = delete;
   HttpBytesRequest& operator=(const HttpBytesRequest&) = delete;
 
-  bool done() const { return done_.load(std::memory_order_acquire); }
+  bool done() const;
   // The outcome, once done(); the body is moved out, so call it once.
   HttpBytesResult Take();
 
- private:
-  HttpBytesRequest() = default;
+  // Requests started from now on deliver `delay` seconds of `clock` after they started.
+  static void DeliverAtFixedDelay(std::function<double()> clock, double delay);
+  // Back to delivering as soon as the worker finishes (the default).
+  static void DeliverWhenReady();
 
-  HttpBytesResult result_;
-  std::atomic<bool> done_{false};
-  std::thread worker_;
+ private:
+  struct Shared;
+  HttpBytesRequest() = default;
+  bool WaitForWorker() const;
+
+  std::shared_ptr<Shared> shared_;
+  std::function<double()> clock_;  // empty: deliver when ready
+  double deliverAt_ = 0.0;
+  mutable bool delivered_ = false;
 };
 
 }  // namespace dl

@@ -14,7 +14,7 @@ btTransform ColliderPose(const Collider& c);
 }  // namespace physics
 
 // What a Bullet collision object's user pointer holds.
-enum ObjectTag : int { kColliderObject = 1, kBodyObject = 2 };
+enum ObjectTag : int { ColliderObject = 1, BodyObject = 2 };
 
 struct PhysicsWorld::Bullet {
   // Layer matrix and ignored pairs are asked on every contact, so changes made while two

@@ -25,27 +25,27 @@ constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 constexpr uint32_t kDefaultRaycastLayers = kAllLayers & ~LayerBit(kIgnoreRaycastLayer);
 
 // Whether a query reports trigger colliders.
-enum class QueryTriggers { kIgnore, kCollide };
+enum class QueryTriggers { Ignore, Collide };
 
 enum class ForceMode {
-  kForce,           // newtons, spread over the next step
-  kAcceleration,    // like kForce, ignoring mass
-  kImpulse,         // newton-seconds, changes velocity at once
-  kVelocityChange,  // like kImpulse, ignoring mass
+  Force,           // newtons, spread over the next step
+  Acceleration,    // like Force, ignoring mass
+  Impulse,         // newton-seconds, changes velocity at once
+  VelocityChange,  // like Impulse, ignoring mass
 };
 
 // Axis freezes of a rigid body, combinable as bits.
 enum RigidbodyConstraints : uint32_t {
-  kFreezeNone = 0,
-  kFreezePositionX = 1u << 1,
-  kFreezePositionY = 1u << 2,
-  kFreezePositionZ = 1u << 3,
-  kFreezeRotationX = 1u << 4,
-  kFreezeRotationY = 1u << 5,
-  kFreezeRotationZ = 1u << 6,
-  kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
-  kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
-  kFreezeAll = kFreezePosition | kFreezeRotation,
+  FreezeNone = 0,
+  FreezePositionX = 1u << 1,
+  FreezePositionY = 1u << 2,
+  FreezePositionZ = 1u << 3,
+  FreezeRotationX = 1u << 4,
+  FreezeRotationY = 1u << 5,
+  FreezeRotationZ = 1u << 6,
+  FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+  FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+  FreezeAll = FreezePosition | FreezeRotation,
 };
 
 // One hit of a ray or sphere cast. The handles read empty once their targets are destroyed.

@@ -100,20 +100,20 @@ size_t PhysicsWorld::bulletObjectCount() const {
 // --- What Bullet objects stand for --------------------------------------------------------------
 
 GameObject* PhysicsWorld::OwnerOf(const btCollisionObject* o) {
-  if (o->getUserIndex() == kBodyObject) return static_cast<Rigidbody*>(o->getUserPointer())->gameObject();
+  if (o->getUserIndex() == BodyObject) return static_cast<Rigidbody*>(o->getUserPointer())->gameObject();
   return static_cast<Collider*>(o->getUserPointer())->gameObject();
 }
 
 bool PhysicsWorld::IsTriggerObject(const btCollisionObject* o) {
-  return o->getUserIndex() == kColliderObject && static_cast<Collider*>(o->getUserPointer())->builtTrigger_;
+  return o->getUserIndex() == ColliderObject && static_cast<Collider*>(o->getUserPointer())->builtTrigger_;
 }
 
 bool PhysicsWorld::IsEmptyBody(const btCollisionObject* o) {
-  return o->getUserIndex() == kBodyObject && static_cast<Rigidbody*>(o->getUserPointer())->parts_.empty();
+  return o->getUserIndex() == BodyObject && static_cast<Rigidbody*>(o->getUserPointer())->parts_.empty();
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int child) {
-  if (o->getUserIndex() == kColliderObject) return static_cast<Collider*>(o->getUserPointer());
+  if (o->getUserIndex() == ColliderObject) return static_cast<Collider*>(o->getUserPointer());
   const auto& parts = static_cast<Rigidbody*>(o->getUserPointer())->parts_;
   if (parts.empty()) return nullptr;
   return child >= 0 && child < static_cast<int>(parts.size()) ? parts[child] : parts.front();
@@ -122,7 +122,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int child) {
 bool PhysicsWorld::AcceptsQuery(const btCollisionObject* o, uint32_t layerMask, QueryTriggers triggers) {
   if (IsEmptyBody(o)) return false;
   if (!(layerMask & LayerBit(LayerOf(OwnerOf(o))))) return false;
-  return triggers == QueryTriggers::kCollide || !IsTriggerObject(o);
+  return triggers == QueryTriggers::Collide || !IsTriggerObject(o);
 }
 
 namespace {
@@ -134,7 +134,7 @@ struct Side {
   bool trigger;
 };
 Side SideOf(const btCollisionObject* o) {
-  if (o->getUserIndex() == kBodyObject) {
+  if (o->getUserIndex() == BodyObject) {
     auto* rb = static_cast<Rigidbody*>(o->getUserPointer());
     return {rb->gameObject(), rb, !rb->isKinematic(), false};
   }
@@ -162,7 +162,7 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
   if (ignored_.empty()) return true;
   // A body made of several colliders passes through only when every pair across is ignored.
   auto collidersOf = [](const btCollisionObject* o) {
-    if (o->getUserIndex() == kBodyObject) return static_cast<Rigidbody*>(o->getUserPointer())->parts_;
+    if (o->getUserIndex() == BodyObject) return static_cast<Rigidbody*>(o->getUserPointer())->parts_;
     return std::vector<Collider*>{static_cast<Collider*>(o->getUserPointer())};
   };
   for (const Collider* ca : collidersOf(a))
@@ -193,7 +193,7 @@ void PhysicsWorld::PlaceStatic(Collider* c) {
   auto obj = std::make_unique<btCollisionObject>();
   obj->setCollisionShape(c->shape_.get());
   obj->setWorldTransform(ColliderPose(*c));
-  obj->setUserIndex(kColliderObject);
+  obj->setUserIndex(ColliderObject);
   obj->setUserPointer(c);
   if (c->builtTrigger_) {
     // Kept awake so that it notices bodies that come to rest inside it.
@@ -291,7 +291,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   rb->body_ = std::make_unique<btRigidBody>(info);
   rb->body_->setWorldTransform(ToBt(rb->syncedPos_, rb->syncedRot_));
   rb->body_->setInterpolationWorldTransform(rb->body_->getWorldTransform());
-  rb->body_->setUserIndex(kBodyObject);
+  rb->body_->setUserIndex(BodyObject);
   rb->body_->setUserPointer(rb);
   bodies_.push_back(rb);
 

@@ -59,7 +59,7 @@ class PhysicsWorld : public System {
   // Nearest hit along the ray within maxDistance on the layers of layerMask. A ray that starts
   // inside a collider does not hit that collider. A zero direction hits nothing.
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
-               RaycastHit& hit, QueryTriggers triggers = QueryTriggers::kIgnore) const;
+               RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Ignore) const;
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                RaycastHit& hit) const {
     return Raycast(origin, direction, maxDistance, kDefaultRaycastLayers, hit);
@@ -67,11 +67,11 @@ class PhysicsWorld : public System {
   // Every collider the ray crosses, nearest first.
   std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      uint32_t layerMask,
-                                     QueryTriggers triggers = QueryTriggers::kIgnore) const;
+                                     QueryTriggers triggers = QueryTriggers::Ignore) const;
   // Nearest collider the swept sphere touches. Colliders the sphere already overlaps at its
   // start are not reported.
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                  uint32_t layerMask, RaycastHit& hit, QueryTriggers triggers = QueryTriggers::kIgnore) const;
+                  uint32_t layerMask, RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Ignore) const;
 
   // Every cast asked of the world, as asked (a benchmark replays a frame's casts against bare
   // Bullet). Unset in the game.

@@ -57,9 +57,9 @@ void Rigidbody::SetConstraints(uint32_t freeze) {
 void Rigidbody::ApplyFactors() {
   auto factor = [this](uint32_t bit) { return (constraints_ & bit) ? 0.0f : 1.0f; };
   body_->setLinearFactor(
-      btVector3(factor(kFreezePositionX), factor(kFreezePositionY), factor(kFreezePositionZ)));
+      btVector3(factor(FreezePositionX), factor(FreezePositionY), factor(FreezePositionZ)));
   body_->setAngularFactor(
-      btVector3(factor(kFreezeRotationX), factor(kFreezeRotationY), factor(kFreezeRotationZ)));
+      btVector3(factor(FreezeRotationX), factor(FreezeRotationY), factor(FreezeRotationZ)));
   // A freeze holds the body where it is: drop the motion along the frozen axes now.
   body_->setLinearVelocity(body_->getLinearVelocity() * body_->getLinearFactor());
   body_->setAngularVelocity(body_->getAngularVelocity() * body_->getAngularFactor());
@@ -103,16 +103,16 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   if (!body_ || kinematic_) return;
   const btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::kForce:
+    case ForceMode::Force:
       body_->applyCentralForce(f);
       break;
-    case ForceMode::kAcceleration:
+    case ForceMode::Acceleration:
       body_->applyCentralForce(f * mass_);
       break;
-    case ForceMode::kImpulse:
+    case ForceMode::Impulse:
       body_->applyCentralImpulse(f);
       break;
-    case ForceMode::kVelocityChange:
+    case ForceMode::VelocityChange:
       body_->applyCentralImpulse(f * mass_);
       break;
   }
@@ -124,16 +124,16 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
   const btVector3 rel = ToBt(worldPoint) - body_->getCenterOfMassPosition();
   const btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::kForce:
+    case ForceMode::Force:
       body_->applyForce(f, rel);
       break;
-    case ForceMode::kAcceleration:
+    case ForceMode::Acceleration:
       body_->applyForce(f * mass_, rel);
       break;
-    case ForceMode::kImpulse:
+    case ForceMode::Impulse:
       body_->applyImpulse(f, rel);
       break;
-    case ForceMode::kVelocityChange:
+    case ForceMode::VelocityChange:
       body_->applyImpulse(f * mass_, rel);
       break;
   }
@@ -144,18 +144,18 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   if (!body_ || kinematic_) return;
   const btVector3 t = ToBt(torque);
   switch (mode) {
-    case ForceMode::kForce:
+    case ForceMode::Force:
       body_->applyTorque(t);
       break;
-    case ForceMode::kImpulse:
+    case ForceMode::Impulse:
       body_->applyTorqueImpulse(t);
       break;
     // Without mass: the angular velocity changes the same way for any body, over one step.
-    case ForceMode::kAcceleration:
+    case ForceMode::Acceleration:
       body_->setAngularVelocity(body_->getAngularVelocity() +
                                 t * PhysicsWorld::kFixedStep * body_->getAngularFactor());
       break;
-    case ForceMode::kVelocityChange:
+    case ForceMode::VelocityChange:
       body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
       break;
   }

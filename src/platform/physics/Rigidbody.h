@@ -50,10 +50,10 @@ class Rigidbody : public Component {
   void SetAngularVelocity(const glm::vec3& w);
 
   // Ignored by kinematic bodies. Forces last for the next step only; impulses act at once.
-  void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::kForce);
+  void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
-                          ForceMode mode = ForceMode::kForce);
-  void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::kForce);
+                          ForceMode mode = ForceMode::Force);
+  void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
   // A resting body sleeps until something touches or pushes it.
   bool IsSleeping() const;
@@ -84,7 +84,7 @@ class Rigidbody : public Component {
   bool useGravity_ = true;
   float drag_ = 0.0f;
   float angularDrag_ = 0.05f;
-  uint32_t constraints_ = kFreezeNone;
+  uint32_t constraints_ = FreezeNone;
   glm::vec3 pendingVelocity_{0.0f};
   glm::vec3 pendingAngular_{0.0f};
 };

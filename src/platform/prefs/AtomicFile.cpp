@@ -64,6 +64,15 @@ bool SyncFolder(const std::filesystem::path& dir, int& err) {
   return ok;
 }
 
+std::string AsideName(const std::filesystem::path& path) {
+  char stamp[32];
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  return path.filename().string() + ".corrupt-" + stamp;
+}
+
 }  // namespace
 
 std::string AtomicFile::TempPrefix(const std::filesystem::path& path) {
@@ -104,22 +113,24 @@ FileResult AtomicFile::Write(const std::filesystem::path& path, std::string_view
 ReadStatus AtomicFile::Read(const std::filesystem::path& path, std::string& out, size_t maxBytes,
                             std::string* error) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO (or a device) in place of the file cannot stall the open; the
+  // regular-file test below then refuses it before a single read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::kMissing;
+    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
     if (error) *error = Errno("cannot open", path, errno);
-    return ReadStatus::kError;
+    return ReadStatus::Error;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (error) *error = path.string() + " is not a regular file";
     ::close(fd);
-    return ReadStatus::kError;
+    return ReadStatus::Error;
   }
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     if (error) *error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
     ::close(fd);
-    return ReadStatus::kTooLarge;
+    return ReadStatus::TooLarge;
   }
   out.reserve(static_cast<size_t>(st.st_size));
   char buf[16384];
@@ -131,7 +142,7 @@ ReadStatus AtomicFile::Read(const std::filesystem::path& path, std::string& out,
       if (error) *error = Errno("cannot read", path, errno);
       ::close(fd);
       out.clear();
-      return ReadStatus::kError;
+      return ReadStatus::Error;
     }
     out.append(buf, static_cast<size_t>(n));
     // The file may grow after fstat; the cap still holds.
@@ -139,21 +150,16 @@ ReadStatus AtomicFile::Read(const std::filesystem::path& path, std::string& out,
       if (error) *error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
       ::close(fd);
       out.clear();
-      return ReadStatus::kTooLarge;
+      return ReadStatus::TooLarge;
     }
   }
   ::close(fd);
-  return ReadStatus::kOk;
+  return ReadStatus::Ok;
 }
 
 std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, std::string* error) {
-  char stamp[32];
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   const std::filesystem::path dir = FolderOf(path);
-  const std::string base = path.filename().string() + ".corrupt-" + stamp;
+  const std::string base = AsideName(path);
   for (int n = 0; n < 1000; ++n) {
     std::filesystem::path target = dir / (n == 0 ? base : base + "-" + std::to_string(n));
     // NOREPLACE: a second bad file within the same second must not bury the first one.
@@ -173,6 +179,36 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, s
     return {};
   }
   if (error) *error = "cannot find a free name to move " + path.string() + " aside";
+  return {};
+}
+
+std::filesystem::path AtomicFile::WriteAside(const std::filesystem::path& path, std::string_view contents,
+                                             std::string* error) {
+  const std::filesystem::path dir = FolderOf(path);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::string base = AsideName(path);
+  for (int n = 0; n < 1000; ++n) {
+    const std::filesystem::path target = dir / (n == 0 ? base : base + "-" + std::to_string(n));
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      if (error) *error = Errno("cannot create", target, errno);
+      return {};
+    }
+    int err = 0;
+    const bool ok = WriteAll(fd, contents, err) && FsyncRetry(fd) == 0;
+    if (!ok && err == 0) err = errno;
+    ::close(fd);
+    if (!ok) {
+      ::unlink(target.c_str());
+      if (error) *error = Errno("cannot write", target, err);
+      return {};
+    }
+    SyncFolder(dir, err);
+    return target;
+  }
+  if (error) *error = "cannot find a free name beside " + path.string();
   return {};
 }
 

@@ -17,7 +17,7 @@ struct FileResult {
   explicit operator bool() const { return ok; }
 };
 
-enum class ReadStatus { kOk, kMissing, kTooLarge, kError };
+enum class ReadStatus { Ok, Missing, TooLarge, Error };
 
 class AtomicFile {
  public:
@@ -31,6 +31,11 @@ class AtomicFile {
   // Renames a bad file to "<name>.corrupt-YYYYMMDD-HHMMSS[-N]" in the same folder, never
   // overwriting an earlier one. Returns the new path, or empty with *error set.
   static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string* error = nullptr);
+
+  // Writes `contents` to a new file "<name>.corrupt-YYYYMMDD-HHMMSS[-N]" beside `path`, never
+  // overwriting an earlier one: keeps a copy of bad data that is about to be replaced.
+  static std::filesystem::path WriteAside(const std::filesystem::path& path, std::string_view contents,
+                                          std::string* error = nullptr);
 
   // Removes temp files of `path` whose writing process is gone; returns how many.
   static int RemoveStaleTemps(const std::filesystem::path& path);

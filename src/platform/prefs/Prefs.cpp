@@ -30,16 +30,16 @@ Prefs::OpenResult Prefs::Open(const std::filesystem::path& path) {
     Log::Write("prefs: removed " + std::to_string(n) + " unfinished save(s) beside " + path.string());
   StoredObject stored = StoredJson::Load(path, "prefs", "empty preferences");
   switch (stored.status) {
-    case StoredObject::Status::kMissing:
-      return OpenResult::kNew;
-    case StoredObject::Status::kLoaded:
+    case StoredObject::Status::Missing:
+      return OpenResult::New;
+    case StoredObject::Status::Loaded:
       Load(stored.object);
-      return OpenResult::kLoaded;
-    case StoredObject::Status::kBad:
+      return OpenResult::Loaded;
+    case StoredObject::Status::Bad:
       writable_ = !stored.mustNotOverwrite;
-      return OpenResult::kRecovered;
+      return OpenResult::Recovered;
   }
-  return OpenResult::kNew;
+  return OpenResult::New;
 }
 
 void Prefs::Load(const nlohmann::json& doc) {
@@ -119,6 +119,21 @@ void Prefs::SetInt(std::string_view key, int32_t value) {
     if (auto f = foreign_.find(key); f != foreign_.end()) foreign_.erase(f);
   }
   dirty_ = true;
+}
+
+std::filesystem::path Prefs::KeepAside(std::string_view key, std::string* error) const {
+  if (inMemory()) {
+    if (error) *error = "the preferences are kept in memory only";
+    return {};
+  }
+  std::string text = GetString(key);
+  if (text.empty()) {
+    if (auto it = values_.find(key); it != values_.end())
+      if (const auto* i = std::get_if<int32_t>(&it->second)) text = std::to_string(*i);
+  }
+  const std::filesystem::path beside =
+      path_.parent_path() / (path_.filename().string() + "." + std::string(key));
+  return AtomicFile::WriteAside(beside, text, error);
 }
 
 bool Prefs::HasKey(std::string_view key) const {

@@ -24,9 +24,9 @@ namespace dl {
 class Prefs {
  public:
   enum class OpenResult {
-    kNew,        // no file yet (first launch)
-    kLoaded,     // file read
-    kRecovered,  // the file was corrupted or unreadable: moved aside, started empty
+    New,        // no file yet (first launch)
+    Loaded,     // file read
+    Recovered,  // the file was corrupted or unreadable: moved aside, started empty
   };
 
   Prefs() = default;  // in memory, empty
@@ -53,6 +53,11 @@ class Prefs {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
+
+  // Copies the text under `key` into a file of its own beside the store
+  // ("prefs.json.<key>.corrupt-<stamp>"), so that a value the game cannot use survives the save
+  // that replaces it. Returns that file; empty, with *error set, in memory mode or on failure.
+  std::filesystem::path KeepAside(std::string_view key, std::string* error = nullptr) const;
 
   bool dirty() const { return dirty_; }
   // Writes pending changes. True when nothing is left pending (always in memory mode); false

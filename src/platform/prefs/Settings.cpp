@@ -142,11 +142,11 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   writable_ = true;
   failing_ = false;
   AtomicFile::RemoveStaleTemps(path);
-  StoredObject stored = StoredJson::Load(path, "settings", "default settings");
-  if (stored.status == StoredObject::Status::kMissing) return OpenResult::kNew;
-  if (stored.status == StoredObject::Status::kBad) {
+  StoredObject stored = StoredJson::Load(path, "settings", "default settings", /*clampHugeNumbers=*/true);
+  if (stored.status == StoredObject::Status::Missing) return OpenResult::New;
+  if (stored.status == StoredObject::Status::Bad) {
     writable_ = !stored.mustNotOverwrite;
-    return OpenResult::kRecovered;
+    return OpenResult::Recovered;
   }
   const nlohmann::json& doc = stored.object;
   ReadNumber(doc, "mouseSensitivity", kMinSensitivity, kMaxSensitivity, v_.mouseSensitivity);
@@ -163,7 +163,7 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   ReadBool(doc, "showFrameTime", v_.showFrameTime);
   ReadNumber(doc, "renderScale", kMinRenderScale, kMaxRenderScale, v_.renderScale);
   ReadBindings(doc, v_.bindings);
-  return OpenResult::kLoaded;
+  return OpenResult::Loaded;
 }
 
 void Settings::OpenInMemory() {

@@ -30,7 +30,7 @@ class Settings {
   // Key bindings as the input system names them: action id -> key names (its own check).
   using BindingNames = std::map<std::string, std::vector<std::string>>;
 
-  enum class OpenResult { kNew, kLoaded, kRecovered };
+  enum class OpenResult { New, Loaded, Recovered };
 
   Settings() = default;  // defaults, in memory
   Settings(const Settings&) = delete;

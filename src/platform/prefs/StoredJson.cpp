@@ -1,5 +1,8 @@
 #include "platform/prefs/StoredJson.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -20,17 +23,58 @@ nlohmann::json StoredJson::Parse(std::string_view text) {
   return nlohmann::json::parse(text.begin(), text.end(), cap);
 }
 
+std::string StoredJson::ClampHugeNumbers(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inString = false;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (inString) {
+      out += c;
+      if (c == '\\' && i + 1 < text.size())
+        out += text[++i];
+      else if (c == '"')
+        inString = false;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < text.size() && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.' ||
+                               text[j] == 'e' || text[j] == 'E' || text[j] == '+' || text[j] == '-'))
+      ++j;
+    const std::string literal(text.substr(i, j - i));
+    const double v = std::strtod(literal.c_str(), nullptr);
+    if (std::isinf(v))
+      out += v < 0 ? "-1.7976931348623157e308" : "1.7976931348623157e308";
+    else
+      out += literal;
+    i = j;
+  }
+  return out;
+}
+
 StoredObject StoredJson::Load(const std::filesystem::path& path, std::string_view what,
-                              std::string_view fallback) {
+                              std::string_view fallback, bool clampHugeNumbers) {
   StoredObject result;
   std::string text, error;
   ReadStatus rs = AtomicFile::Read(path, text, kMaxBytes, &error);
-  if (rs == ReadStatus::kMissing) return result;
-  if (rs == ReadStatus::kOk) {
+  if (rs == ReadStatus::Missing) return result;
+  if (rs == ReadStatus::Ok) {
     try {
-      nlohmann::json doc = Parse(text);
+      nlohmann::json doc = Parse(clampHugeNumbers ? ClampHugeNumbers(text) : text);
       if (doc.is_object()) {
-        result.status = StoredObject::Status::kLoaded;
+        result.status = StoredObject::Status::Loaded;
         result.object = std::move(doc);
         return result;
       }
@@ -39,7 +83,7 @@ StoredObject StoredJson::Load(const std::filesystem::path& path, std::string_vie
       error = e.what();
     }
   }
-  result.status = StoredObject::Status::kBad;
+  result.status = StoredObject::Status::Bad;
   std::string moveError;
   std::filesystem::path aside = AtomicFile::MoveAside(path, &moveError);
   std::string line = std::string(what) + ": " + path.string() + " is unreadable or corrupted (" + error + ")";

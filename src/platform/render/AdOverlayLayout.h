@@ -1,12 +1,12 @@
 #pragma once
 // Where the simulated ad networks' overlays go on a screen of a given pixel size: banners,
 // and the buttons of full-screen ads. Shared by the overlay renderer and by the app, which
-// turns a click on a close or skip button into ads::PressAdClose. No GL.
+// turns a click on a close or skip button into ads::PressShownAdClose. No GL.
 #include <string>
 
 #include <glm/glm.hpp>
 
-#include "platform/ads/AdSdk.h"
+#include "platform/adscreen/AdScreen.h"
 
 namespace dl {
 

@@ -27,7 +27,7 @@ const char* NetworkName(ads::AdNetworkId n) {
   return n == ads::AdNetworkId::A ? "Network A" : "Network B";
 }
 
-TextStyle Style(float px, TextHAlign h = TextHAlign::kLeft, TextVAlign v = TextVAlign::kMiddle) {
+TextStyle Style(float px, TextHAlign h = TextHAlign::Left, TextVAlign v = TextVAlign::Middle) {
   TextStyle s;
   s.pixelSize = px;
   s.hAlign = h;
@@ -40,7 +40,7 @@ TextStyle Style(float px, TextHAlign h = TextHAlign::kLeft, TextVAlign v = TextV
 }  // namespace
 
 void AdOverlayRenderer::Render(Engine& engine, glm::ivec2 target) {
-  Render(ads::QueryAdScreen(engine), target);
+  Render(ads::ShownAds(engine), target);
 }
 
 void AdOverlayRenderer::Render(const ads::AdScreenModel& model, glm::ivec2 target) {
@@ -56,7 +56,7 @@ void AdOverlayRenderer::TestAdBadge(glm::vec2 tl, float h) {
   const float px = h * 0.62f;
   const float w = Painter2D::MeasureText(*bold, "Test ad", px).x + h * 0.7f;
   painter_.RoundedRect(tl, tl + glm::vec2(w, h), h * 0.22f, kBadge);
-  painter_.Text(*bold, "Test ad", Style(px, TextHAlign::kCenter), tl, {w, h}, kInk);
+  painter_.Text(*bold, "Test ad", Style(px, TextHAlign::Center), tl, {w, h}, kInk);
 }
 
 void AdOverlayRenderer::DrawBanner(const ads::BannerModel& b, glm::vec2 screen) {
@@ -76,7 +76,7 @@ void AdOverlayRenderer::DrawBanner(const ads::BannerModel& b, glm::vec2 screen) 
     painter_.RoundedRect(lo + pad, lo + pad + icon, icon * 0.2f, accent);
     if (bold)
       painter_.Text(*bold, b.network == ads::AdNetworkId::A ? "A" : "B",
-                    Style(icon * 0.6f, TextHAlign::kCenter), lo + pad, {icon, icon}, kCard);
+                    Style(icon * 0.6f, TextHAlign::Center), lo + pad, {icon, icon}, kCard);
     const float tx = lo.x + pad * 2 + icon, cta = std::min(r.w * 0.22f, r.h * 1.6f);
     const float tw = hi.x - tx - cta - pad * 2;
     const float badgeH = r.h * 0.3f;
@@ -87,7 +87,7 @@ void AdOverlayRenderer::DrawBanner(const ads::BannerModel& b, glm::vec2 screen) 
     const ads::AdRect cr = BannerButtonRect(b, screen);
     const glm::vec2 c0(cr.x, cr.y), c1(cr.x + cr.w, cr.y + cr.h);
     painter_.RoundedRect(c0, c1, (c1.y - c0.y) * 0.5f, accent);
-    if (bold) painter_.Text(*bold, "OPEN", Style(r.h * 0.22f, TextHAlign::kCenter), c0, c1 - c0, kCard);
+    if (bold) painter_.Text(*bold, "OPEN", Style(r.h * 0.22f, TextHAlign::Center), c0, c1 - c0, kCard);
     return;
   }
   // A medium rectangle: picture, headline, body, call to action.
@@ -118,7 +118,7 @@ void AdOverlayRenderer::DrawBanner(const ads::BannerModel& b, glm::vec2 screen) 
   const ads::AdRect cr = BannerButtonRect(b, screen);
   const glm::vec2 c0(cr.x, cr.y), c1(cr.x + cr.w, cr.y + cr.h);
   painter_.RoundedRect(c0, c1, 6, accent);
-  if (bold) painter_.Text(*bold, "INSTALL", Style(r.h * 0.06f, TextHAlign::kCenter), c0, c1 - c0, kCard);
+  if (bold) painter_.Text(*bold, "INSTALL", Style(r.h * 0.06f, TextHAlign::Center), c0, c1 - c0, kCard);
 }
 
 void AdOverlayRenderer::DrawFullscreen(const ads::FullscreenAdModel& ad, glm::vec2 screen) {
@@ -149,11 +149,11 @@ void AdOverlayRenderer::DrawFullscreen(const ads::FullscreenAdModel& ad, glm::ve
     }
     if (bold)
       painter_.Text(*bold, ad.videoEnded ? "Reward earned!" : "Rewarded video",
-                    Style(44 * u, TextHAlign::kCenter), c0 + glm::vec2(0, cs.y * 0.12f), {cs.x, 60 * u},
+                    Style(44 * u, TextHAlign::Center), c0 + glm::vec2(0, cs.y * 0.12f), {cs.x, 60 * u},
                     kCard);
     if (reg)
       painter_.Text(*reg, std::string(NetworkName(ad.network)) + " \xC2\xB7 " + ad.unit,
-                    Style(22 * u, TextHAlign::kCenter), c0 + glm::vec2(0, cs.y * 0.12f + 64 * u),
+                    Style(22 * u, TextHAlign::Center), c0 + glm::vec2(0, cs.y * 0.12f + 64 * u),
                     {cs.x, 30 * u}, Rgb(0xB0BEC5));
   } else {
     const glm::vec2 pic1(c1.x - 16 * u, c0.y + cs.y * 0.62f);
@@ -173,7 +173,7 @@ void AdOverlayRenderer::DrawFullscreen(const ads::FullscreenAdModel& ad, glm::ve
                     {c0.x + 24 * u, pic1.y + 70 * u}, {cs.x * 0.6f, 30 * u}, kInkSoft);
     const glm::vec2 b0(l.action.x, l.action.y), b1(l.action.x + l.action.w, l.action.y + l.action.h);
     painter_.RoundedRect(b0, b1, 30 * u, accent);
-    if (bold) painter_.Text(*bold, "LEARN MORE", Style(24 * u, TextHAlign::kCenter), b0, b1 - b0, kCard);
+    if (bold) painter_.Text(*bold, "LEARN MORE", Style(24 * u, TextHAlign::Center), b0, b1 - b0, kCard);
   }
   TestAdBadge(c0 + glm::vec2(16 * u, 16 * u + (rewarded ? 0 : cs.y * 0.0f)), 34 * u);
 
@@ -192,14 +192,14 @@ void AdOverlayRenderer::DrawFullscreen(const ads::FullscreenAdModel& ad, glm::ve
       const glm::vec2 d0(l.countdown.x, l.countdown.y), d1 = d0 + glm::vec2(l.countdown.w, l.countdown.h);
       painter_.RoundedRect(d0, d1, l.countdown.w * 0.5f, {0, 0, 0, 0.6f}, 3 * u, Rgb(0xFBBC04));
       if (bold)
-        painter_.Text(*bold, std::to_string(secs), Style(28 * u, TextHAlign::kCenter), d0, d1 - d0, kCard);
+        painter_.Text(*bold, std::to_string(secs), Style(28 * u, TextHAlign::Center), d0, d1 - d0, kCard);
       if (reg)
-        painter_.Text(*reg, "Reward in " + std::to_string(secs) + " s", Style(20 * u, TextHAlign::kRight),
+        painter_.Text(*reg, "Reward in " + std::to_string(secs) + " s", Style(20 * u, TextHAlign::Right),
                       {d0.x - 260 * u, d0.y}, {250 * u, l.countdown.h}, Rgb(0xECEFF1));
       if (ad.closable) {
         painter_.RoundedRect(cb0, cb1, 8 * u, {0, 0, 0, 0.65f}, 2 * u, Rgb(0xECEFF1));
         if (bold)
-          painter_.Text(*bold, "Skip \xC2\xBB", Style(26 * u, TextHAlign::kCenter), cb0, cb1 - cb0, kCard);
+          painter_.Text(*bold, "Skip \xC2\xBB", Style(26 * u, TextHAlign::Center), cb0, cb1 - cb0, kCard);
       }
       return;
     }
@@ -211,7 +211,7 @@ void AdOverlayRenderer::DrawFullscreen(const ads::FullscreenAdModel& ad, glm::ve
   }
   if (ad.closable) {
     painter_.RoundedRect(cb0, cb1, l.closeButton.w * 0.5f, {0, 0, 0, 0.7f}, 2 * u, Rgb(0xECEFF1));
-    if (bold) painter_.Text(*bold, "\xE2\x9C\x95", Style(30 * u, TextHAlign::kCenter), cb0, cb1 - cb0, kCard);
+    if (bold) painter_.Text(*bold, "\xE2\x9C\x95", Style(30 * u, TextHAlign::Center), cb0, cb1 - cb0, kCard);
   }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Draws what the simulated ad SDKs have on screen, over the game and its UI: banners at their
 // anchors, full-screen interstitials with a close button, rewarded videos with a countdown and
-// a skip button. Every ad is marked "Test ad". Reads only ads::QueryAdScreen.
+// a skip button. Every ad is marked "Test ad". Reads only ads::ShownAds.
 #include <glm/glm.hpp>
 
-#include "platform/ads/AdSdk.h"
+#include "platform/adscreen/AdScreen.h"
 
 namespace dl {
 

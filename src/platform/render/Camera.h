@@ -14,7 +14,7 @@ class Engine;
 
 class Camera : public Component {
  public:
-  enum class Clear { kSky, kSolidColor, kDepthOnly, kNothing };
+  enum class Clear { Sky, SolidColor, DepthOnly, Nothing };
 
   // Vertical, degrees. A camera that sets none follows the player's field-of-view setting
   // (RenderWorld::playerFieldOfView); menus and set pieces that frame a shot set their own.
@@ -24,7 +24,7 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in world units
   float depth = 0.0f;
-  Clear clearFlags = Clear::kSky;
+  Clear clearFlags = Clear::Sky;
   glm::vec4 backgroundColor{0.1f, 0.12f, 0.14f, 1.0f};
   glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y (from the bottom), width, height: fractions
   uint32_t cullingMask = 0xFFFFFFFFu;          // bit per layer

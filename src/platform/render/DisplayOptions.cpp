@@ -53,7 +53,7 @@ const char* DisplayOptionsHelp() {
 DisplayParseResult ParseDisplayOptions(const std::vector<std::string>& args, DisplayOptions& out) {
   DisplayParseResult r;
   auto fail = [&](std::string msg) {
-    r.status = DisplayParseResult::Status::kError;
+    r.status = DisplayParseResult::Status::Error;
     r.error = std::move(msg);
     return r;
   };
@@ -66,14 +66,14 @@ DisplayParseResult ParseDisplayOptions(const std::vector<std::string>& args, Dis
       return &args[++i];
     };
     if (a == "--help" || a == "-h") {
-      r.status = DisplayParseResult::Status::kHelp;
+      r.status = DisplayParseResult::Status::Help;
       return r;
     } else if (a == "--windowed") {
       sawWindowed = true;
-      out.mode = DisplayOptions::Mode::kWindowed;
+      out.mode = DisplayOptions::Mode::Windowed;
     } else if (a == "--fullscreen") {
       sawFullscreen = true;
-      out.mode = DisplayOptions::Mode::kFullscreen;
+      out.mode = DisplayOptions::Mode::Fullscreen;
     } else if (a == "--resolution") {
       const std::string* v = value();
       if (!v) return fail("--resolution needs a value like 1280x720");

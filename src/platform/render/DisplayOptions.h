@@ -8,8 +8,8 @@
 namespace dl {
 
 struct DisplayOptions {
-  enum class Mode { kWindowed, kFullscreen };
-  Mode mode = Mode::kWindowed;
+  enum class Mode { Windowed, Fullscreen };
+  Mode mode = Mode::Windowed;
   int width = 1280;
   int height = 720;
   bool resolutionGiven = false;  // fullscreen without --resolution uses the desktop size
@@ -23,8 +23,8 @@ struct DisplayOptions {
 };
 
 struct DisplayParseResult {
-  enum class Status { kOk, kHelp, kError };
-  Status status = Status::kOk;
+  enum class Status { Ok, Help, Error };
+  Status status = Status::Ok;
   std::string error;              // set with kError: one line for the user
   std::vector<std::string> rest;  // arguments that are not display options, in order
 };

@@ -29,7 +29,8 @@ int FramePacer::cap() const {
 double FramePacer::FrameDone(double now) {
   if (lastShown_ >= 0.0) {
     recent_.push_back(now - lastShown_);
-    while (recent_.size() > 1 && std::accumulate(recent_.begin(), recent_.end(), 0.0) > 1.0) recent_.pop_front();
+    while (recent_.size() > 1 && std::accumulate(recent_.begin(), recent_.end(), 0.0) > 1.0)
+      recent_.pop_front();
   }
   lastShown_ = now;
   const double work = started_ >= 0.0 ? now - started_ : 0.0;

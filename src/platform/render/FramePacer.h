@@ -16,9 +16,9 @@ class FramePacer {
   static constexpr int kJudgeFrames = 60;  // frames watched before believing vsync
 
   struct Config {
-    int setting = 0;     // 0: follow the display
-    bool vsync = true;   // asked for
-    int refreshHz = 0;   // 0: unknown
+    int setting = 0;    // 0: follow the display
+    bool vsync = true;  // asked for
+    int refreshHz = 0;  // 0: unknown
   };
 
   explicit FramePacer(Config config) { Reconfigure(config); }

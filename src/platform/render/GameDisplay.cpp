@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/ads/AdSdk.h"
+#include "platform/adscreen/AdScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Program.h"
@@ -21,7 +21,7 @@ std::unique_ptr<GameDisplay> GameDisplay::Open(const DisplayOptions& options, co
   std::unique_ptr<GameDisplay> d(new GameDisplay());
   d->options_ = options;
   d->offscreen_ = offscreen;
-  d->fullscreen_ = options.mode == DisplayOptions::Mode::kFullscreen;
+  d->fullscreen_ = options.mode == DisplayOptions::Mode::Fullscreen;
   WindowConfig wc;
   wc.title = title;
   wc.width = options.width;
@@ -150,7 +150,7 @@ void RunWindowedLoop(Engine& engine, GameDisplay& display,
       const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
                            e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP;
       if (pointer) {
-        const ads::AdScreenModel ads = ads::QueryAdScreen(engine);
+        const ads::AdScreenModel ads = ads::ShownAds(engine);
         const glm::vec2 size = display.windowSize();
         glm::vec2 p = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ? glm::vec2(e.tfinger.x, e.tfinger.y) * size
                                                                          : glm::vec2(e.button.x, e.button.y);
@@ -161,7 +161,7 @@ void RunWindowedLoop(Engine& engine, GameDisplay& display,
           continue;
         }
         if (ads.covered()) {
-          if (down && HitsAdCloseButton(ads, p, size)) ads::PressAdClose(engine);
+          if (down && HitsAdCloseButton(ads, p, size)) ads::PressShownAdClose(engine);
           continue;
         }
       }

@@ -15,7 +15,7 @@ class MeshRenderer : public Component {
   MeshRenderer() = default;
   MeshRenderer(PrimitiveKind kind, Material mat) : mesh(kind), material(std::move(mat)) {}
 
-  PrimitiveKind mesh = PrimitiveKind::kBox;
+  PrimitiveKind mesh = PrimitiveKind::Box;
   Material material;
   bool castShadows = true;
 

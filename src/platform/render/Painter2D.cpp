@@ -171,7 +171,7 @@ void Painter2D::Rect(glm::vec2 a, glm::vec2 b, glm::vec4 color) {
   if (color.a <= 0.0f) return;
   Use(white_);
   const glm::vec2 p[4] = {{a.x, b.y}, a, {b.x, a.y}, b};
-  for (int i : {0, 1, 2, 0, 2, 3}) Push({p[i], {0, 0}, color, {}, {}, 0, 0, {}, kSolid});
+  for (int i : {0, 1, 2, 0, 2, 3}) Push({p[i], {0, 0}, color, {}, {}, 0, 0, {}, ModeSolid});
   ++quads_;
 }
 
@@ -185,7 +185,7 @@ void Painter2D::RoundedRect(glm::vec2 a, glm::vec2 b, float radius, glm::vec4 co
   const glm::vec2 lo = glm::min(a, b) - 1.0f, hi = glm::max(a, b) + 1.0f;
   const glm::vec2 p[4] = {{lo.x, hi.y}, lo, {hi.x, lo.y}, hi};
   for (int i : {0, 1, 2, 0, 2, 3})
-    Push({p[i], {0, 0}, color, p[i] - c, half, r, borderWidth, borderColor, kRounded});
+    Push({p[i], {0, 0}, color, p[i] - c, half, r, borderWidth, borderColor, ModeRounded});
   ++quads_;
 }
 
@@ -196,7 +196,7 @@ void Painter2D::Shadow(glm::vec2 a, glm::vec2 b, float radius, float blur, glm::
   const glm::vec2 lo = glm::min(a, b) - blur - 1.0f, hi = glm::max(a, b) + blur + 1.0f;
   const glm::vec2 p[4] = {{lo.x, hi.y}, lo, {hi.x, lo.y}, hi};
   for (int i : {0, 1, 2, 0, 2, 3})
-    Push({p[i], {0, 0}, color, p[i] - c, half, r, std::max(blur, 0.5f), {}, kShadow});
+    Push({p[i], {0, 0}, color, p[i] - c, half, r, std::max(blur, 0.5f), {}, ModeShadow});
   ++quads_;
 }
 
@@ -205,7 +205,7 @@ void Painter2D::Quad(const std::array<glm::vec2, 4>& p, const std::array<glm::ve
   if (color.a <= 0.0f) return;
   const GLuint id = textures_.Get(tex);
   Use(id);
-  const float mode = id ? kTexture : kSolid;
+  const float mode = id ? ModeTexture : ModeSolid;
   for (int i : {0, 1, 2, 0, 2, 3}) Push({p[i], uv[i], color, {}, {}, 0, 0, {}, mode});
   ++quads_;
 }
@@ -215,7 +215,7 @@ void Painter2D::Fan(const std::vector<glm::vec2>& pts, const std::vector<glm::ve
   if (pts.size() < 3 || color.a <= 0.0f) return;
   const GLuint id = uvs ? textures_.Get(tex) : 0;
   Use(id);
-  const float mode = id ? kTexture : kSolid;
+  const float mode = id ? ModeTexture : ModeSolid;
   auto uvAt = [&](size_t i) { return uvs && i < uvs->size() ? (*uvs)[i] : glm::vec2(0); };
   for (size_t i = 1; i + 1 < pts.size(); ++i) {
     Push({pts[0], uvAt(0), color, {}, {}, 0, 0, {}, mode});
@@ -254,7 +254,7 @@ void Painter2D::Text(Font& font, std::string_view text, const TextStyle& style, 
   for (const PlacedGlyph& g : lay.glyphs) {
     const glm::vec2 p[4] = {map({g.p0.x, g.p1.y}), map(g.p0), map({g.p1.x, g.p0.y}), map(g.p1)};
     const glm::vec2 uv[4] = {{g.uv0.x, g.uv1.y}, g.uv0, {g.uv1.x, g.uv0.y}, g.uv1};
-    for (int i : {0, 1, 2, 0, 2, 3}) Push({p[i], uv[i], color, {}, {}, 0, 0, {}, kCoverage});
+    for (int i : {0, 1, 2, 0, 2, 3}) Push({p[i], uv[i], color, {}, {}, 0, 0, {}, ModeCoverage});
     ++quads_;
   }
 }

@@ -53,7 +53,7 @@ class Painter2D {
   int quads() const { return quads_; }
 
  private:
-  enum Mode : int { kSolid = 0, kTexture = 1, kCoverage = 2, kRounded = 3, kShadow = 4 };
+  enum Mode : int { ModeSolid = 0, ModeTexture = 1, ModeCoverage = 2, ModeRounded = 3, ModeShadow = 4 };
   struct Vertex {
     glm::vec2 pos, uv;
     glm::vec4 color;

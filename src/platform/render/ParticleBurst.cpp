@@ -92,12 +92,12 @@ void ParticleBurst::Play() {
     const float life = s.lifetimeMin + (s.lifetimeMax - s.lifetimeMin) * Random01();
     particles_.push_back({origin + offset, dir * speed, 0.0f, std::max(life, 1e-3f), Random01() * 6.283f});
   }
-  Think(kThinkUpdate);
+  Think(ThinkUpdate);
 }
 
 void ParticleBurst::Clear() {
   particles_.clear();
-  Think(kThinkNone);
+  Think(ThinkNone);
 }
 
 void ParticleBurst::Simulate(float dt) {
@@ -110,7 +110,7 @@ void ParticleBurst::Simulate(float dt) {
     p.position += p.velocity * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-  if (particles_.empty()) Think(kThinkNone);
+  if (particles_.empty()) Think(ThinkNone);
 }
 
 void ParticleBurst::Update() {

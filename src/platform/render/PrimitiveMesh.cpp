@@ -161,28 +161,28 @@ MeshData Quad() {
 MeshData MakePrimitiveMesh(PrimitiveKind kind, int detail) {
   const Detail d = kDetails[std::clamp(detail, 0, kPrimitiveDetailLevels - 1)];
   switch (kind) {
-    case PrimitiveKind::kBox:
+    case PrimitiveKind::Box:
       return Box();
-    case PrimitiveKind::kSphere:
+    case PrimitiveKind::Sphere:
       return Sphere(d);
-    case PrimitiveKind::kCapsule:
+    case PrimitiveKind::Capsule:
       return Capsule(d);
-    case PrimitiveKind::kCylinder:
+    case PrimitiveKind::Cylinder:
       return Cylinder(d);
-    case PrimitiveKind::kPlane:
+    case PrimitiveKind::Plane:
       return Plane();
-    case PrimitiveKind::kQuad:
+    case PrimitiveKind::Quad:
       return Quad();
   }
   return Box();
 }
 
 bool PrimitiveHasDetailLevels(PrimitiveKind kind) {
-  return kind == PrimitiveKind::kSphere || kind == PrimitiveKind::kCapsule || kind == PrimitiveKind::kCylinder;
+  return kind == PrimitiveKind::Sphere || kind == PrimitiveKind::Capsule || kind == PrimitiveKind::Cylinder;
 }
 
 bool PrimitiveIsClosed(PrimitiveKind kind) {
-  return kind != PrimitiveKind::kPlane && kind != PrimitiveKind::kQuad;
+  return kind != PrimitiveKind::Plane && kind != PrimitiveKind::Quad;
 }
 
 float PrimitiveDetailMaxRadius(int detail) {
@@ -201,23 +201,23 @@ int PrimitiveDetailFor(float radiusPixels, int current) {
 float PrimitiveRoundRadius(PrimitiveKind kind, const glm::mat4& model) {
   const float x = glm::length(glm::vec3(model[0])), z = glm::length(glm::vec3(model[2]));
   // A cylinder's height does not bend its outline; a capsule's caps are as tall as its Y scale.
-  const float y = kind == PrimitiveKind::kCylinder ? 0.0f : glm::length(glm::vec3(model[1]));
+  const float y = kind == PrimitiveKind::Cylinder ? 0.0f : glm::length(glm::vec3(model[1]));
   return 0.5f * std::max({x, y, z});
 }
 
 const char* PrimitiveKindName(PrimitiveKind kind) {
   switch (kind) {
-    case PrimitiveKind::kBox:
+    case PrimitiveKind::Box:
       return "Box";
-    case PrimitiveKind::kSphere:
+    case PrimitiveKind::Sphere:
       return "Sphere";
-    case PrimitiveKind::kCapsule:
+    case PrimitiveKind::Capsule:
       return "Capsule";
-    case PrimitiveKind::kCylinder:
+    case PrimitiveKind::Cylinder:
       return "Cylinder";
-    case PrimitiveKind::kPlane:
+    case PrimitiveKind::Plane:
       return "Plane";
-    case PrimitiveKind::kQuad:
+    case PrimitiveKind::Quad:
       return "Quad";
   }
   return "?";

@@ -10,7 +10,7 @@
 
 namespace dl {
 
-enum class PrimitiveKind : uint8_t { kBox, kSphere, kCapsule, kCylinder, kPlane, kQuad };
+enum class PrimitiveKind : uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 inline constexpr int kPrimitiveKindCount = 6;
 
 struct MeshVertex {

@@ -71,7 +71,7 @@ void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest) {
   RenderWorld* world = engine.FindSystem<RenderWorld>();
   bool needsShaders = world && (!world->meshes().empty() || !world->particles().empty());
   if (world)
-    for (const Camera* c : world->cameras()) needsShaders |= c->clearFlags == Camera::Clear::kSky;
+    for (const Camera* c : world->cameras()) needsShaders |= c->clearFlags == Camera::Clear::Sky;
   if (needsShaders && !scene3dReady_) Prepare3D(nullptr);
   if (needsShaders && !scene3dReady_) {
     glBindFramebuffer(GL_FRAMEBUFFER, dest);

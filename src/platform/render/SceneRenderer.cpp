@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -50,7 +49,6 @@ bool SceneRenderer::Init(std::string* error) {
               lit_.Location("uHasTex"),   lit_.Location("uTexScale"),  lit_.Location("uEmission"),
               lit_.Location("uSmooth"),   lit_.Location("uUnlit")};
   if (!shadowPass_.Init(error)) return false;
-  if (!prepass_.Build(shaders::kPrepassVertex, shaders::kDepthFragment, error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!particle_.Build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
   for (int k = 0; k < kPrimitiveKindCount; ++k) {
@@ -99,7 +97,7 @@ void SceneRenderer::WarmUp() {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowPass_.texture());
   glActiveTexture(GL_TEXTURE0);
-  const GpuMesh& box = *meshes_[static_cast<int>(PrimitiveKind::kBox)][0];
+  const GpuMesh& box = *meshes_[static_cast<int>(PrimitiveKind::Box)][0];
   // Opaque and blended, each with and without a texture.
   for (const bool blended : {false, true}) {
     if (blended) {
@@ -146,7 +144,7 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyCol
   if (world) cams = world->cameras();
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   if (cams.empty() || cams.front()->viewport != glm::vec4(0, 0, 1, 1) ||
-      cams.front()->clearFlags == Camera::Clear::kNothing) {
+      cams.front()->clearFlags == Camera::Clear::Nothing) {
     glViewport(0, 0, target.x, target.y);
     glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, emptyColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -183,14 +181,13 @@ void SceneRenderer::TrackMovement(RenderWorld& world) {
 }
 
 void SceneRenderer::DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 target) {
-  prepassDone_ = false;
   View v = SetUpView(cam, world, target);
   Collect(cam, world, v);
   DrawShadows(v);
   Clear(cam, v);
   DrawLit(v, false);
   // The sky after the opaque meshes, at the far plane: only the pixels nothing covers pay for it.
-  if (cam.clearFlags == Camera::Clear::kSky) DrawSky(v);
+  if (cam.clearFlags == Camera::Clear::Sky) DrawSky(v);
   DrawLit(v, true);
   DrawParticles(world, v);
   glDisable(GL_SCISSOR_TEST);
@@ -285,15 +282,15 @@ void SceneRenderer::Clear(const Camera& cam, const View& v) {
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   switch (cam.clearFlags) {
-    case Camera::Clear::kSky:
-    case Camera::Clear::kDepthOnly:
+    case Camera::Clear::Sky:
+    case Camera::Clear::DepthOnly:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
-    case Camera::Clear::kSolidColor:
+    case Camera::Clear::SolidColor:
       glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case Camera::Clear::kNothing:
+    case Camera::Clear::Nothing:
       break;
   }
 }
@@ -319,37 +316,12 @@ void SceneRenderer::DrawSky(const View& v) {
   glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::DrawDepthPrepass(const View& v) {
-  if (opaque_.empty()) return;
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glCullFace(GL_BACK);
-  prepass_.Use();
-  prepass_.Set("uViewProj", v.viewProj);
-  for (const Item* it : opaque_) {
-    const bool mirrored = glm::determinant(glm::mat3(it->model)) < 0.0f;
-    if (PrimitiveIsClosed(it->mr->mesh))
-      glEnable(GL_CULL_FACE);
-    else
-      glDisable(GL_CULL_FACE);
-    glFrontFace(mirrored ? GL_CCW : GL_CW);
-    prepass_.Set("uModel", it->model);
-    meshes_[static_cast<int>(it->mr->mesh)][it->detail]->Draw();
-    ++stats_.drawCalls;
-  }
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthFunc(GL_LEQUAL);
-  prepassDone_ = true;
-}
-
 void SceneRenderer::DrawLit(const View& v, bool blended) {
   const std::vector<const Item*>& list = blended ? blended_ : opaque_;
   if (list.empty()) return;
   const RenderSettings& rs = *v.settings;
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(prepassDone_ && !blended ? GL_LEQUAL : GL_LESS);
+  glDepthFunc(GL_LESS);
   lit_.Use();
   lit_.Set("uViewProj", v.viewProj);
   lit_.Set("uLightViewProj", v.lightViewProj);

@@ -89,13 +89,12 @@ class SceneRenderer {
   void Collect(const Camera& cam, RenderWorld& world, const View& v);
   void DrawShadows(View& v);
   void Clear(const Camera& cam, const View& v);
-  void DrawDepthPrepass(const View& v);
   void DrawLit(const View& v, bool blended);
   void DrawSky(const View& v);
   void DrawParticles(RenderWorld& world, const View& v);
   void DrawItem(const Item& it, const glm::mat4& viewProj);
 
-  Shader lit_, prepass_, sky_, particle_;
+  Shader lit_, sky_, particle_;
   // The lit shader's per-mesh uniforms, looked up once (hundreds of meshes a frame).
   struct ItemUniforms {
     GLint model, normalMat, color, hasTex, texScale, emission, smooth, unlit;
@@ -113,7 +112,6 @@ class SceneRenderer {
   std::vector<DrawRecord>* record_ = nullptr;
   std::shared_ptr<Texture> warmTexture_;
   bool ready_ = false;
-  bool prepassDone_ = false;
 };
 
 }  // namespace dl

@@ -15,7 +15,6 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
-invariant gl_Position;  // the depth pre-pass must land on exactly the same depths
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
@@ -84,18 +83,6 @@ void main() {
   // Soft shoulder instead of a hard clip for lamps and flashes.
   col = col / (1.0 + max(col - 0.8, 0.0));
   oColor = vec4(pow(max(col, 0.0), vec3(1.0 / 2.2)), base.a);
-}
-)";
-
-// The camera's depth pre-pass: the lit vertex shader's position, computed the same way.
-inline constexpr const char* kPrepassVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-invariant gl_Position;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  gl_Position = uViewProj * w;
 }
 )";
 

@@ -119,7 +119,7 @@ void ShadowPass::WarmUp(const PrimitiveMeshes& meshes, int size) {
   depth_.Use();
   depth_.Set("uLightViewProj", glm::mat4(1.0f));
   depth_.Set("uModel", glm::mat4(1.0f));
-  meshes[static_cast<int>(PrimitiveKind::kBox)][0]->Draw();
+  meshes[static_cast<int>(PrimitiveKind::Box)][0]->Draw();
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
   cacheValid_ = false;

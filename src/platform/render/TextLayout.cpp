@@ -84,15 +84,15 @@ TextLayoutResult LayoutText(Font& font, std::string_view text, const TextStyle& 
   // The last line takes only its ascent+descent, not the gap below it.
   const float textH = lines.empty() ? 0.0f : (lines.size() - 1) * lineH + (atlas->ascent - atlas->descent);
   float y0 = 0;
-  if (style.vAlign == TextVAlign::kMiddle) y0 = (box.y - textH) * 0.5f;
-  if (style.vAlign == TextVAlign::kBottom) y0 = box.y - textH;
+  if (style.vAlign == TextVAlign::Middle) y0 = (box.y - textH) * 0.5f;
+  if (style.vAlign == TextVAlign::Bottom) y0 = box.y - textH;
   float widest = 0;
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& l = lines[li];
     widest = std::max(widest, l.width);
     float x = 0;
-    if (style.hAlign == TextHAlign::kCenter) x = (box.x - l.width) * 0.5f;
-    if (style.hAlign == TextHAlign::kRight) x = box.x - l.width;
+    if (style.hAlign == TextHAlign::Center) x = (box.x - l.width) * 0.5f;
+    if (style.hAlign == TextHAlign::Right) x = box.x - l.width;
     // Whole pixels keep the baked glyphs sharp.
     x = std::round(x);
     const float baseline = std::round(y0 + li * lineH + atlas->ascent);

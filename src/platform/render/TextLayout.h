@@ -10,13 +10,13 @@
 
 namespace dl {
 
-enum class TextHAlign { kLeft, kCenter, kRight };
-enum class TextVAlign { kTop, kMiddle, kBottom };
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Middle, Bottom };
 
 struct TextStyle {
   float pixelSize = 24.0f;
-  TextHAlign hAlign = TextHAlign::kLeft;
-  TextVAlign vAlign = TextVAlign::kTop;
+  TextHAlign hAlign = TextHAlign::Left;
+  TextVAlign vAlign = TextVAlign::Top;
   bool wrap = true;          // break lines at spaces to fit the box width
   bool shrinkToFit = false;  // make the size smaller (down to minPixelSize) until the text fits
   float minPixelSize = 8.0f;

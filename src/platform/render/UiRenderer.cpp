@@ -188,8 +188,8 @@ void UiRenderer::DrawText(const Text& txt, const UiDrawItem& item, glm::vec2 k) 
   TextStyle style;
   style.pixelSize = static_cast<float>(txt.fontSize) * rest;
   // TextAnchor runs row by row (upper, middle, lower), each left, centre, right.
-  static constexpr TextHAlign kColumns[] = {TextHAlign::kLeft, TextHAlign::kCenter, TextHAlign::kRight};
-  static constexpr TextVAlign kRows[] = {TextVAlign::kTop, TextVAlign::kMiddle, TextVAlign::kBottom};
+  static constexpr TextHAlign kColumns[] = {TextHAlign::Left, TextHAlign::Center, TextHAlign::Right};
+  static constexpr TextVAlign kRows[] = {TextVAlign::Top, TextVAlign::Middle, TextVAlign::Bottom};
   const int anchor = static_cast<int>(txt.alignment);
   style.hAlign = kColumns[anchor % 3];
   style.vAlign = kRows[(anchor / 3) % 3];

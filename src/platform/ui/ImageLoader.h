@@ -1,9 +1,9 @@
 #pragma once
-// Decodes PNG or JPEG bytes that came from outside (a download) into a Texture, under limits the
-// caller sets. The decoder is old and was never hardened against crafted files, so nothing
-// reaches it unless the bytes are within the byte cap, start with a PNG or JPEG signature, carry
-// a header whose dimensions are within the caps and, for a PNG, hold every chunk they announce.
-// On any failure the texture is untouched.
+// Decodes PNG or JPEG bytes that came from outside (a download, a file a served configuration
+// names) into a Texture, under limits the caller sets, with libpng and libjpeg-turbo (see
+// ImageDecoders). Nothing reaches a decoder unless the bytes are within the byte cap, start with a
+// PNG or JPEG signature, carry a header whose dimensions are within the caps and, for a PNG, hold
+// every chunk they announce. On any failure the texture is untouched.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,20 +20,20 @@ struct ImageLimits {
 };
 
 enum class ImageLoadError {
-  kNone,
-  kEmpty,         // no bytes at all
-  kTooManyBytes,  // more than maxEncodedBytes
-  kNotAnImage,    // not a PNG or JPEG, or a header the decoder cannot read
-  kTooLarge,      // the header's width or height is over the caps
-  kCorrupt,       // a PNG chunk claims more bytes than the file holds
-  kDecodeFailed,  // the header was fine but the picture data was not (truncated, corrupt)
+  None,
+  Empty,         // no bytes at all
+  TooManyBytes,  // more than maxEncodedBytes
+  NotAnImage,    // not a PNG or JPEG, or a header the decoder cannot read
+  TooLarge,      // the header's width or height is over the caps
+  Corrupt,       // a PNG chunk claims more bytes than the file holds
+  DecodeFailed,  // the header was fine but the picture data was not (truncated, corrupt)
 };
 
 struct ImageLoadResult {
-  ImageLoadError error = ImageLoadError::kNone;
+  ImageLoadError error = ImageLoadError::None;
   int width = 0;  // the decoded size (or, for kTooLarge, the size the header claims)
   int height = 0;
-  bool ok() const { return error == ImageLoadError::kNone; }
+  bool ok() const { return error == ImageLoadError::None; }
 };
 
 const char* ImageLoadErrorText(ImageLoadError error);

@@ -134,6 +134,7 @@ UiHit UiSystem::HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint)
 
 void UiSystem::PointerDown(glm::vec2 screenPoint) {
   PointerCancel();
+  if (OverlayAt(screenPoint)) return;  // the overlay's, not the UI's
   pointer_ = screenPoint;
   pointerSeen_ = true;
   // The mouse took over: the keyboard focus goes until an arrow brings it back.
@@ -180,21 +181,30 @@ void UiSystem::PointerCancel() {
   pressed_.Reset();
 }
 
-bool UiSystem::UncoveredAtMiddle(const std::vector<Visit>& visits, const Visit& v, const Selectable* s) const {
+glm::vec2 UiSystem::ScreenMiddle(const Visit& v) const {
   glm::vec2 middle(0.0f);
   for (glm::vec2 p : v.layout.CanvasCorners()) middle += 0.25f * p;
-  const UiHit hit = HitTest(visits, v.canvas->CanvasToScreen(middle, screen_));
+  return v.canvas->CanvasToScreen(middle, screen_);
+}
+
+bool UiSystem::UncoveredAtMiddle(const std::vector<Visit>& visits, const Visit& v, const Selectable* s) const {
+  if (OverlayAt(ScreenMiddle(v))) return false;
+  const UiHit hit = HitTest(visits, ScreenMiddle(v));
   // Nothing answers there at all (a button drawn without a hit area): leave it to the button.
   return !hit.object || TapHandler(*hit.object) == s;
 }
 
 UiSystem::PressResult UiSystem::PressByName(std::string_view name) {
   const std::vector<Visit> visits = Walk();
-  bool seen = false, covered = false;
+  bool seen = false, covered = false, overlaid = false;
   for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
     if (it->object->name() != name) continue;
     auto* b = it->object->GetComponent<Button>();
     if (!b) continue;
+    if (b->IsInteractable() && OverlayAt(ScreenMiddle(*it))) {
+      overlaid = true;
+      continue;
+    }
     if (b->IsInteractable() && !UncoveredAtMiddle(visits, *it, b)) {
       covered = true;
       continue;
@@ -202,6 +212,7 @@ UiSystem::PressResult UiSystem::PressByName(std::string_view name) {
     if (b->Press()) return PressResult::Pressed;
     seen = true;
   }
+  if (overlaid) return PressResult::CoveredByOverlay;
   if (covered) return PressResult::Covered;
   if (seen) return PressResult::NotInteractable;
   // Not on screen: say whether such a button exists at all, for a clearer script diagnostic.
@@ -361,7 +372,19 @@ bool UiSystem::Submit() {
   return cur->OnSubmit();
 }
 
+void UiSystem::SetNavSuspended(bool on) {
+  if (on == navSuspended_) return;
+  navSuspended_ = on;
+  if (!on) return;
+  if (navFocus_) {
+    navFocus_->navFocused_ = false;
+    navFocus_.Reset();
+  }
+  SetHovered(nullptr);
+}
+
 void UiSystem::LateUpdate(Engine&) {
+  if (navSuspended_) return;
   if (pointerSeen_) {
     const UiHit hit = HitTest(pointer_);
     SetHovered(hit.target && !UnderCoveredArea(*hit.target->gameObject()) ? hit.target : nullptr);

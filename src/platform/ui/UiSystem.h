@@ -10,6 +10,7 @@
 //   ui.SetScreenSize({w, h});                 // the app, whenever the window changes
 //   for (const auto& item : ui.BuildDrawList()) Draw(item);
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,8 @@ struct UiHit {
 
 class UiSystem : public System {
  public:
-  enum class PressResult { Pressed, NotFound, Inactive, NotInteractable, Covered };
+  // Covered: another element is on top at the button's middle; CoveredByOverlay: the overlay is.
+  enum class PressResult { Pressed, NotFound, Inactive, NotInteractable, Covered, CoveredByOverlay };
 
   // The window's size in the units of pointer events. Headless runs keep 1280 x 720.
   void SetScreenSize(glm::vec2 size) { screen_ = size; }
@@ -65,6 +67,16 @@ class UiSystem : public System {
 
   UiHit HitTest(glm::vec2 screenPoint) const;
 
+  // Something drawn over every canvas that takes the pointer where it is (the ads): a pointer
+  // press there never reaches the UI, nor does a script's tap. `what` names it in script
+  // messages ("an ad"). The app sets it; none by default.
+  void SetOverlayHitTest(std::string what, std::function<bool(glm::vec2 screenPoint)> test) {
+    overlayName_ = std::move(what);
+    overlay_ = std::move(test);
+  }
+  bool OverlayAt(glm::vec2 screenPoint) const { return overlay_ && overlay_(screenPoint); }
+  const std::string& overlayName() const { return overlayName_; }
+
   // Pointer gestures: a tap is a down and an up on the same interactable element. Moves light
   // up the element under the pointer and drag a held slider.
   void PointerDown(glm::vec2 screenPoint);
@@ -81,6 +93,9 @@ class UiSystem : public System {
   Selectable* navFocus() const { return navFocus_.Get(); }
   void SetNavFocus(Selectable* s);
   Selectable* hovered() const { return hovered_.Get(); }
+  // While the player looks around in a level (the pointer is captured) the focus is put away,
+  // to come back on the next panel.
+  void SetNavSuspended(bool on);
 
   // Window rectangles (pixels, y down) drawn over the UI by someone else (ad banners): nothing
   // whose rectangle meets one takes the focus or the hover. Replaced on every call.
@@ -121,6 +136,9 @@ class UiSystem : public System {
   // Whether a tap on the middle of the element lands on `s` (nothing else on top there).
   bool UncoveredAtMiddle(const std::vector<Visit>& visits, const Visit& v, const Selectable* s) const;
   UiHit HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint) const;
+  glm::vec2 ScreenMiddle(const Visit& v) const;
+  std::function<bool(glm::vec2)> overlay_;
+  std::string overlayName_;
   void WalkTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
                 std::vector<Visit>& out) const;
   static bool IsRaycastTarget(const GameObject& obj);
@@ -140,6 +158,7 @@ class UiSystem : public System {
   glm::vec2 pointer_{0.0f};
   bool pointerSeen_ = false;
   bool navActive_ = false;  // the player uses keys or a pad: keep a focus on screen
+  bool navSuspended_ = false;
   std::vector<UiRect> covered_;
 };
 

@@ -50,16 +50,16 @@ dl::Material Mat(glm::vec4 c, float smooth = 0.12f) {
 dl::ClipPtr BuildShamble() {
   // One leg strides, the other drags; the body rolls over the good leg and the head lolls.
   const float p = 1.3f;
-  dl::AnimationClip c("walk", dl::WrapMode::kLoop);
+  dl::AnimationClip c("walk", dl::WrapMode::Loop);
   c.relative = true;
-  c.AddCurve(kLeftLeg, dl::AnimProperty::kEulerX, Loop(p, {-28, -6, 22, 6, -28}));
-  c.AddCurve(kRightLeg, dl::AnimProperty::kEulerX, Loop(p, {10, 4, -12, -2, 10}));
-  c.AddCurve(kLeftArm, dl::AnimProperty::kEulerX, Loop(p, {6, 0, -6, 0, 6}));
-  c.AddCurve(kRightArm, dl::AnimProperty::kEulerX, Loop(p, {-4, 0, 8, 0, -4}));
-  c.AddCurve(kHips, dl::AnimProperty::kPositionY, Loop(p, {0, 0.03f, -0.02f, 0.01f, 0}));
-  c.AddCurve(kSpine, dl::AnimProperty::kEulerZ, Loop(p, {-6, 0, 6, 0, -6}));
-  c.AddCurve(kSpine, dl::AnimProperty::kEulerX, Loop(p, {8, 10, 8, 10, 8}));
-  c.AddCurve(kHead, dl::AnimProperty::kEulerZ, Loop(p, {8, -4, -10, 4, 8}));
+  c.AddCurve(kLeftLeg, dl::AnimProperty::EulerX, Loop(p, {-28, -6, 22, 6, -28}));
+  c.AddCurve(kRightLeg, dl::AnimProperty::EulerX, Loop(p, {10, 4, -12, -2, 10}));
+  c.AddCurve(kLeftArm, dl::AnimProperty::EulerX, Loop(p, {6, 0, -6, 0, 6}));
+  c.AddCurve(kRightArm, dl::AnimProperty::EulerX, Loop(p, {-4, 0, 8, 0, -4}));
+  c.AddCurve(kHips, dl::AnimProperty::PositionY, Loop(p, {0, 0.03f, -0.02f, 0.01f, 0}));
+  c.AddCurve(kSpine, dl::AnimProperty::EulerZ, Loop(p, {-6, 0, 6, 0, -6}));
+  c.AddCurve(kSpine, dl::AnimProperty::EulerX, Loop(p, {8, 10, 8, 10, 8}));
+  c.AddCurve(kHead, dl::AnimProperty::EulerZ, Loop(p, {8, -4, -10, 4, 8}));
   c.AddEvent(0.05f, "Step");
   c.AddEvent(0.7f, "Step");
   return std::make_shared<const dl::AnimationClip>(std::move(c));
@@ -67,16 +67,16 @@ dl::ClipPtr BuildShamble() {
 
 dl::ClipPtr BuildRun() {
   const float p = 0.7f;
-  dl::AnimationClip c("run", dl::WrapMode::kLoop);
+  dl::AnimationClip c("run", dl::WrapMode::Loop);
   c.relative = true;
-  c.AddCurve(kLeftLeg, dl::AnimProperty::kEulerX, Loop(p, {-40, 0, 40, 0, -40}));
-  c.AddCurve(kRightLeg, dl::AnimProperty::kEulerX, Loop(p, {40, 0, -40, 0, 40}));
+  c.AddCurve(kLeftLeg, dl::AnimProperty::EulerX, Loop(p, {-40, 0, 40, 0, -40}));
+  c.AddCurve(kRightLeg, dl::AnimProperty::EulerX, Loop(p, {40, 0, -40, 0, 40}));
   // Arms stay reaching for the prey and only flail a little.
-  c.AddCurve(kLeftArm, dl::AnimProperty::kEulerX, Loop(p, {10, 0, -10, 0, 10}));
-  c.AddCurve(kRightArm, dl::AnimProperty::kEulerX, Loop(p, {-10, 0, 10, 0, -10}));
-  c.AddCurve(kHips, dl::AnimProperty::kPositionY, Loop(p, {0, 0.05f, 0, 0.05f, 0}));
-  c.AddCurve(kSpine, dl::AnimProperty::kEulerX, Loop(p, {16, 20, 16, 20, 16}));
-  c.AddCurve(kHead, dl::AnimProperty::kEulerX, Loop(p, {-6, 0, -6, 0, -6}));
+  c.AddCurve(kLeftArm, dl::AnimProperty::EulerX, Loop(p, {10, 0, -10, 0, 10}));
+  c.AddCurve(kRightArm, dl::AnimProperty::EulerX, Loop(p, {-10, 0, 10, 0, -10}));
+  c.AddCurve(kHips, dl::AnimProperty::PositionY, Loop(p, {0, 0.05f, 0, 0.05f, 0}));
+  c.AddCurve(kSpine, dl::AnimProperty::EulerX, Loop(p, {16, 20, 16, 20, 16}));
+  c.AddCurve(kHead, dl::AnimProperty::EulerX, Loop(p, {-6, 0, -6, 0, -6}));
   c.AddEvent(0.0f, "Step");
   c.AddEvent(0.35f, "Step");
   return std::make_shared<const dl::AnimationClip>(std::move(c));
@@ -138,16 +138,16 @@ dl::GameObject* BuildZombieFigure(dl::Engine& e, int variant, std::string name) 
     // A ragged hem: strips of shirt of uneven length hanging over the belt.
     const float drops[] = {0.07f, 0.12f, 0.05f, 0.1f};
     for (int i = 0; i < 4; ++i)
-      dl::MakePart(e, spine, "Rag", K::kBox, {-0.15f + 0.1f * static_cast<float>(i), 0.0f - drops[i] * 0.5f, 0.11f},
+      dl::MakePart(e, spine, "Rag", K::Box, {-0.15f + 0.1f * static_cast<float>(i), 0.0f - drops[i] * 0.5f, 0.11f},
                    {0.07f, drops[i], 0.02f}, rag, {0, 0, i % 2 ? 8.0f : -6.0f});
-    dl::MakePart(e, spine, "Stain", K::kBox, {0.02f, 0.42f, 0.122f}, {0.16f, 0.1f, 0.01f}, blood, {0, 0, 20});
-    dl::MakePart(e, spine, "BackTear", K::kBox, {0.05f, 0.3f, -0.121f}, {0.18f, 0.14f, 0.01f}, skin);
+    dl::MakePart(e, spine, "Stain", K::Box, {0.02f, 0.42f, 0.122f}, {0.16f, 0.1f, 0.01f}, blood, {0, 0, 20});
+    dl::MakePart(e, spine, "BackTear", K::Box, {0.05f, 0.3f, -0.121f}, {0.18f, 0.14f, 0.01f}, skin);
   }
   // The left sleeve is torn away: a bare, bloodied upper arm.
   if (dl::GameObject* arm = root->FindChild("LeftArm")) {
     if (dl::GameObject* sleeve = arm->FindChild("Sleeve")) sleeve->SetActive(false);
-    dl::MakePart(e, arm, "BareArm", K::kCapsule, {0, -0.13f, 0}, {0.11f, 0.14f, 0.11f}, skin);
-    dl::MakePart(e, arm, "Gash", K::kBox, {0, -0.2f, 0.05f}, {0.06f, 0.1f, 0.02f}, blood);
+    dl::MakePart(e, arm, "BareArm", K::Capsule, {0, -0.13f, 0}, {0.11f, 0.14f, 0.11f}, skin);
+    dl::MakePart(e, arm, "Gash", K::Box, {0, -0.2f, 0.05f}, {0.06f, 0.1f, 0.02f}, blood);
   }
   return root;
 }
@@ -227,7 +227,7 @@ dl::GameObject* BloodSplash(dl::Engine& e) {
 
 dl::GameObject* BloodPool(dl::Engine& e) {
   dl::GameObject* o = e.CreateObject("BloodPool");
-  dl::MakePart(e, o, "Stain", K::kCylinder, {0, 0.01f, 0}, {1.1f, 0.005f, 0.8f}, Mat(dl::Rgb(0x3A0505), 0.7f));
+  dl::MakePart(e, o, "Stain", K::Cylinder, {0, 0.01f, 0}, {1.1f, 0.005f, 0.8f}, Mat(dl::Rgb(0x3A0505), 0.7f));
   auto* burst = o->AddComponent<dl::ParticleBurst>(dl::ParticleSettings::Blood());
   burst->playOnEnable = true;
   e.Destroy(o, 20.0);

@@ -70,35 +70,35 @@ GameObject* BuildFigure(Engine& e, const FigureLook& look, GameObject* parent, s
                  shoes = Mat(look.shoes, 0.3f), hair = Mat(look.hair, 0.05f);
   // Zombies stoop: the spine leans forward and the head hangs to one side.
   GameObject* hips = MakePivot(e, body, "Hips", {0, 0.95f, 0});
-  MakePart(e, hips, "Pelvis", K::kBox, {0, 0.02f, 0}, {0.36f, 0.18f, 0.22f}, pants);
+  MakePart(e, hips, "Pelvis", K::Box, {0, 0.02f, 0}, {0.36f, 0.18f, 0.22f}, pants);
   GameObject* spine = MakePivot(e, hips, "Spine", {0, 0.08f, 0});
   if (look.zombie) spine->transform().localRotation = Euler({14, 0, 4});
-  MakePart(e, spine, "Torso", K::kBox, {0, 0.27f, 0}, {0.42f, 0.5f, 0.24f}, shirt);
-  MakePart(e, spine, "Chest", K::kCapsule, {0, 0.36f, 0}, {0.44f, 0.16f, 0.26f}, shirt, {0, 0, 90});
+  MakePart(e, spine, "Torso", K::Box, {0, 0.27f, 0}, {0.42f, 0.5f, 0.24f}, shirt);
+  MakePart(e, spine, "Chest", K::Capsule, {0, 0.36f, 0}, {0.44f, 0.16f, 0.26f}, shirt, {0, 0, 90});
   if (look.vest)
-    MakePart(e, spine, "Vest", K::kBox, {0, 0.28f, 0}, {0.45f, 0.38f, 0.28f}, Mat(Rgb(0x2F3527), 0.2f));
+    MakePart(e, spine, "Vest", K::Box, {0, 0.28f, 0}, {0.45f, 0.38f, 0.28f}, Mat(Rgb(0x2F3527), 0.2f));
   if (look.zombie) {
     // Torn shirt shows skin and a wound.
-    MakePart(e, spine, "Tear", K::kBox, {0.08f, 0.18f, 0.121f}, {0.14f, 0.12f, 0.01f}, skin);
-    MakePart(e, spine, "Wound", K::kSphere, {-0.1f, 0.34f, 0.118f}, {0.1f, 0.08f, 0.02f},
+    MakePart(e, spine, "Tear", K::Box, {0.08f, 0.18f, 0.121f}, {0.14f, 0.12f, 0.01f}, skin);
+    MakePart(e, spine, "Wound", K::Sphere, {-0.1f, 0.34f, 0.118f}, {0.1f, 0.08f, 0.02f},
              Mat(Rgb(0x5A0A0A), 0.6f));
   }
-  MakePart(e, spine, "Neck", K::kCylinder, {0, 0.56f, 0}, {0.11f, 0.05f, 0.11f}, skin);
+  MakePart(e, spine, "Neck", K::Cylinder, {0, 0.56f, 0}, {0.11f, 0.05f, 0.11f}, skin);
   GameObject* head = MakePivot(e, spine, "Head", {0, 0.62f, 0});
   if (look.zombie) head->transform().localRotation = Euler({12, 0, -14});
-  MakePart(e, head, "Skull", K::kSphere, {0, 0.12f, 0}, {0.24f, 0.27f, 0.25f}, skin);
-  MakePart(e, head, "Nose", K::kBox, {0, 0.1f, 0.125f}, {0.04f, 0.06f, 0.04f}, skin);
+  MakePart(e, head, "Skull", K::Sphere, {0, 0.12f, 0}, {0.24f, 0.27f, 0.25f}, skin);
+  MakePart(e, head, "Nose", K::Box, {0, 0.1f, 0.125f}, {0.04f, 0.06f, 0.04f}, skin);
   const Material eye = look.zombie ? Glow(Rgb(0xE8F04A), 1.6f) : Mat(Rgb(0x1A1A1A), 0.8f);
-  MakePart(e, head, "LeftEye", K::kSphere, {-0.055f, 0.15f, 0.115f}, glm::vec3(0.04f), eye);
-  MakePart(e, head, "RightEye", K::kSphere, {0.055f, 0.15f, 0.115f}, glm::vec3(0.04f), eye);
+  MakePart(e, head, "LeftEye", K::Sphere, {-0.055f, 0.15f, 0.115f}, glm::vec3(0.04f), eye);
+  MakePart(e, head, "RightEye", K::Sphere, {0.055f, 0.15f, 0.115f}, glm::vec3(0.04f), eye);
   if (look.zombie)
-    MakePart(e, head, "Mouth", K::kBox, {0, 0.04f, 0.118f}, {0.09f, 0.025f, 0.02f}, Mat(Rgb(0x2A0A0A)));
+    MakePart(e, head, "Mouth", K::Box, {0, 0.04f, 0.118f}, {0.09f, 0.025f, 0.02f}, Mat(Rgb(0x2A0A0A)));
   if (look.helmet) {
-    MakePart(e, head, "Helmet", K::kSphere, {0, 0.19f, -0.005f}, {0.29f, 0.22f, 0.3f},
+    MakePart(e, head, "Helmet", K::Sphere, {0, 0.19f, -0.005f}, {0.29f, 0.22f, 0.3f},
              Mat(Rgb(0x465236), 0.25f));
-    MakePart(e, head, "Brim", K::kCylinder, {0, 0.17f, 0}, {0.31f, 0.01f, 0.32f}, Mat(Rgb(0x3C472E), 0.25f));
+    MakePart(e, head, "Brim", K::Cylinder, {0, 0.17f, 0}, {0.31f, 0.01f, 0.32f}, Mat(Rgb(0x3C472E), 0.25f));
   } else {
-    MakePart(e, head, "Hair", K::kSphere, {0, 0.19f, -0.02f}, {0.25f, 0.18f, 0.25f}, hair);
+    MakePart(e, head, "Hair", K::Sphere, {0, 0.19f, -0.02f}, {0.25f, 0.18f, 0.25f}, hair);
   }
 
   // Arms hang from the shoulders; a zombie's reach forward.
@@ -107,17 +107,17 @@ GameObject* BuildFigure(Engine& e, const FigureLook& look, GameObject* parent, s
     GameObject* arm = MakePivot(e, spine, left ? "LeftArm" : "RightArm", {0.27f * side, 0.47f, 0});
     arm->transform().localRotation =
         look.zombie ? Euler({-80.0f + 8.0f * side, 0, -4.0f * side}) : Euler({0, 0, 6.0f * side});
-    MakePart(e, arm, "Sleeve", K::kCapsule, {0, -0.13f, 0}, {0.13f, 0.14f, 0.13f}, shirt);
-    MakePart(e, arm, "Forearm", K::kCapsule, {0, -0.4f, 0}, {0.1f, 0.16f, 0.1f}, skin);
-    MakePart(e, arm, "Hand", K::kSphere, {0, -0.6f, 0}, {0.1f, 0.11f, 0.08f}, skin);
+    MakePart(e, arm, "Sleeve", K::Capsule, {0, -0.13f, 0}, {0.13f, 0.14f, 0.13f}, shirt);
+    MakePart(e, arm, "Forearm", K::Capsule, {0, -0.4f, 0}, {0.1f, 0.16f, 0.1f}, skin);
+    MakePart(e, arm, "Hand", K::Sphere, {0, -0.6f, 0}, {0.1f, 0.11f, 0.08f}, skin);
   }
   for (int side = -1; side <= 1; side += 2) {
     const bool left = side < 0;
     GameObject* leg = MakePivot(e, hips, left ? "LeftLeg" : "RightLeg", {0.1f * side, -0.02f, 0});
     if (look.zombie) leg->transform().localRotation = Euler({left ? -8.0f : 10.0f, 0, 0});
-    MakePart(e, leg, "Thigh", K::kCapsule, {0, -0.22f, 0}, {0.16f, 0.22f, 0.17f}, pants);
-    MakePart(e, leg, "Shin", K::kCapsule, {0, -0.6f, 0}, {0.13f, 0.2f, 0.14f}, pants);
-    MakePart(e, leg, "Shoe", K::kBox, {0, -0.88f, 0.05f}, {0.13f, 0.1f, 0.27f}, shoes);
+    MakePart(e, leg, "Thigh", K::Capsule, {0, -0.22f, 0}, {0.16f, 0.22f, 0.17f}, pants);
+    MakePart(e, leg, "Shin", K::Capsule, {0, -0.6f, 0}, {0.13f, 0.2f, 0.14f}, pants);
+    MakePart(e, leg, "Shoe", K::Box, {0, -0.88f, 0.05f}, {0.13f, 0.1f, 0.27f}, shoes);
   }
   return root;
 }
@@ -130,47 +130,47 @@ GameObject* BuildWeapon(Engine& e, WeaponKind kind, GameObject* parent) {
   float muzzleZ = 0.2f;
   switch (kind) {
     case WeaponKind::kPistol:
-      MakePart(e, root, "Slide", K::kBox, {0, 0.07f, 0.07f}, {0.035f, 0.04f, 0.2f}, metal);
-      MakePart(e, root, "Grip", K::kBox, {0, -0.02f, 0}, {0.032f, 0.12f, 0.05f}, dark, {-12, 0, 0});
-      MakePart(e, root, "Guard", K::kBox, {0, 0.02f, 0.05f}, {0.01f, 0.01f, 0.06f}, dark);
+      MakePart(e, root, "Slide", K::Box, {0, 0.07f, 0.07f}, {0.035f, 0.04f, 0.2f}, metal);
+      MakePart(e, root, "Grip", K::Box, {0, -0.02f, 0}, {0.032f, 0.12f, 0.05f}, dark, {-12, 0, 0});
+      MakePart(e, root, "Guard", K::Box, {0, 0.02f, 0.05f}, {0.01f, 0.01f, 0.06f}, dark);
       muzzleZ = 0.18f;
       break;
     case WeaponKind::kSmg:
-      MakePart(e, root, "Body", K::kBox, {0, 0.07f, 0.08f}, {0.05f, 0.07f, 0.3f}, metal);
-      MakePart(e, root, "Barrel", K::kCylinder, {0, 0.08f, 0.29f}, {0.022f, 0.06f, 0.022f}, dark, {90, 0, 0});
-      MakePart(e, root, "Grip", K::kBox, {0, -0.02f, 0}, {0.035f, 0.11f, 0.05f}, dark, {-12, 0, 0});
-      MakePart(e, root, "Magazine", K::kBox, {0, -0.05f, 0.12f}, {0.03f, 0.16f, 0.04f}, dark);
-      MakePart(e, root, "Stock", K::kBox, {0, 0.06f, -0.14f}, {0.03f, 0.05f, 0.16f}, dark);
+      MakePart(e, root, "Body", K::Box, {0, 0.07f, 0.08f}, {0.05f, 0.07f, 0.3f}, metal);
+      MakePart(e, root, "Barrel", K::Cylinder, {0, 0.08f, 0.29f}, {0.022f, 0.06f, 0.022f}, dark, {90, 0, 0});
+      MakePart(e, root, "Grip", K::Box, {0, -0.02f, 0}, {0.035f, 0.11f, 0.05f}, dark, {-12, 0, 0});
+      MakePart(e, root, "Magazine", K::Box, {0, -0.05f, 0.12f}, {0.03f, 0.16f, 0.04f}, dark);
+      MakePart(e, root, "Stock", K::Box, {0, 0.06f, -0.14f}, {0.03f, 0.05f, 0.16f}, dark);
       muzzleZ = 0.36f;
       break;
     case WeaponKind::kRifle:
-      MakePart(e, root, "Receiver", K::kBox, {0, 0.07f, 0.12f}, {0.05f, 0.08f, 0.36f}, metal);
-      MakePart(e, root, "Handguard", K::kBox, {0, 0.07f, 0.4f}, {0.055f, 0.06f, 0.22f}, wood);
-      MakePart(e, root, "Barrel", K::kCylinder, {0, 0.085f, 0.58f}, {0.02f, 0.1f, 0.02f}, dark, {90, 0, 0});
-      MakePart(e, root, "Grip", K::kBox, {0, -0.02f, 0}, {0.035f, 0.11f, 0.05f}, wood, {-15, 0, 0});
-      MakePart(e, root, "Magazine", K::kBox, {0, -0.06f, 0.17f}, {0.035f, 0.18f, 0.06f}, metal, {12, 0, 0});
-      MakePart(e, root, "Stock", K::kBox, {0, 0.05f, -0.2f}, {0.045f, 0.09f, 0.26f}, wood);
-      MakePart(e, root, "Sight", K::kBox, {0, 0.125f, 0.05f}, {0.015f, 0.03f, 0.04f}, dark);
+      MakePart(e, root, "Receiver", K::Box, {0, 0.07f, 0.12f}, {0.05f, 0.08f, 0.36f}, metal);
+      MakePart(e, root, "Handguard", K::Box, {0, 0.07f, 0.4f}, {0.055f, 0.06f, 0.22f}, wood);
+      MakePart(e, root, "Barrel", K::Cylinder, {0, 0.085f, 0.58f}, {0.02f, 0.1f, 0.02f}, dark, {90, 0, 0});
+      MakePart(e, root, "Grip", K::Box, {0, -0.02f, 0}, {0.035f, 0.11f, 0.05f}, wood, {-15, 0, 0});
+      MakePart(e, root, "Magazine", K::Box, {0, -0.06f, 0.17f}, {0.035f, 0.18f, 0.06f}, metal, {12, 0, 0});
+      MakePart(e, root, "Stock", K::Box, {0, 0.05f, -0.2f}, {0.045f, 0.09f, 0.26f}, wood);
+      MakePart(e, root, "Sight", K::Box, {0, 0.125f, 0.05f}, {0.015f, 0.03f, 0.04f}, dark);
       muzzleZ = 0.69f;
       break;
     case WeaponKind::kShotgun:
-      MakePart(e, root, "Receiver", K::kBox, {0, 0.07f, 0.1f}, {0.055f, 0.07f, 0.26f}, metal);
-      MakePart(e, root, "Barrel", K::kCylinder, {0, 0.09f, 0.5f}, {0.03f, 0.28f, 0.03f}, dark, {90, 0, 0});
-      MakePart(e, root, "Tube", K::kCylinder, {0, 0.05f, 0.45f}, {0.026f, 0.22f, 0.026f}, dark, {90, 0, 0});
-      MakePart(e, root, "Pump", K::kBox, {0, 0.05f, 0.42f}, {0.05f, 0.05f, 0.14f}, wood);
-      MakePart(e, root, "Grip", K::kBox, {0, -0.02f, 0}, {0.035f, 0.11f, 0.05f}, wood, {-18, 0, 0});
-      MakePart(e, root, "Stock", K::kBox, {0, 0.04f, -0.2f}, {0.05f, 0.1f, 0.28f}, wood, {-4, 0, 0});
+      MakePart(e, root, "Receiver", K::Box, {0, 0.07f, 0.1f}, {0.055f, 0.07f, 0.26f}, metal);
+      MakePart(e, root, "Barrel", K::Cylinder, {0, 0.09f, 0.5f}, {0.03f, 0.28f, 0.03f}, dark, {90, 0, 0});
+      MakePart(e, root, "Tube", K::Cylinder, {0, 0.05f, 0.45f}, {0.026f, 0.22f, 0.026f}, dark, {90, 0, 0});
+      MakePart(e, root, "Pump", K::Box, {0, 0.05f, 0.42f}, {0.05f, 0.05f, 0.14f}, wood);
+      MakePart(e, root, "Grip", K::Box, {0, -0.02f, 0}, {0.035f, 0.11f, 0.05f}, wood, {-18, 0, 0});
+      MakePart(e, root, "Stock", K::Box, {0, 0.04f, -0.2f}, {0.05f, 0.1f, 0.28f}, wood, {-4, 0, 0});
       muzzleZ = 0.79f;
       break;
     case WeaponKind::kSniper:
-      MakePart(e, root, "Receiver", K::kBox, {0, 0.07f, 0.12f}, {0.05f, 0.07f, 0.4f}, olive);
-      MakePart(e, root, "Barrel", K::kCylinder, {0, 0.08f, 0.62f}, {0.018f, 0.3f, 0.018f}, dark, {90, 0, 0});
-      MakePart(e, root, "Scope", K::kCylinder, {0, 0.15f, 0.12f}, {0.04f, 0.13f, 0.04f}, dark, {90, 0, 0});
-      MakePart(e, root, "Lens", K::kCylinder, {0, 0.15f, 0.25f}, {0.036f, 0.003f, 0.036f},
+      MakePart(e, root, "Receiver", K::Box, {0, 0.07f, 0.12f}, {0.05f, 0.07f, 0.4f}, olive);
+      MakePart(e, root, "Barrel", K::Cylinder, {0, 0.08f, 0.62f}, {0.018f, 0.3f, 0.018f}, dark, {90, 0, 0});
+      MakePart(e, root, "Scope", K::Cylinder, {0, 0.15f, 0.12f}, {0.04f, 0.13f, 0.04f}, dark, {90, 0, 0});
+      MakePart(e, root, "Lens", K::Cylinder, {0, 0.15f, 0.25f}, {0.036f, 0.003f, 0.036f},
                Glow(Rgb(0x3A6EA5), 0.4f), {90, 0, 0});
-      MakePart(e, root, "Grip", K::kBox, {0, -0.02f, 0}, {0.035f, 0.11f, 0.05f}, olive, {-15, 0, 0});
-      MakePart(e, root, "Stock", K::kBox, {0, 0.05f, -0.24f}, {0.05f, 0.11f, 0.3f}, olive);
-      MakePart(e, root, "Bipod", K::kBox, {0, 0.02f, 0.5f}, {0.08f, 0.01f, 0.01f}, dark);
+      MakePart(e, root, "Grip", K::Box, {0, -0.02f, 0}, {0.035f, 0.11f, 0.05f}, olive, {-15, 0, 0});
+      MakePart(e, root, "Stock", K::Box, {0, 0.05f, -0.24f}, {0.05f, 0.11f, 0.3f}, olive);
+      MakePart(e, root, "Bipod", K::Box, {0, 0.02f, 0.5f}, {0.08f, 0.01f, 0.01f}, dark);
       muzzleZ = 0.93f;
       break;
   }
@@ -188,81 +188,81 @@ GameObject* BuildProp(Engine& e, PropKind kind, glm::vec3 position, float yaw, G
   switch (kind) {
     case PropKind::kCrate: {
       const Material wood = Mat(Rgb(0x8A6238), 0.1f), slat = Mat(Rgb(0x6E4B2A), 0.1f);
-      MakePart(e, root, "Box", K::kBox, {0, 0.5f, 0}, glm::vec3(1.0f), wood);
+      MakePart(e, root, "Box", K::Box, {0, 0.5f, 0}, glm::vec3(1.0f), wood);
       for (int side = -1; side <= 1; side += 2) {
-        MakePart(e, root, "Slat", K::kBox, {0, 0.5f, 0.51f * side}, {0.14f, 1.0f, 0.03f}, slat, {0, 0, 45});
-        MakePart(e, root, "Slat", K::kBox, {0.51f * side, 0.5f, 0}, {0.03f, 1.0f, 0.14f}, slat, {45, 0, 0});
+        MakePart(e, root, "Slat", K::Box, {0, 0.5f, 0.51f * side}, {0.14f, 1.0f, 0.03f}, slat, {0, 0, 45});
+        MakePart(e, root, "Slat", K::Box, {0.51f * side, 0.5f, 0}, {0.03f, 1.0f, 0.14f}, slat, {45, 0, 0});
       }
       break;
     }
     case PropKind::kBarrel: {
-      MakePart(e, root, "Drum", K::kCylinder, {0, 0.45f, 0}, {0.6f, 0.45f, 0.6f}, Mat(Rgb(0x9E3B22), 0.35f));
+      MakePart(e, root, "Drum", K::Cylinder, {0, 0.45f, 0}, {0.6f, 0.45f, 0.6f}, Mat(Rgb(0x9E3B22), 0.35f));
       for (float y : {0.15f, 0.75f})
-        MakePart(e, root, "Hoop", K::kCylinder, {0, y, 0}, {0.62f, 0.02f, 0.62f}, Mat(Rgb(0x5B2415), 0.4f));
-      MakePart(e, root, "Lid", K::kCylinder, {0, 0.905f, 0}, {0.5f, 0.005f, 0.5f}, Mat(Rgb(0x6E2A18), 0.4f));
+        MakePart(e, root, "Hoop", K::Cylinder, {0, y, 0}, {0.62f, 0.02f, 0.62f}, Mat(Rgb(0x5B2415), 0.4f));
+      MakePart(e, root, "Lid", K::Cylinder, {0, 0.905f, 0}, {0.5f, 0.005f, 0.5f}, Mat(Rgb(0x6E2A18), 0.4f));
       break;
     }
     case PropKind::kTree: {
-      MakePart(e, root, "Trunk", K::kCylinder, {0, 1.2f, 0}, {0.35f, 1.2f, 0.35f}, Mat(Rgb(0x4E3826), 0.05f));
+      MakePart(e, root, "Trunk", K::Cylinder, {0, 1.2f, 0}, {0.35f, 1.2f, 0.35f}, Mat(Rgb(0x4E3826), 0.05f));
       const Material leaves = Mat(Rgb(0x2F4A2A), 0.05f), leaves2 = Mat(Rgb(0x3A5A31), 0.05f);
-      MakePart(e, root, "Crown", K::kSphere, {0, 3.0f, 0}, {2.4f, 2.0f, 2.4f}, leaves);
-      MakePart(e, root, "Crown", K::kSphere, {0.6f, 3.6f, 0.3f}, {1.6f, 1.4f, 1.6f}, leaves2);
-      MakePart(e, root, "Crown", K::kSphere, {-0.5f, 3.4f, -0.4f}, {1.5f, 1.3f, 1.5f}, leaves2);
+      MakePart(e, root, "Crown", K::Sphere, {0, 3.0f, 0}, {2.4f, 2.0f, 2.4f}, leaves);
+      MakePart(e, root, "Crown", K::Sphere, {0.6f, 3.6f, 0.3f}, {1.6f, 1.4f, 1.6f}, leaves2);
+      MakePart(e, root, "Crown", K::Sphere, {-0.5f, 3.4f, -0.4f}, {1.5f, 1.3f, 1.5f}, leaves2);
       break;
     }
     case PropKind::kStreetLamp: {
       const Material pole = Mat(Rgb(0x30343A), 0.5f);
-      MakePart(e, root, "Pole", K::kCylinder, {0, 2.0f, 0}, {0.12f, 2.0f, 0.12f}, pole);
-      MakePart(e, root, "Arm", K::kBox, {0, 3.95f, 0.35f}, {0.08f, 0.08f, 0.8f}, pole);
-      MakePart(e, root, "Head", K::kBox, {0, 3.88f, 0.7f}, {0.3f, 0.12f, 0.4f}, pole);
-      MakePart(e, root, "Bulb", K::kBox, {0, 3.81f, 0.7f}, {0.24f, 0.03f, 0.32f}, Glow(Rgb(0xFFD98A), 2.0f));
-      MakePart(e, root, "Base", K::kCylinder, {0, 0.15f, 0}, {0.3f, 0.15f, 0.3f}, pole);
+      MakePart(e, root, "Pole", K::Cylinder, {0, 2.0f, 0}, {0.12f, 2.0f, 0.12f}, pole);
+      MakePart(e, root, "Arm", K::Box, {0, 3.95f, 0.35f}, {0.08f, 0.08f, 0.8f}, pole);
+      MakePart(e, root, "Head", K::Box, {0, 3.88f, 0.7f}, {0.3f, 0.12f, 0.4f}, pole);
+      MakePart(e, root, "Bulb", K::Box, {0, 3.81f, 0.7f}, {0.24f, 0.03f, 0.32f}, Glow(Rgb(0xFFD98A), 2.0f));
+      MakePart(e, root, "Base", K::Cylinder, {0, 0.15f, 0}, {0.3f, 0.15f, 0.3f}, pole);
       break;
     }
     case PropKind::kWreckedCar: {
       const Material paint = Mat(Rgb(0x6A2F2A), 0.45f), rust = Mat(Rgb(0x5A3B26), 0.1f),
                      glass = Mat(Rgb(0x1E2A33, 0.8f), 0.9f), tyre = Mat(Rgb(0x151515), 0.1f);
-      MakePart(e, root, "Body", K::kBox, {0, 0.6f, 0}, {1.8f, 0.6f, 4.2f}, paint, {0, 0, 3});
-      MakePart(e, root, "Cabin", K::kBox, {0, 1.15f, -0.2f}, {1.6f, 0.55f, 2.2f}, paint, {0, 0, 3});
-      MakePart(e, root, "Windshield", K::kBox, {0, 1.15f, 0.92f}, {1.45f, 0.45f, 0.02f}, glass, {-25, 0, 3});
-      MakePart(e, root, "Rust", K::kBox, {0.4f, 0.92f, 1.4f}, {0.7f, 0.02f, 0.9f}, rust, {0, 10, 3});
+      MakePart(e, root, "Body", K::Box, {0, 0.6f, 0}, {1.8f, 0.6f, 4.2f}, paint, {0, 0, 3});
+      MakePart(e, root, "Cabin", K::Box, {0, 1.15f, -0.2f}, {1.6f, 0.55f, 2.2f}, paint, {0, 0, 3});
+      MakePart(e, root, "Windshield", K::Box, {0, 1.15f, 0.92f}, {1.45f, 0.45f, 0.02f}, glass, {-25, 0, 3});
+      MakePart(e, root, "Rust", K::Box, {0.4f, 0.92f, 1.4f}, {0.7f, 0.02f, 0.9f}, rust, {0, 10, 3});
       for (int x = -1; x <= 1; x += 2)
         for (int z = -1; z <= 1; z += 2)
-          MakePart(e, root, "Wheel", K::kCylinder, {0.85f * x, 0.35f, 1.35f * z}, {0.7f, 0.12f, 0.7f}, tyre,
+          MakePart(e, root, "Wheel", K::Cylinder, {0.85f * x, 0.35f, 1.35f * z}, {0.7f, 0.12f, 0.7f}, tyre,
                    {0, 0, 90});
       break;
     }
     case PropKind::kFence: {
       const Material wood = Mat(Rgb(0x6A5A44), 0.05f);
       for (int i = -2; i <= 2; ++i)
-        MakePart(e, root, "Post", K::kBox, {i * 0.6f, 0.6f, 0}, {0.1f, 1.2f, 0.1f}, wood, {0, 0, i * 1.5f});
-      MakePart(e, root, "Rail", K::kBox, {0, 0.9f, 0.06f}, {2.6f, 0.12f, 0.04f}, wood);
-      MakePart(e, root, "Rail", K::kBox, {0, 0.4f, 0.06f}, {2.6f, 0.12f, 0.04f}, wood, {0, 0, -2});
+        MakePart(e, root, "Post", K::Box, {i * 0.6f, 0.6f, 0}, {0.1f, 1.2f, 0.1f}, wood, {0, 0, i * 1.5f});
+      MakePart(e, root, "Rail", K::Box, {0, 0.9f, 0.06f}, {2.6f, 0.12f, 0.04f}, wood);
+      MakePart(e, root, "Rail", K::Box, {0, 0.4f, 0.06f}, {2.6f, 0.12f, 0.04f}, wood, {0, 0, -2});
       break;
     }
     case PropKind::kTombstone: {
       const Material stone = Mat(Rgb(0x7C8082), 0.1f);
-      MakePart(e, root, "Slab", K::kBox, {0, 0.45f, 0}, {0.6f, 0.9f, 0.15f}, stone, {-4, 0, 2});
-      MakePart(e, root, "Top", K::kCylinder, {0, 0.9f, -0.03f}, {0.6f, 0.075f, 0.6f}, stone, {86, 0, 2});
-      MakePart(e, root, "Mound", K::kSphere, {0, 0.0f, 0.7f}, {0.8f, 0.25f, 1.5f}, Mat(Rgb(0x4A3E30), 0.0f));
+      MakePart(e, root, "Slab", K::Box, {0, 0.45f, 0}, {0.6f, 0.9f, 0.15f}, stone, {-4, 0, 2});
+      MakePart(e, root, "Top", K::Cylinder, {0, 0.9f, -0.03f}, {0.6f, 0.075f, 0.6f}, stone, {86, 0, 2});
+      MakePart(e, root, "Mound", K::Sphere, {0, 0.0f, 0.7f}, {0.8f, 0.25f, 1.5f}, Mat(Rgb(0x4A3E30), 0.0f));
       break;
     }
     case PropKind::kRock: {
       const Material rock = Mat(Rgb(0x6B6A64), 0.08f);
-      MakePart(e, root, "Rock", K::kSphere, {0, 0.3f, 0}, {1.4f, 0.8f, 1.1f}, rock, {8, 20, 5});
-      MakePart(e, root, "Rock", K::kSphere, {0.6f, 0.2f, 0.3f}, {0.7f, 0.5f, 0.6f}, rock, {-10, 50, 0});
+      MakePart(e, root, "Rock", K::Sphere, {0, 0.3f, 0}, {1.4f, 0.8f, 1.1f}, rock, {8, 20, 5});
+      MakePart(e, root, "Rock", K::Sphere, {0.6f, 0.2f, 0.3f}, {0.7f, 0.5f, 0.6f}, rock, {-10, 50, 0});
       break;
     }
     case PropKind::kHouse: {
       const Material wall = Mat(Rgb(0x8C8273), 0.05f), roof = Mat(Rgb(0x4A2E28), 0.1f),
                      window = Glow(Rgb(0xE8B860), 0.9f), door = Mat(Rgb(0x3B2A1E), 0.1f);
-      MakePart(e, root, "Walls", K::kBox, {0, 1.6f, 0}, {6.0f, 3.2f, 5.0f}, wall);
-      MakePart(e, root, "RoofLeft", K::kBox, {-1.55f, 3.85f, 0}, {3.6f, 0.2f, 5.6f}, roof, {0, 0, 32});
-      MakePart(e, root, "RoofRight", K::kBox, {1.55f, 3.85f, 0}, {3.6f, 0.2f, 5.6f}, roof, {0, 0, -32});
-      MakePart(e, root, "Gable", K::kBox, {0, 3.55f, 0}, {2.2f, 2.2f, 4.9f}, wall, {0, 0, 45});
-      MakePart(e, root, "Door", K::kBox, {0, 1.0f, 2.51f}, {1.0f, 2.0f, 0.05f}, door);
-      MakePart(e, root, "Window", K::kBox, {-1.9f, 1.8f, 2.51f}, {1.0f, 0.9f, 0.05f}, window);
-      MakePart(e, root, "Window", K::kBox, {1.9f, 1.8f, 2.51f}, {1.0f, 0.9f, 0.05f}, window);
+      MakePart(e, root, "Walls", K::Box, {0, 1.6f, 0}, {6.0f, 3.2f, 5.0f}, wall);
+      MakePart(e, root, "RoofLeft", K::Box, {-1.55f, 3.85f, 0}, {3.6f, 0.2f, 5.6f}, roof, {0, 0, 32});
+      MakePart(e, root, "RoofRight", K::Box, {1.55f, 3.85f, 0}, {3.6f, 0.2f, 5.6f}, roof, {0, 0, -32});
+      MakePart(e, root, "Gable", K::Box, {0, 3.55f, 0}, {2.2f, 2.2f, 4.9f}, wall, {0, 0, 45});
+      MakePart(e, root, "Door", K::Box, {0, 1.0f, 2.51f}, {1.0f, 2.0f, 0.05f}, door);
+      MakePart(e, root, "Window", K::Box, {-1.9f, 1.8f, 2.51f}, {1.0f, 0.9f, 0.05f}, window);
+      MakePart(e, root, "Window", K::Box, {1.9f, 1.8f, 2.51f}, {1.0f, 0.9f, 0.05f}, window);
       break;
     }
   }

@@ -138,13 +138,13 @@ TEST_F(AdNetworkBTest, BannerPositionsAndHide) {
     BannerPosition pos;
     ScreenAnchor anchor;
   } cases[] = {
-      {BannerPosition::TOP_LEFT, ScreenAnchor::TopLeft},
-      {BannerPosition::TOP_CENTER, ScreenAnchor::TopCenter},
-      {BannerPosition::TOP_RIGHT, ScreenAnchor::TopRight},
-      {BannerPosition::BOTTOM_LEFT, ScreenAnchor::BottomLeft},
-      {BannerPosition::BOTTOM_CENTER, ScreenAnchor::BottomCenter},
-      {BannerPosition::BOTTOM_RIGHT, ScreenAnchor::BottomRight},
-      {BannerPosition::CENTER, ScreenAnchor::Center},
+      {BannerPosition::TopLeft, ScreenAnchor::TopLeft},
+      {BannerPosition::TopCenter, ScreenAnchor::TopCenter},
+      {BannerPosition::TopRight, ScreenAnchor::TopRight},
+      {BannerPosition::BottomLeft, ScreenAnchor::BottomLeft},
+      {BannerPosition::BottomCenter, ScreenAnchor::BottomCenter},
+      {BannerPosition::BottomRight, ScreenAnchor::BottomRight},
+      {BannerPosition::Center, ScreenAnchor::Center},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(ToString(c.anchor));
@@ -177,7 +177,7 @@ TEST_F(AdNetworkBTest, BannerShowBeforeReadyIsIgnored) {
 TEST_F(AdNetworkBTest, EveryCallIsTraced) {
   sdk().Initialize("game-1", false);
   sdk().IsReady("rewardedVideo");
-  sdk().Banner().SetPosition(BannerPosition::TOP_RIGHT);
+  sdk().Banner().SetPosition(BannerPosition::TopRight);
   sdk().Banner().Hide(false);
   EXPECT_TRUE(dl::Log::Contains("adsdk B: Initialize(\"game-1\", testMode false)"));
   EXPECT_TRUE(dl::Log::Contains("adsdk B: IsReady(\"rewardedVideo\") -> false"));

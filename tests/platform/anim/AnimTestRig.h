@@ -33,17 +33,17 @@ inline float PitchDegrees(const dl::GameObject* o) {
 
 // A clip that holds the hips at one height.
 inline dl::ClipPtr HoldClip(const char* name, float height, float length = 1.0f,
-                            dl::WrapMode wrap = dl::WrapMode::kLoop) {
+                            dl::WrapMode wrap = dl::WrapMode::Loop) {
   dl::AnimationClip c(name, wrap);
-  c.AddCurve("Body/Hips", dl::AnimProperty::kPositionY, dl::AnimationCurve::Constant(0, length, height));
+  c.AddCurve("Body/Hips", dl::AnimProperty::PositionY, dl::AnimationCurve::Constant(0, length, height));
   return std::make_shared<const dl::AnimationClip>(std::move(c));
 }
 
 // A clip that swings the left leg forward to 30 degrees and back over one second.
-inline dl::ClipPtr SwingClip(const char* name = "walk", dl::WrapMode wrap = dl::WrapMode::kLoop) {
+inline dl::ClipPtr SwingClip(const char* name = "walk", dl::WrapMode wrap = dl::WrapMode::Loop) {
   dl::AnimationCurve swing({{0, 0, 60, 60}, {0.5f, 30, 60, -60}, {1, 0, -60, -60}});
   dl::AnimationClip c(name, wrap);
-  c.AddCurve("Body/Hips/LeftLeg", dl::AnimProperty::kEulerX, swing);
+  c.AddCurve("Body/Hips/LeftLeg", dl::AnimProperty::EulerX, swing);
   return std::make_shared<const dl::AnimationClip>(std::move(c));
 }
 

@@ -36,12 +36,12 @@ TEST(AnimationCurve, EvaluatesKeysSegmentsTangentsAndWraps) {
       {"between keys, linear tangents", line, 0.25f, 2.5f},
       {"clamp before", line, -1, 0},
       {"clamp after", line, 3, 10},
-      {"loop after", Wrapped(line, WrapMode::kLoop), 1.25f, 2.5f},
-      {"loop before", Wrapped(line, WrapMode::kLoop), -0.25f, 7.5f},
-      {"loop many periods on", Wrapped(line, WrapMode::kLoop), 10.5f, 5},
-      {"ping-pong on the way back", Wrapped(line, WrapMode::kPingPong), 1.25f, 7.5f},
-      {"ping-pong second way forward", Wrapped(line, WrapMode::kPingPong), 2.5f, 5},
-      {"ping-pong before", Wrapped(line, WrapMode::kPingPong), -0.25f, 2.5f},
+      {"loop after", Wrapped(line, WrapMode::Loop), 1.25f, 2.5f},
+      {"loop before", Wrapped(line, WrapMode::Loop), -0.25f, 7.5f},
+      {"loop many periods on", Wrapped(line, WrapMode::Loop), 10.5f, 5},
+      {"ping-pong on the way back", Wrapped(line, WrapMode::PingPong), 1.25f, 7.5f},
+      {"ping-pong second way forward", Wrapped(line, WrapMode::PingPong), 2.5f, 5},
+      {"ping-pong before", Wrapped(line, WrapMode::PingPong), -0.25f, 2.5f},
       {"flat tangents ease in and out", AnimationCurve::EaseInOut(0, 0, 1, 1), 0.25f, 0.15625f},
       {"ease middle", AnimationCurve::EaseInOut(0, 0, 1, 1), 0.5f, 0.5f},
       {"tangents lift a flat segment", bump, 0.5f, 0.5f},
@@ -58,8 +58,8 @@ TEST(AnimationCurve, EvaluatesKeysSegmentsTangentsAndWraps) {
 
 TEST(AnimationCurve, DifferentWrapBeforeAndAfter) {
   AnimationCurve c = AnimationCurve::Linear(1, 0, 3, 4);
-  c.preWrapMode = WrapMode::kClamp;
-  c.postWrapMode = WrapMode::kLoop;
+  c.preWrapMode = WrapMode::Clamp;
+  c.postWrapMode = WrapMode::Loop;
   EXPECT_NEAR(c.Evaluate(0), 0, 1e-5f);
   EXPECT_NEAR(c.Evaluate(4), 2, 1e-5f);  // one second into the next pass
 }
@@ -82,17 +82,17 @@ TEST(AnimationCurve, LoadsFromJson) {
   auto c = AnimationCurve::Parse(
       R"({"keys": [[1, 10], [0, 0], {"time": 2, "value": 0, "in": 0}], "wrap": "loop"})", &error);
   ASSERT_TRUE(c) << error;
-  EXPECT_EQ(c->preWrapMode, WrapMode::kLoop);
+  EXPECT_EQ(c->preWrapMode, WrapMode::Loop);
   EXPECT_NEAR(c->Evaluate(0.5f), 5, 1e-5f);  // keys without tangents make a polyline
   EXPECT_NEAR(c->Evaluate(2.5f), 5, 1e-5f);  // looped
   EXPECT_EQ(c->keys()[2].inTangent, 0);      // given tangents are kept
 
   // Writing and reading back gives the same curve, steps included.
   AnimationCurve stepped({{0, 1, 0, std::numeric_limits<float>::infinity()}, {1, 5, 0, 0}});
-  stepped.postWrapMode = WrapMode::kPingPong;
+  stepped.postWrapMode = WrapMode::PingPong;
   auto back = AnimationCurve::FromJson(stepped.ToJson(), &error);
   ASSERT_TRUE(back) << error;
-  EXPECT_EQ(back->postWrapMode, WrapMode::kPingPong);
+  EXPECT_EQ(back->postWrapMode, WrapMode::PingPong);
   for (float t : {0.5f, 1.0f, 1.5f}) EXPECT_EQ(back->Evaluate(t), stepped.Evaluate(t)) << t;
 }
 

@@ -43,8 +43,8 @@ TEST_F(AnimationTest, ClipTurnsTheBoneAsKeyedAndLoops) {
 }
 
 TEST_F(AnimationTest, ClampedClipHoldsItsLastFrameAndStops) {
-  AnimationClip die("Die", WrapMode::kClamp);
-  die.AddCurve("Body/Hips", AnimProperty::kPositionY, AnimationCurve::Linear(0, 0.95f, 1, 0.1f));
+  AnimationClip die("Die", WrapMode::Clamp);
+  die.AddCurve("Body/Hips", AnimProperty::PositionY, AnimationCurve::Linear(0, 0.95f, 1, 0.1f));
   anim->AddClip(std::move(die));
   anim->Play("Die");
   Seconds(0.5);
@@ -123,12 +123,12 @@ TEST_F(AnimationTest, RelativeClipMovesAwayFromTheRestPose) {
   rig.hips->transform().localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
   rig.hips->transform().localScale = glm::vec3(1.5f);
   const float h = std::sqrt(0.5f);
-  AnimationClip c("bob", WrapMode::kClamp);
+  AnimationClip c("bob", WrapMode::Clamp);
   c.relative = true;
-  c.AddCurve("Body/Hips", AnimProperty::kPositionY, AnimationCurve::Constant(0, 1, 0.1f));
-  c.AddCurve("Body/Hips", AnimProperty::kScaleX, AnimationCurve::Constant(0, 1, 2));
-  c.AddCurve("Body/Hips", AnimProperty::kRotationY, AnimationCurve::Constant(0, 1, h));
-  c.AddCurve("Body/Hips", AnimProperty::kRotationW, AnimationCurve::Constant(0, 1, h));
+  c.AddCurve("Body/Hips", AnimProperty::PositionY, AnimationCurve::Constant(0, 1, 0.1f));
+  c.AddCurve("Body/Hips", AnimProperty::ScaleX, AnimationCurve::Constant(0, 1, 2));
+  c.AddCurve("Body/Hips", AnimProperty::RotationY, AnimationCurve::Constant(0, 1, h));
+  c.AddCurve("Body/Hips", AnimProperty::RotationW, AnimationCurve::Constant(0, 1, h));
   anim->AddClip(std::move(c));
   anim->Play("bob");
   Frames(2);
@@ -150,12 +150,12 @@ struct EventCase {
 
 TEST_F(AnimationTest, EventsFireOncePerPass) {
   const EventCase cases[] = {
-      {"looping, mid-clip", WrapMode::kLoop, 0.5f, 2.75, 3},
-      {"looping, at the start", WrapMode::kLoop, 0.0f, 2.75, 3},
-      {"clamped clip fires once", WrapMode::kClamp, 0.5f, 2.75, 1},
-      {"clamped, at the very end", WrapMode::kClamp, 1.0f, 2.75, 1},
-      {"ping-pong, both ways", WrapMode::kPingPong, 0.25f, 2.75, 3},
-      {"not reached yet", WrapMode::kLoop, 0.5f, 0.25, 0},
+      {"looping, mid-clip", WrapMode::Loop, 0.5f, 2.75, 3},
+      {"looping, at the start", WrapMode::Loop, 0.0f, 2.75, 3},
+      {"clamped clip fires once", WrapMode::Clamp, 0.5f, 2.75, 1},
+      {"clamped, at the very end", WrapMode::Clamp, 1.0f, 2.75, 1},
+      {"ping-pong, both ways", WrapMode::PingPong, 0.25f, 2.75, 3},
+      {"not reached yet", WrapMode::Loop, 0.5f, 0.25, 0},
   };
   int n = 0;
   for (const EventCase& c : cases) {
@@ -164,7 +164,7 @@ TEST_F(AnimationTest, EventsFireOncePerPass) {
     engine.CreateObject("Bone", o);
     auto* a = o->AddComponent<Animation>();
     AnimationClip clip("clip", c.wrap);
-    clip.AddCurve("Bone", AnimProperty::kPositionX, AnimationCurve::Linear(0, 0, 1, 1));
+    clip.AddCurve("Bone", AnimProperty::PositionX, AnimationCurve::Linear(0, 0, 1, 1));
     clip.AddEvent(c.eventTime, "Hit");
     a->AddClip(std::move(clip));
     int hits = 0;
@@ -187,32 +187,32 @@ TEST(ClipEvents, PassesCountedOnLongAndBackwardSteps) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"fresh start includes time 0", WrapMode::kLoop, 0, 0.1f, true, {"start"}},
-      {"later frames exclude their first instant", WrapMode::kLoop, 0.25f, 0.3f, false, {}},
+      {"fresh start includes time 0", WrapMode::Loop, 0, 0.1f, true, {"start"}},
+      {"later frames exclude their first instant", WrapMode::Loop, 0.25f, 0.3f, false, {}},
       {"one long step spans three loops",
-       WrapMode::kLoop,
+       WrapMode::Loop,
        0.1f,
        3.05f,
        false,
        {"mid", "start", "mid", "start", "mid", "start"}},
       {"ping-pong: forward then back",
-       WrapMode::kPingPong,
+       WrapMode::PingPong,
        0.1f,
        2.0f,
        false,
        {"mid", "late", "late", "mid", "start"}},
-      {"clamped: nothing after the end", WrapMode::kClamp, 1.0f, 5.0f, false, {}},
-      {"going backwards fires nothing", WrapMode::kLoop, 0.9f, 0.1f, false, {}},
+      {"clamped: nothing after the end", WrapMode::Clamp, 1.0f, 5.0f, false, {}},
+      {"going backwards fires nothing", WrapMode::Loop, 0.9f, 0.1f, false, {}},
   };
-  AnimationClip clip("c", WrapMode::kLoop);
-  clip.AddCurve("", AnimProperty::kPositionX, AnimationCurve::Linear(0, 0, 1, 1));
+  AnimationClip clip("c", WrapMode::Loop);
+  clip.AddCurve("", AnimProperty::PositionX, AnimationCurve::Linear(0, 0, 1, 1));
   clip.AddEvent(0.5f, "mid").AddEvent(0.0f, "start").AddEvent(0.8f, "late");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     clip.wrapMode = c.wrap;
     std::vector<std::string> out;
     CollectClipEvents(clip, c.from, c.to, c.fromStart, out);
-    if (c.wrap == WrapMode::kLoop || c.wrap == WrapMode::kClamp) {
+    if (c.wrap == WrapMode::Loop || c.wrap == WrapMode::Clamp) {
       // "late" sits at 0.8 in every pass; drop it to keep the rows short.
       std::erase(out, "late");
     }
@@ -222,9 +222,9 @@ TEST(ClipEvents, PassesCountedOnLongAndBackwardSteps) {
 
 TEST_F(AnimationTest, QuaternionChannelsAreNormalised) {
   const float h = std::sqrt(0.5f);
-  AnimationClip turn("turn", WrapMode::kClamp);
-  turn.AddCurve("Body", AnimProperty::kRotationY, AnimationCurve::Linear(0, 0, 1, h));
-  turn.AddCurve("Body", AnimProperty::kRotationW, AnimationCurve::Linear(0, 1, 1, h));
+  AnimationClip turn("turn", WrapMode::Clamp);
+  turn.AddCurve("Body", AnimProperty::RotationY, AnimationCurve::Linear(0, 0, 1, h));
+  turn.AddCurve("Body", AnimProperty::RotationW, AnimationCurve::Linear(0, 1, 1, h));
   anim->AddClip(std::move(turn));
   anim->Play("turn");
   Seconds(0.5);
@@ -234,8 +234,8 @@ TEST_F(AnimationTest, QuaternionChannelsAreNormalised) {
 }
 
 TEST_F(AnimationTest, EventHandlerMayPlayAnotherClip) {
-  AnimationClip shoot("shoot", WrapMode::kLoop);
-  shoot.AddCurve("Body/Hips", AnimProperty::kPositionY, AnimationCurve::Constant(0, 1, 0.5f));
+  AnimationClip shoot("shoot", WrapMode::Loop);
+  shoot.AddCurve("Body/Hips", AnimProperty::PositionY, AnimationCurve::Constant(0, 1, 0.5f));
   shoot.AddEvent(0.5f, "Done");
   anim->AddClip(std::move(shoot));
   anim->AddClip(HoldClip("run", 1.0f));
@@ -273,7 +273,7 @@ TEST_F(AnimationTest, PlaysTheDefaultClipAtStartAndFollowsSpeed) {
 
 TEST_F(AnimationTest, DestroyedBoneIsSkipped) {
   AnimationClip walk = *SwingClip();
-  walk.AddCurve("Body/Hips/RightLeg", AnimProperty::kEulerX, AnimationCurve::Linear(0, 0, 1, -30));
+  walk.AddCurve("Body/Hips/RightLeg", AnimProperty::EulerX, AnimationCurve::Linear(0, 0, 1, -30));
   anim->AddClip(std::move(walk));
   anim->Play("walk");
   Seconds(0.1);
@@ -282,7 +282,7 @@ TEST_F(AnimationTest, DestroyedBoneIsSkipped) {
   EXPECT_NEAR(PitchDegrees(rig.rightLeg), -15.0f, 0.1f);
   // A clip added later with a path to the gone bone logs and plays the rest.
   AnimationClip late = *SwingClip("late");
-  late.AddCurve("Body/Hips", AnimProperty::kPositionY, AnimationCurve::Constant(0, 1, 0.5f));
+  late.AddCurve("Body/Hips", AnimProperty::PositionY, AnimationCurve::Constant(0, 1, 0.5f));
   anim->AddClip(std::move(late));
   EXPECT_TRUE(Log::Contains("has no object at \"Body/Hips/LeftLeg\""));
   anim->Play("late");
@@ -291,8 +291,8 @@ TEST_F(AnimationTest, DestroyedBoneIsSkipped) {
 }
 
 TEST_F(AnimationTest, SingleNameFindsADeeperBone) {
-  AnimationClip c("kick", WrapMode::kClamp);
-  c.AddCurve("RightLeg", AnimProperty::kScaleY, AnimationCurve::Constant(0, 1, 2));
+  AnimationClip c("kick", WrapMode::Clamp);
+  c.AddCurve("RightLeg", AnimProperty::ScaleY, AnimationCurve::Constant(0, 1, 2));
   anim->AddClip(std::move(c));
   anim->Play("kick");
   Frames(2);
@@ -309,11 +309,11 @@ TEST(AnimationClipJson, LoadsAClipThatDrivesABone) {
                                    &error);
   ASSERT_TRUE(clip) << error;
   EXPECT_EQ(clip->name, "run");
-  EXPECT_EQ(clip->wrapMode, WrapMode::kLoop);
+  EXPECT_EQ(clip->wrapMode, WrapMode::Loop);
   EXPECT_TRUE(clip->relative);
   EXPECT_EQ(clip->length(), 1.0f);
   ASSERT_EQ(clip->bindings().size(), 1u);
-  EXPECT_EQ(clip->bindings()[0].property, AnimProperty::kEulerX);
+  EXPECT_EQ(clip->bindings()[0].property, AnimProperty::EulerX);
   EXPECT_NEAR(clip->bindings()[0].curve.Evaluate(0.25f), 20.0f, 1e-4f);
   ASSERT_EQ(clip->events().size(), 1u);
 

@@ -129,7 +129,7 @@ TEST_F(AnimatorTest, UnknownParameterIsLoggedOnceAndIgnored) {
 
 TEST_F(AnimatorTest, ExitTimeLeavesAtTheClipEnd) {
   AnimatorController c;
-  c.AddState("Shoot", HoldClip("shoot", 5, 0.5f, WrapMode::kClamp)).AddState("Idle", HoldClip("idle", 1));
+  c.AddState("Shoot", HoldClip("shoot", 5, 0.5f, WrapMode::Clamp)).AddState("Idle", HoldClip("idle", 1));
   c.AddTransition(ExitTransition("Shoot", "Idle", 1.0f));
   animator->SetController(std::move(c));
   Seconds(0.4);
@@ -145,7 +145,7 @@ TEST_F(AnimatorTest, ExitTimeBelowOneOnALoopWaitsForTheNextLoop) {
   c.AddBool("stop");
   c.AddState("Walk", HoldClip("walk", 2)).AddState("Idle", HoldClip("idle", 1));
   AnimatorTransition t = ExitTransition("Walk", "Idle", 0.5f);
-  t.conditions.push_back({"stop", ConditionMode::kIf, 0});
+  t.conditions.push_back({"stop", ConditionMode::If, 0});
   c.AddTransition(t);
   animator->SetController(std::move(c));
   Seconds(0.7);
@@ -162,10 +162,10 @@ TEST_F(AnimatorTest, BoolAndFloatConditions) {
   c.AddState("Idle", HoldClip("idle", 1))
       .AddState("Walk", HoldClip("walk", 2))
       .AddState("Crouch", HoldClip("crouch", 0.5f));
-  c.AddTransition(OnCondition("Idle", "Walk", "speed", ConditionMode::kGreater, 0.1f));
-  c.AddTransition(OnCondition("Walk", "Idle", "speed", ConditionMode::kLess, 0.1f));
-  c.AddTransition(OnCondition("Walk", "Crouch", "crouch", ConditionMode::kIf));
-  c.AddTransition(OnCondition("Crouch", "Walk", "crouch", ConditionMode::kIfNot));
+  c.AddTransition(OnCondition("Idle", "Walk", "speed", ConditionMode::Greater, 0.1f));
+  c.AddTransition(OnCondition("Walk", "Idle", "speed", ConditionMode::Less, 0.1f));
+  c.AddTransition(OnCondition("Walk", "Crouch", "crouch", ConditionMode::If));
+  c.AddTransition(OnCondition("Crouch", "Walk", "crouch", ConditionMode::IfNot));
   animator->SetController(std::move(c));
 
   struct Step {
@@ -241,7 +241,7 @@ TEST_F(AnimatorTest, DisabledAnimatorLeavesThePoseAlone) {
 TEST_F(AnimatorTest, SleepsWhenNothingCanChangeAndWakesOnAParameter) {
   AnimatorController c;
   c.AddTrigger("isIdle");
-  c.AddState("Die", HoldClip("die", 0.1f, 0.5f, WrapMode::kClamp)).AddState("Idle", HoldClip("idle", 1));
+  c.AddState("Die", HoldClip("die", 0.1f, 0.5f, WrapMode::Clamp)).AddState("Idle", HoldClip("idle", 1));
   c.AddTriggerTransition("Die", "Idle", "isIdle", 0);
   animator->SetController(std::move(c));
   Seconds(0.3);
@@ -255,8 +255,8 @@ TEST_F(AnimatorTest, SleepsWhenNothingCanChangeAndWakesOnAParameter) {
 }
 
 TEST_F(AnimatorTest, ClipEventsReachTheHandler) {
-  AnimationClip attack("attack", WrapMode::kLoop);
-  attack.AddCurve("Body/Hips", AnimProperty::kPositionY, AnimationCurve::Constant(0, 1, 1));
+  AnimationClip attack("attack", WrapMode::Loop);
+  attack.AddCurve("Body/Hips", AnimProperty::PositionY, AnimationCurve::Constant(0, 1, 1));
   attack.AddEvent(0.6f, "applayDamg");
   AnimatorController c;
   c.AddState("Attack", std::make_shared<const AnimationClip>(std::move(attack)));
@@ -269,7 +269,7 @@ TEST_F(AnimatorTest, ClipEventsReachTheHandler) {
 
 TEST_F(AnimatorTest, DestroyedBoneDoesNotStopTheRest) {
   AnimationClip walk = *dltest::SwingClip();
-  walk.AddCurve("Body/Hips", AnimProperty::kPositionY, AnimationCurve::Linear(0, 1, 1, 2));
+  walk.AddCurve("Body/Hips", AnimProperty::PositionY, AnimationCurve::Linear(0, 1, 1, 2));
   AnimatorController c;
   c.AddState("Walk", std::make_shared<const AnimationClip>(std::move(walk)));
   animator->SetController(std::move(c));
@@ -326,7 +326,7 @@ TEST(AnimatorControllerJson, LoadsWithClipsByName) {
   EXPECT_EQ(c->FindParameter("dead")->defaultValue, 1.0f);
   ASSERT_EQ(c->transitions.size(), 2u);
   EXPECT_TRUE(c->transitions[1].hasExitTime);
-  EXPECT_EQ(c->transitions[1].conditions[0].mode, ConditionMode::kLess);
+  EXPECT_EQ(c->transitions[1].conditions[0].mode, ConditionMode::Less);
 
   const char* bad[] = {
       R"({"states": [{"name": "Idle", "clip": "fly"}]})",

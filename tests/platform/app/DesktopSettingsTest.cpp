@@ -42,11 +42,11 @@ TEST_F(DesktopSettings, DisplaySettingsApplyUnlessTheCommandLineSaysOtherwise) {
   };
   using M = DisplayOptions::Mode;
   const Case cases[] = {
-      {{}, 1600, 900, M::kFullscreen, false},  // full screen at the desktop's size
-      {{"--windowed"}, 1600, 900, M::kWindowed, false},
-      {{"--resolution", "800x600"}, 800, 600, M::kFullscreen, true},
-      {{"--headless", "--windowed", "--resolution", "1024x576"}, 1024, 576, M::kWindowed, true},
-      {{"--screenshot", "x.png", "--at", "3"}, 1600, 900, M::kFullscreen, false},
+      {{}, 1600, 900, M::Fullscreen, false},  // full screen at the desktop's size
+      {{"--windowed"}, 1600, 900, M::Windowed, false},
+      {{"--resolution", "800x600"}, 800, 600, M::Fullscreen, true},
+      {{"--headless", "--windowed", "--resolution", "1024x576"}, 1024, 576, M::Windowed, true},
+      {{"--screenshot", "x.png", "--at", "3"}, 1600, 900, M::Fullscreen, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? std::string("no options") : c.args.front());

@@ -14,12 +14,13 @@ TEST(HelpTest, PlayerOptionsComeFirstInAlignedColumnsThenTestingThenWhereThingsL
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string& h = r.output;
   auto at = [&](const char* s) { return h.find(s); };
-  const char* playerFirst[] = {"--windowed", "--fullscreen", "--resolution WxH", "--level N", "--data-dir DIR",
-                               "--version"};
+  const char* playerFirst[] = {"--windowed", "--fullscreen",   "--resolution WxH",
+                               "--level N",  "--data-dir DIR", "--version"};
   const size_t testing = at("for testing:");
   ASSERT_NE(testing, std::string::npos);
   for (const char* o : playerFirst) EXPECT_LT(at(o), testing) << o;
-  for (const char* o : {"--headless", "--script FILE", "--trace", "--screenshot FILE", "--ad-sim", "--ad-config URL"})
+  for (const char* o :
+       {"--headless", "--script FILE", "--trace", "--screenshot FILE", "--ad-sim", "--ad-config URL"})
     EXPECT_GT(at(o), testing) << o;
   EXPECT_GT(at("F11"), testing);
   EXPECT_NE(at("Settings > Controls & display"), std::string::npos);

@@ -36,8 +36,9 @@ class InstallTest : public ::testing::Test {
   static void SetUpTestSuite() {
     root = new fs::path(fs::temp_directory_path() / ("deadline-install-" + std::to_string(::getpid())));
     fs::remove_all(*root);
-    installed = new dltest::ProgramRun(Shell(std::string(DEADLINE_CMAKE_COMMAND) + " --install " +
-                                             DEADLINE_BINARY_DIR + " --prefix " + (*root / "prefix").string()));
+    installed =
+        new dltest::ProgramRun(Shell(std::string(DEADLINE_CMAKE_COMMAND) + " --install " +
+                                     DEADLINE_BINARY_DIR + " --prefix " + (*root / "prefix").string()));
   }
   static void TearDownTestSuite() {
     fs::remove_all(*root);
@@ -77,7 +78,8 @@ TEST_F(InstallTest, TheDesktopEntryAndMetainfoValidate) {
   ASSERT_EQ(installed->exitCode, 0) << installed->output;
   bool checked = false;
   if (Have("desktop-file-validate")) {
-    const auto r = Shell("desktop-file-validate " + (Prefix() / "share/applications/net.deadline.Deadline.desktop").string());
+    const auto r = Shell("desktop-file-validate " +
+                         (Prefix() / "share/applications/net.deadline.Deadline.desktop").string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "") << "no warnings either";
     checked = true;
@@ -105,8 +107,9 @@ TEST_F(InstallTest, TheInstalledGameStartsFromItsPrefixAndThroughXdgDataDirs) {
   const fs::path elsewhere = *root / "elsewhere/bin";
   fs::create_directories(elsewhere);
   fs::copy_file(Prefix() / "bin/deadline", elsewhere / "deadline");
-  const auto xdg = Shell("env -u DEADLINE_CONTENT_DIR XDG_DATA_DIRS=/nonexistent:" + (Prefix() / "share").string() +
-                         " " + (elsewhere / "deadline").string() + args);
+  const auto xdg =
+      Shell("env -u DEADLINE_CONTENT_DIR XDG_DATA_DIRS=/nonexistent:" + (Prefix() / "share").string() + " " +
+            (elsewhere / "deadline").string() + args);
   EXPECT_EQ(xdg.exitCode, 0) << xdg.output;
   EXPECT_NE(xdg.output.find("content from " + (Prefix() / "share/deadline").string()), std::string::npos)
       << xdg.output;

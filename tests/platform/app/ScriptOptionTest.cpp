@@ -48,4 +48,29 @@ TEST_F(ScriptOptionTest, ABadScriptStopsTheRunBeforeItStarts) {
   EXPECT_NE(missing.output.find("cannot read the script"), std::string::npos) << missing.output;
 }
 
+// A device, a folder or a binary file named by mistake is refused in one short, readable line.
+TEST_F(ScriptOptionTest, ScriptsThatAreNoScriptsAreRefusedInOneLine) {
+  std::string binary(300000, '\x01');
+  binary.replace(0, 4, std::string("\xff\xfe") + "1 ");
+  const std::string garbage = Script(binary);
+  struct Case {
+    std::string path;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "larger than 4 MiB"},
+      {dir.string(), "it is a folder"},
+      {garbage, "is not a time in seconds"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = dltest::RunDeadline("--headless --data-dir " + (dir / "saves").string() +
+                                             " --seconds 5 --script '" + c.path + "'");
+    EXPECT_EQ(r.exitCode, 2) << c.path << ": " << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.path << ": " << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << c.path << ": one line\n" << r.output;
+    EXPECT_LT(r.output.size(), 400u) << c.path;
+    for (unsigned char ch : r.output) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7F)) << c.path;
+  }
+}
+
 }  // namespace

@@ -177,6 +177,27 @@ TEST_F(AudioUtilityTest, TheOneSoundFlagGatesMusicAndEffectsAndIsStored) {
   EXPECT_FALSE(Make()->IsSoundEnabled());
 }
 
+// A run launched with sound off: the menu asks for its tune while the flag is clear, and the
+// player switches music on in the settings panel of that same menu.
+TEST_F(AudioUtilityTest, SwitchingMusicOnPlaysTheTuneAskedForWhileOff) {
+  Prefs::Get().SetString(AudioUtility::kSoundKey, "False");
+  auto audio = Make();
+  audio->PlayBackgroundMusic(level);
+  audio->PlayBackgroundMusic(menu);
+  EXPECT_FALSE(audio->IsMusicPlaying());
+  audio->SetMusicEnabled(true);
+  EXPECT_TRUE(audio->IsMusicPlaying());
+  EXPECT_EQ(audio->currentMusic(), menu) << "the latest request is the screen's tune";
+  EXPECT_GT(log->volumes[0], 0.0f);
+
+  // A tune stopped on purpose is not brought back.
+  audio->SetMusicEnabled(false);
+  audio->PlayBackgroundMusic(level);
+  audio->StopMusic();
+  audio->SetMusicEnabled(true);
+  EXPECT_FALSE(audio->IsMusicPlaying());
+}
+
 TEST_F(AudioUtilityTest, PauseHoldsEveryChannelUntilResumed) {
   auto audio = Make();
   audio->PlayBackgroundMusic(level);

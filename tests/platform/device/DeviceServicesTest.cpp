@@ -36,7 +36,7 @@ TEST_F(DeviceServicesTest, AcceptedAddressesReachTheLauncherAsAnArgumentVector) 
     return true;
   });
   const std::string address = "https://deadline-game.example/more?a=1&b=$(x)";
-  EXPECT_EQ(device().OpenURL(address), DeviceServices::OpenResult::kLaunched);
+  EXPECT_EQ(device().OpenURL(address), DeviceServices::OpenResult::Launched);
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", address}));
   EXPECT_EQ(device().openRequests(), launched);
@@ -48,7 +48,7 @@ TEST_F(DeviceServicesTest, RefusedAddressesNeverReachTheLauncher) {
   for (const char* bad : {"", "javascript:alert(1)", "file:///etc/passwd", "https://", "-x https://a.example",
                           "https://a.example/b c"}) {
     SCOPED_TRACE(bad);
-    EXPECT_EQ(device().OpenURL(bad), DeviceServices::OpenResult::kRefused);
+    EXPECT_EQ(device().OpenURL(bad), DeviceServices::OpenResult::Refused);
   }
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(device().refusedCount(), 6);
@@ -59,7 +59,7 @@ TEST_F(DeviceServicesTest, RefusedAddressesNeverReachTheLauncher) {
 
 TEST_F(DeviceServicesTest, WithoutALauncherTheRequestIsOnlyRecorded) {
   EXPECT_FALSE(device().hasLauncher());
-  EXPECT_EQ(device().OpenURL("https://deadline-game.example/"), DeviceServices::OpenResult::kRecorded);
+  EXPECT_EQ(device().OpenURL("https://deadline-game.example/"), DeviceServices::OpenResult::Recorded);
   ASSERT_EQ(device().openRequests().size(), 1u);
   EXPECT_TRUE(Log::Contains("not launched in this run"));
 }
@@ -69,7 +69,7 @@ TEST_F(DeviceServicesTest, ALauncherFailureIsReportedAndLogged) {
     *error = "no opener";
     return false;
   });
-  EXPECT_EQ(device().OpenURL("https://deadline-game.example/"), DeviceServices::OpenResult::kFailed);
+  EXPECT_EQ(device().OpenURL("https://deadline-game.example/"), DeviceServices::OpenResult::Failed);
   EXPECT_TRUE(Log::Contains("no opener"));
 }
 
@@ -171,7 +171,7 @@ TEST_F(SpawnTest, TheSystemBrowserLauncherReapsItsChildren) {
   device.UseSystemBrowser();
   const auto result = device.OpenURL("https://deadline-game.example/rate");
   setenv("PATH", saved.c_str(), 1);
-  ASSERT_EQ(result, DeviceServices::OpenResult::kLaunched);
+  ASSERT_EQ(result, DeviceServices::OpenResult::Launched);
   // Only the service reaps: once the opener has ended, a frame leaves no child behind.
   bool reaped = false;
   for (int i = 0; i < 300 && !reaped; ++i) {

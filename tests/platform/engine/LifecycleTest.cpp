@@ -13,7 +13,7 @@ std::vector<std::string> g_calls;
 class Recorder : public dl::Component {
  public:
   explicit Recorder(std::string name, bool thinks = true) : name_(std::move(name)) {
-    if (thinks) Think(dl::kThinkUpdate | dl::kThinkLateUpdate);
+    if (thinks) Think(dl::ThinkUpdate | dl::ThinkLateUpdate);
   }
   void Awake() override { Log("Awake"); }
   void OnEnable() override { Log("OnEnable"); }

@@ -21,7 +21,7 @@ class Keeper : public dl::Component {
 
 class Loader : public dl::Component {
  public:
-  Loader() { Think(dl::kThinkUpdate); }
+  Loader() { Think(dl::ThinkUpdate); }
   void Update() override {
     if (!target.empty()) {
       engine().LoadScene(target);

@@ -40,10 +40,8 @@ TEST_F(BindingsTest, EveryControlHasANameThatReadsBack) {
 }
 
 TEST_F(BindingsTest, TheSettingsFileChangesOnlyWhatItNamesWell) {
-  const InputBindings b = InputBindings::FromNames({{"reload", {"T"}},
-                                                    {"run", {"Left Alt", "Right Shift"}},
-                                                    {"fire", {"Banana"}},
-                                                    {"dance", {"D"}}});
+  const InputBindings b = InputBindings::FromNames(
+      {{"reload", {"T"}}, {"run", {"Left Alt", "Right Shift"}}, {"fire", {"Banana"}}, {"dance", {"D"}}});
   EXPECT_EQ(b.Get("reload").keys[0], Binding::OfKey(Key::T));
   EXPECT_FALSE(b.Get("reload").keys[1].bound());
   EXPECT_EQ(b.Get("run").keys[1], Binding::OfKey(Key::RightShift));

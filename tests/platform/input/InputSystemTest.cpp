@@ -14,7 +14,7 @@ namespace {
 // Counts, from its own Update, the frames in which the virtual buttons went down.
 class Poller : public Component {
  public:
-  Poller() { Think(kThinkUpdate); }
+  Poller() { Think(ThinkUpdate); }
   void Update() override {
     auto& in = engine().GetSystem<InputSystem>();
     if (in.BackDown()) ++back;

@@ -16,7 +16,7 @@ namespace {
 
 class BackCounter : public Component {
  public:
-  BackCounter() { Think(kThinkUpdate); }
+  BackCounter() { Think(ThinkUpdate); }
   void Update() override {
     auto& in = engine().GetSystem<InputSystem>();
     if (in.BackDown()) backFrames.push_back(time().frameCount);

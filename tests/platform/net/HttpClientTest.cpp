@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -183,11 +184,16 @@ TEST_F(HttpClientTest, FileAddresses) {
   EXPECT_EQ(r.httpCode, 0);
   EXPECT_EQ(r.body, "local secret");
 
-  // A file that never ends is cut at the cap, not read until memory runs out.
-  const auto zero = HttpGetText("file:///dev/zero", Short());
-  EXPECT_FALSE(zero.ok);
-  EXPECT_NE(zero.error.find("larger than"), std::string::npos) << zero.error;
-  EXPECT_TRUE(zero.body.empty());
+  // A device that never ends, or a FIFO that would block the read for ever, is not read at all.
+  const fs::path fifo = dir_ / "config.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& url : {std::string("file:///dev/zero"), FileUrl(fifo.string())}) {
+    SCOPED_TRACE(url);
+    const auto r = HttpGetText(url, Short());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("is not a regular file"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.body.empty());
+  }
 }
 
 TEST_F(HttpClientTest, BytesKeepEveryOctetAndHaveTheirOwnCap) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -62,6 +63,56 @@ TEST(HttpBytesRequest, FailuresComeBackAsResults) {
     EXPECT_FALSE(r.error.empty());
     EXPECT_TRUE(r.body.empty());
   }
+}
+
+// The player quits (or a scene goes) while the picture host hangs: letting go of the request
+// returns at once, and the transfer ends soon after instead of at its 10 s limit.
+TEST(HttpBytesRequest, AbandoningAStalledRequestNeverWaits) {
+  dltest::LoopbackHttpServer server;
+  server.server().Get("/hang", [&](const httplib::Request&, httplib::Response& res) {
+    server.Stall(std::chrono::seconds(8));
+    res.set_content("late", "text/plain");
+  });
+  dltest::SilentListener silent;
+  server.Start();
+  for (const std::string& url : {server.Url("/hang"), silent.Url("/x")}) {
+    SCOPED_TRACE(url);
+    auto req = dl::HttpBytesRequest::Start(url);  // the picture's own 3 s + 10 s limits
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_FALSE(req->done());
+    const auto start = std::chrono::steady_clock::now();
+    req.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  }
+}
+
+// On the fixed clock a result arrives at the same clock time whether the network is fast or slow.
+TEST(HttpBytesRequest, OnAFixedClockResultsArriveAtAFixedDelay) {
+  dltest::LoopbackHttpServer server;
+  server.server().Get("/quick", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("quick", "text/plain");
+  });
+  server.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    res.set_content("slow", "text/plain");
+  });
+  server.Start();
+  double now = 5.0;
+  dl::HttpBytesRequest::DeliverAtFixedDelay([&now] { return now; }, 1.0);
+  for (const char* path : {"/quick", "/slow"}) {
+    SCOPED_TRACE(path);
+    now = 5.0;
+    auto req = dl::HttpBytesRequest::Start(server.Url(path));
+    std::this_thread::sleep_for(std::chrono::milliseconds(path[1] == 'q' ? 400 : 0));
+    now = 5.5;
+    EXPECT_FALSE(req->done()) << "not before its moment, even when the body is already here";
+    now = 6.0;
+    EXPECT_TRUE(req->done()) << "at its moment, however long the body takes";
+    const dl::HttpBytesResult r = req->Take();
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(std::string(r.body.begin(), r.body.end()), path + 1);
+  }
+  dl::HttpBytesRequest::DeliverWhenReady();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(JointTest, CharacterJointKeepsTwoBodiesTogetherUnderAPush) {
   dl::GameObject *a, *b;
   Pair<dl::CharacterJoint>(a, b);
   Frames(1);
-  b->GetComponent<dl::Rigidbody>()->AddForce({0, 0, 6}, dl::ForceMode::kImpulse);
+  b->GetComponent<dl::Rigidbody>()->AddForce({0, 0, 6}, dl::ForceMode::Impulse);
   Seconds(2.0);
   EXPECT_LT(Gap(a, b), 0.05f);
   EXPECT_LT(Pos(a).y, 0.0f) << "together they still fall";

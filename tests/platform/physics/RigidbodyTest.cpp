@@ -57,7 +57,7 @@ TEST_F(RigidbodyTest, SameInputsGiveTheSameMotion) {
     o->transform().localPosition = {0, 2, 0};
     o->transform().localRotation = glm::quat(glm::vec3(0.3f, 0.2f, 0.1f));
     o->AddComponent<dl::BoxCollider>();
-    o->AddComponent<Rigidbody>()->AddForce({40, 0, 0}, ForceMode::kImpulse);
+    o->AddComponent<Rigidbody>()->AddForce({40, 0, 0}, ForceMode::Impulse);
     dltest::RunFor(e, 2.0);
     return std::pair{o->transform().position(), o->transform().rotation()};
   };
@@ -100,12 +100,12 @@ TEST_F(RigidbodyTest, ImpulseChangesVelocityByImpulseOverMass) {
   rb->SetMass(2.0f);
   rb->SetDrag(0.0f, 0.0f);
 
-  rb->AddForce({4, 0, 0}, ForceMode::kImpulse);  // 4 N s on 2 kg: 2 m/s
+  rb->AddForce({4, 0, 0}, ForceMode::Impulse);  // 4 N s on 2 kg: 2 m/s
   EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-5f);
   Seconds(1.0);
   EXPECT_NEAR(Pos(o).x, 2.0f, 1e-3f);
 
-  rb->AddForce({0, 3, 0}, ForceMode::kVelocityChange);  // mass does not matter
+  rb->AddForce({0, 3, 0}, ForceMode::VelocityChange);  // mass does not matter
   EXPECT_NEAR(rb->velocity().y, 3.0f, 1e-5f);
 }
 
@@ -117,7 +117,7 @@ TEST_F(RigidbodyTest, ForceActsForOneStepAndScalesWithMass) {
   rb->AddForce({120, 0, 0});  // 120 N for 1/60 s on 2 kg: 1 m/s
   Frames(3);
   EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f);
-  rb->AddForce({0, 60, 0}, ForceMode::kAcceleration);  // 60 m/s^2 for 1/60 s
+  rb->AddForce({0, 60, 0}, ForceMode::Acceleration);  // 60 m/s^2 for 1/60 s
   Frames(1);
   EXPECT_NEAR(rb->velocity().y, 1.0f, 1e-4f);
 }
@@ -126,7 +126,7 @@ TEST_F(RigidbodyTest, ForceOffCentreSpinsTheBody) {
   physics().SetGravity({0, 0, 0});
   auto* o = Box("door", {0, 0, 0}, glm::vec3(1), true);
   auto* rb = o->GetComponent<Rigidbody>();
-  rb->AddForceAtPosition({0, 0, 5}, {0.5f, 0, 0}, ForceMode::kImpulse);
+  rb->AddForceAtPosition({0, 0, 5}, {0.5f, 0, 0}, ForceMode::Impulse);
   EXPECT_NEAR(rb->velocity().z, 5.0f, 1e-4f);
   EXPECT_LT(rb->angularVelocity().y, -1.0f);  // +Z push on the +X edge turns it about -Y
 }
@@ -134,7 +134,7 @@ TEST_F(RigidbodyTest, ForceOffCentreSpinsTheBody) {
 TEST_F(RigidbodyTest, KinematicBodyIgnoresForces) {
   auto* rb = Ball("held", {0, 0, 0})->GetComponent<Rigidbody>();
   rb->SetKinematic(true);
-  rb->AddForce({100, 0, 0}, ForceMode::kImpulse);
+  rb->AddForce({100, 0, 0}, ForceMode::Impulse);
   rb->SetVelocity({5, 0, 0});
   Frames(10);
   EXPECT_EQ(Pos(rb->gameObject()), glm::vec3(0));
@@ -147,12 +147,12 @@ TEST_F(RigidbodyTest, KinematicBodyIgnoresForces) {
 
 TEST_F(RigidbodyTest, FrozenAxesHoldAndGravityCanBeOff) {
   auto* frozen = Ball("frozen", {0, 5, 0})->GetComponent<Rigidbody>();
-  frozen->SetConstraints(dl::kFreezeAll);
+  frozen->SetConstraints(dl::FreezeAll);
   auto* floating = Ball("floating", {3, 5, 0})->GetComponent<Rigidbody>();
   floating->SetUseGravity(false);
   auto* sideways = Ball("sideways", {6, 5, 0})->GetComponent<Rigidbody>();
-  sideways->SetConstraints(dl::kFreezePositionY);
-  sideways->AddForce({0, 0, 3}, ForceMode::kVelocityChange);
+  sideways->SetConstraints(dl::FreezePositionY);
+  sideways->AddForce({0, 0, 3}, ForceMode::VelocityChange);
 
   Seconds(1.0);
   EXPECT_EQ(Pos(frozen->gameObject()), glm::vec3(0, 5, 0));
@@ -166,7 +166,7 @@ TEST_F(RigidbodyTest, SleepingBodyWakesWhenPushed) {
   auto* rb = Box("crate", {0, 0.5f, 0}, glm::vec3(1), true)->GetComponent<Rigidbody>();
   Seconds(3.0);
   ASSERT_TRUE(rb->IsSleeping());
-  rb->AddForce({0, 5, 0}, ForceMode::kVelocityChange);
+  rb->AddForce({0, 5, 0}, ForceMode::VelocityChange);
   EXPECT_FALSE(rb->IsSleeping());
   Frames(10);
   EXPECT_GT(Pos(rb->gameObject()).y, 0.9f);

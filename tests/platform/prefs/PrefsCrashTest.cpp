@@ -81,7 +81,7 @@ TEST(PrefsCrashTest, KilledWriterLeavesOldOrNewFileNeverABrokenOne) {
     if (!dir.NamesStartingWith(AtomicFile::TempPrefix(file)).empty()) ++leftovers;
     Log::Clear();
     Prefs p;
-    ASSERT_EQ(p.Open(file), Prefs::OpenResult::kLoaded) << "prefs file broken by the kill";
+    ASSERT_EQ(p.Open(file), Prefs::OpenResult::Loaded) << "prefs file broken by the kill";
     const int v = p.GetInt("version", -1);
     ASSERT_GE(v, lastVersion);
     EXPECT_EQ(p.GetString("blob"), Blob(v)) << "blob of another version";

@@ -1,6 +1,7 @@
 // A bad prefs file must cost the player nothing but the bad file's contents: the game starts
 // with empty preferences, the file is moved aside intact, and the log says so.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/Settings.h"
 
 namespace dl {
 namespace {
@@ -45,7 +47,7 @@ TEST_F(PrefsRecoveryTest, BadFileIsMovedAsideLoggedAndTheGameStartsEmpty) {
     test::WriteText(file, c.text);
 
     Prefs p;
-    EXPECT_EQ(p.Open(file), Prefs::OpenResult::kRecovered);
+    EXPECT_EQ(p.Open(file), Prefs::OpenResult::Recovered);
     EXPECT_FALSE(p.HasKey("GameData"));
     EXPECT_FALSE(std::filesystem::exists(file));
     auto aside = dir.NamesStartingWith("prefs.json.corrupt-");
@@ -58,7 +60,7 @@ TEST_F(PrefsRecoveryTest, BadFileIsMovedAsideLoggedAndTheGameStartsEmpty) {
     p.SetInt("LevelReached", 1);
     ASSERT_TRUE(p.Flush());
     Prefs q;
-    EXPECT_EQ(q.Open(file), Prefs::OpenResult::kLoaded);
+    EXPECT_EQ(q.Open(file), Prefs::OpenResult::Loaded);
     EXPECT_EQ(q.GetInt("LevelReached"), 1);
   }
 }
@@ -67,7 +69,7 @@ TEST_F(PrefsRecoveryTest, TwoBadFilesInOneSecondKeepBothCopies) {
   for (const char* text : {"first bad", "second bad", "third bad"}) {
     test::WriteText(file, text);
     Prefs p;
-    EXPECT_EQ(p.Open(file), Prefs::OpenResult::kRecovered);
+    EXPECT_EQ(p.Open(file), Prefs::OpenResult::Recovered);
   }
   auto aside = dir.NamesStartingWith("prefs.json.corrupt-");
   ASSERT_EQ(aside.size(), 3u);
@@ -80,12 +82,27 @@ TEST_F(PrefsRecoveryTest, AFolderInPlaceOfTheFileIsMovedAsideToo) {
   std::filesystem::create_directory(file);
   test::WriteText(file / "inside", "keep me");
   Prefs p;
-  EXPECT_EQ(p.Open(file), Prefs::OpenResult::kRecovered);
+  EXPECT_EQ(p.Open(file), Prefs::OpenResult::Recovered);
   auto aside = dir.NamesStartingWith("prefs.json.corrupt-");
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(test::ReadText(dir / aside[0] / "inside"), "keep me");
   p.SetInt("a", 1);
   EXPECT_TRUE(p.Flush());
+}
+
+// A FIFO in place of a store would block the open for ever; it is unreadable like any bad file.
+TEST_F(PrefsRecoveryTest, AFifoInPlaceOfTheFileIsUnreadableAndNeverWaitedOn) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  Prefs p;
+  EXPECT_EQ(p.Open(file), Prefs::OpenResult::Recovered);
+  EXPECT_TRUE(Log::Contains("is not a regular file"));
+  p.SetInt("a", 1);
+  EXPECT_TRUE(p.Flush());
+
+  const std::filesystem::path settings = dir / "settings.json";
+  ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+  Settings s;
+  EXPECT_EQ(s.Open(settings), Settings::OpenResult::Recovered);
 }
 
 TEST_F(PrefsRecoveryTest, UnreadableFileThatCannotBeMovedIsNeverOverwritten) {
@@ -95,7 +112,7 @@ TEST_F(PrefsRecoveryTest, UnreadableFileThatCannotBeMovedIsNeverOverwritten) {
   std::filesystem::permissions(dir.path(),
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   Prefs p;
-  EXPECT_EQ(p.Open(file), Prefs::OpenResult::kRecovered);
+  EXPECT_EQ(p.Open(file), Prefs::OpenResult::Recovered);
   EXPECT_TRUE(Log::Contains("will not save over it"));
   p.SetInt("a", 1);
   EXPECT_FALSE(p.Flush());
@@ -124,7 +141,7 @@ TEST_F(PrefsRecoveryTest, LeftoversOfKilledSavesDoNotBreakLoading) {
   test::WriteText(dir / (prefix + "garbage"), "x");
 
   Prefs q;
-  EXPECT_EQ(q.Open(file), Prefs::OpenResult::kLoaded);
+  EXPECT_EQ(q.Open(file), Prefs::OpenResult::Loaded);
   EXPECT_EQ(q.GetString("GameData"), "good");
   EXPECT_FALSE(std::filesystem::exists(dir / dead));
   EXPECT_TRUE(std::filesystem::exists(dir / live));

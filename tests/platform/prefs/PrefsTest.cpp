@@ -23,7 +23,7 @@ class PrefsTest : public ::testing::Test {
 TEST_F(PrefsTest, ValuesSurviveSaveAndReopen) {
   {
     Prefs p;
-    EXPECT_EQ(p.Open(file), Prefs::OpenResult::kNew);
+    EXPECT_EQ(p.Open(file), Prefs::OpenResult::New);
     p.SetString("GameData", R"({"Coins":700,"PlayerName":"Zoë \"Z\""})");
     p.SetString("empty", "");
     p.SetInt("LevelReached", 3);
@@ -37,7 +37,7 @@ TEST_F(PrefsTest, ValuesSurviveSaveAndReopen) {
     EXPECT_FALSE(p.dirty());
   }
   Prefs q;
-  EXPECT_EQ(q.Open(file), Prefs::OpenResult::kLoaded);
+  EXPECT_EQ(q.Open(file), Prefs::OpenResult::Loaded);
   EXPECT_EQ(q.GetString("GameData"), R"({"Coins":700,"PlayerName":"Zoë \"Z\""})");
   EXPECT_TRUE(q.HasKey("empty"));
   EXPECT_EQ(q.GetString("empty", "x"), "");
@@ -117,7 +117,7 @@ TEST_F(PrefsTest, EntriesOfOtherTypesAreIgnoredButKeptInTheFile) {
   test::WriteText(file, R"({"name":"Ann","lvl":4,"big":4294967296,"neg":-2147483649,"f":1.5,"b":true,
                            "n":null,"arr":[1,2],"obj":{"k":"v"},"u":2147483647})");
   Prefs p;
-  ASSERT_EQ(p.Open(file), Prefs::OpenResult::kLoaded);
+  ASSERT_EQ(p.Open(file), Prefs::OpenResult::Loaded);
   EXPECT_EQ(p.GetString("name"), "Ann");
   EXPECT_EQ(p.GetInt("lvl"), 4);
   EXPECT_EQ(p.GetInt("u"), 2147483647);
@@ -144,7 +144,7 @@ TEST_F(PrefsTest, BrokenUtf8TextIsSavedWithReplacementCharacters) {
   p.SetString("ok", "fine");
   ASSERT_TRUE(p.Flush());
   Prefs q;
-  ASSERT_EQ(q.Open(file), Prefs::OpenResult::kLoaded);
+  ASSERT_EQ(q.Open(file), Prefs::OpenResult::Loaded);
   EXPECT_EQ(q.GetString("ok"), "fine");
   EXPECT_EQ(q.GetString("PlayerName"), "Bad\xEF\xBF\xBD\xEF\xBF\xBD");
 }

@@ -22,7 +22,7 @@ class SettingsTest : public ::testing::Test {
 
 TEST_F(SettingsTest, DefaultsWithoutAFile) {
   Settings s;
-  EXPECT_EQ(s.Open(file), Settings::OpenResult::kNew);
+  EXPECT_EQ(s.Open(file), Settings::OpenResult::New);
   EXPECT_FLOAT_EQ(s.mouseSensitivity(), 1.0f);
   EXPECT_FALSE(s.invertMouseY());
   EXPECT_FALSE(s.invertPadY());
@@ -59,7 +59,7 @@ TEST_F(SettingsTest, SavedValuesComeBack) {
   }
   EXPECT_NE(test::ReadText(file).find("\"musicVolume\": 0.3,"), std::string::npos) << test::ReadText(file);
   Settings s;
-  EXPECT_EQ(s.Open(file), Settings::OpenResult::kLoaded);
+  EXPECT_EQ(s.Open(file), Settings::OpenResult::Loaded);
   EXPECT_FLOAT_EQ(s.mouseSensitivity(), 2.5f);
   EXPECT_TRUE(s.invertMouseY());
   EXPECT_TRUE(s.invertPadY());
@@ -143,6 +143,11 @@ TEST_F(SettingsTest, BadValuesInTheFileFallBackOrClampWithALogLine) {
        [](const Settings& s) { return s.resolution().width == 1280; }},
       {R"("resolution": [1920, 1080])", "resolution is not text",
        [](const Settings& s) { return s.resolution().width == 1280; }},
+      // A number beyond a double's range costs its own field only.
+      {R"("fieldOfView": 1e400)", "using 110", [](const Settings& s) { return s.fieldOfView() == 110.0f; }},
+      {R"("musicVolume": -1e400)", "using 0", [](const Settings& s) { return s.musicVolume() == 0.0f; }},
+      {R"("resolution": "1e400")", "not of the form",
+       [](const Settings& s) { return s.resolution().width == 1280; }},
       {R"("resolution": "100x99999")", "using 320x16384",
        [](const Settings& s) {
          return s.resolution() == Resolution{320, 16384};
@@ -163,7 +168,7 @@ TEST_F(SettingsTest, BadValuesInTheFileFallBackOrClampWithALogLine) {
     // The good value beside the bad one must survive.
     test::WriteText(file, std::string("{\"vsync\": false, ") + c.json + "}");
     Settings s;
-    EXPECT_EQ(s.Open(file), Settings::OpenResult::kLoaded);
+    EXPECT_EQ(s.Open(file), Settings::OpenResult::Loaded);
     EXPECT_TRUE(c.check(s));
     EXPECT_FALSE(s.vsync());
     ASSERT_EQ(Log::Captured().size(), 1u);
@@ -175,14 +180,14 @@ TEST_F(SettingsTest, BadValuesInTheFileFallBackOrClampWithALogLine) {
 TEST_F(SettingsTest, CorruptFileIsMovedAsideAndDefaultsUsed) {
   test::WriteText(file, "{\"fieldOfView\": 90,");
   Settings s;
-  EXPECT_EQ(s.Open(file), Settings::OpenResult::kRecovered);
+  EXPECT_EQ(s.Open(file), Settings::OpenResult::Recovered);
   EXPECT_FLOAT_EQ(s.fieldOfView(), 75.0f);
   ASSERT_EQ(dir.NamesStartingWith("settings.json.corrupt-").size(), 1u);
   EXPECT_TRUE(Log::Contains("started with default settings"));
   s.SetFieldOfView(80);
   ASSERT_TRUE(s.Flush());
   Settings t;
-  EXPECT_EQ(t.Open(file), Settings::OpenResult::kLoaded);
+  EXPECT_EQ(t.Open(file), Settings::OpenResult::Loaded);
   EXPECT_FLOAT_EQ(t.fieldOfView(), 80.0f);
 }
 

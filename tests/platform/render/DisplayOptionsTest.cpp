@@ -15,30 +15,30 @@ struct Case {
 
 TEST(DisplayOptions, TableOfArguments) {
   const Case cases[] = {
-      {{}, Status::kOk, nullptr},
-      {{"--windowed"}, Status::kOk, nullptr},
-      {{"--fullscreen", "--resolution", "1920x1080"}, Status::kOk, nullptr},
-      {{"--help"}, Status::kHelp, nullptr},
-      {{"--resolution", "800x600", "--help"}, Status::kHelp, nullptr},
-      {{"--screenshot", "a.png", "--at", "2.5"}, Status::kOk, nullptr},
-      {{"--resolution"}, Status::kError, "--resolution needs"},
-      {{"--resolution", "--fullscreen"}, Status::kError, "--resolution needs"},
-      {{"--resolution", "1280"}, Status::kError, "not WxH"},
-      {{"--resolution", "1280x"}, Status::kError, "not WxH"},
-      {{"--resolution", "x720"}, Status::kError, "not WxH"},
-      {{"--resolution", "-1280x720"}, Status::kError, "not WxH"},
-      {{"--resolution", "100x100"}, Status::kError, "not WxH"},
-      {{"--resolution", "99999x720"}, Status::kError, "not WxH"},
-      {{"--resolution", "12a0x720"}, Status::kError, "not WxH"},
-      {{"--windowed", "--fullscreen"}, Status::kError, "choose one"},
-      {{"--screenshot", "a.png"}, Status::kError, "needs --at"},
-      {{"--at", "3"}, Status::kError, "only used with --screenshot"},
-      {{"--screenshot"}, Status::kError, "needs a file"},
-      {{"--screenshot", "a.png", "--at", "soon"}, Status::kError, "not a number"},
-      {{"--screenshot", "a.png", "--at", "-1"}, Status::kError, "not a number"},
-      {{"--screenshot", "a.png", "--at", "nan"}, Status::kError, "not a number"},
-      {{"--screenshot", "a.png", "--at", "inf"}, Status::kError, "not a number"},
-      {{"--screenshot", "a.png", "--at"}, Status::kError, "--at needs"},
+      {{}, Status::Ok, nullptr},
+      {{"--windowed"}, Status::Ok, nullptr},
+      {{"--fullscreen", "--resolution", "1920x1080"}, Status::Ok, nullptr},
+      {{"--help"}, Status::Help, nullptr},
+      {{"--resolution", "800x600", "--help"}, Status::Help, nullptr},
+      {{"--screenshot", "a.png", "--at", "2.5"}, Status::Ok, nullptr},
+      {{"--resolution"}, Status::Error, "--resolution needs"},
+      {{"--resolution", "--fullscreen"}, Status::Error, "--resolution needs"},
+      {{"--resolution", "1280"}, Status::Error, "not WxH"},
+      {{"--resolution", "1280x"}, Status::Error, "not WxH"},
+      {{"--resolution", "x720"}, Status::Error, "not WxH"},
+      {{"--resolution", "-1280x720"}, Status::Error, "not WxH"},
+      {{"--resolution", "100x100"}, Status::Error, "not WxH"},
+      {{"--resolution", "99999x720"}, Status::Error, "not WxH"},
+      {{"--resolution", "12a0x720"}, Status::Error, "not WxH"},
+      {{"--windowed", "--fullscreen"}, Status::Error, "choose one"},
+      {{"--screenshot", "a.png"}, Status::Error, "needs --at"},
+      {{"--at", "3"}, Status::Error, "only used with --screenshot"},
+      {{"--screenshot"}, Status::Error, "needs a file"},
+      {{"--screenshot", "a.png", "--at", "soon"}, Status::Error, "not a number"},
+      {{"--screenshot", "a.png", "--at", "-1"}, Status::Error, "not a number"},
+      {{"--screenshot", "a.png", "--at", "nan"}, Status::Error, "not a number"},
+      {{"--screenshot", "a.png", "--at", "inf"}, Status::Error, "not a number"},
+      {{"--screenshot", "a.png", "--at"}, Status::Error, "--at needs"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -58,8 +58,8 @@ TEST(DisplayOptions, ValuesAreReadAndOtherArgumentsPassThrough) {
                         "--trace",  "--screenshot", "out.png", "--at",         "12.25"};
   DisplayOptions o;
   DisplayParseResult r = ParseDisplayOptions(static_cast<int>(std::size(argv)), argv, o);
-  ASSERT_EQ(r.status, Status::kOk) << r.error;
-  EXPECT_EQ(o.mode, DisplayOptions::Mode::kFullscreen);
+  ASSERT_EQ(r.status, Status::Ok) << r.error;
+  EXPECT_EQ(o.mode, DisplayOptions::Mode::Fullscreen);
   EXPECT_EQ(o.width, 1920);
   EXPECT_EQ(o.height, 1080);
   EXPECT_TRUE(o.resolutionGiven);
@@ -71,8 +71,8 @@ TEST(DisplayOptions, ValuesAreReadAndOtherArgumentsPassThrough) {
 
 TEST(DisplayOptions, DefaultsAreAWindowAt1280x720) {
   DisplayOptions o;
-  ASSERT_EQ(ParseDisplayOptions(std::vector<std::string>{}, o).status, Status::kOk);
-  EXPECT_EQ(o.mode, DisplayOptions::Mode::kWindowed);
+  ASSERT_EQ(ParseDisplayOptions(std::vector<std::string>{}, o).status, Status::Ok);
+  EXPECT_EQ(o.mode, DisplayOptions::Mode::Windowed);
   EXPECT_EQ(o.width, 1280);
   EXPECT_EQ(o.height, 720);
   EXPECT_TRUE(o.vsync);

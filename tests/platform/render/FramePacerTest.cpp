@@ -33,7 +33,10 @@ TEST(FramePacer, CapsFollowTheSettingTheDisplayOrFallBackTo144) {
       {"vsync holding frames to 60 Hz", {.setting = 0, .vsync = true, .refreshHz = 60}, 1.0 / 60, 60},
       {"vsync asked for but frames come at once", {.setting = 0, .vsync = true, .refreshHz = 60}, 0.001, 144},
       {"a display that gives no rate", {.setting = 0, .vsync = true, .refreshHz = 0}, 0.001, 144},
-      {"a 240 Hz display with working vsync", {.setting = 0, .vsync = true, .refreshHz = 240}, 1.0 / 240, 240},
+      {"a 240 Hz display with working vsync",
+       {.setting = 0, .vsync = true, .refreshHz = 240},
+       1.0 / 240,
+       240},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

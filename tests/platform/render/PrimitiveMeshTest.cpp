@@ -15,12 +15,12 @@ struct Extent {
 // Sizes other code relies on when it scales a primitive to a wanted size.
 TEST(PrimitiveMesh, BoundsNormalsAndWinding) {
   const Extent cases[] = {
-      {PrimitiveKind::kBox, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-      {PrimitiveKind::kSphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
-      {PrimitiveKind::kCapsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
-      {PrimitiveKind::kCylinder, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
-      {PrimitiveKind::kPlane, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
-      {PrimitiveKind::kQuad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
+      {PrimitiveKind::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {PrimitiveKind::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+      {PrimitiveKind::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+      {PrimitiveKind::Cylinder, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+      {PrimitiveKind::Plane, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f}},
+      {PrimitiveKind::Quad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
   };
   for (int detail = 0; detail < kPrimitiveDetailLevels; ++detail)
   for (const Extent& c : cases) {
@@ -57,7 +57,7 @@ TEST(PrimitiveMesh, BoundsNormalsAndWinding) {
 }
 
 TEST(PrimitiveMesh, CoarserLevelsOfRoundMeshesHaveFewerTriangles) {
-  for (PrimitiveKind kind : {PrimitiveKind::kSphere, PrimitiveKind::kCapsule, PrimitiveKind::kCylinder}) {
+  for (PrimitiveKind kind : {PrimitiveKind::Sphere, PrimitiveKind::Capsule, PrimitiveKind::Cylinder}) {
     SCOPED_TRACE(PrimitiveKindName(kind));
     size_t previous = MakePrimitiveMesh(kind, 0).indices.size();
     for (int d = 1; d < kPrimitiveDetailLevels; ++d) {
@@ -66,7 +66,7 @@ TEST(PrimitiveMesh, CoarserLevelsOfRoundMeshesHaveFewerTriangles) {
       previous = n;
     }
   }
-  EXPECT_EQ(MakePrimitiveMesh(PrimitiveKind::kBox, 3).indices.size(), MakePrimitiveMesh(PrimitiveKind::kBox, 0).indices.size());
+  EXPECT_EQ(MakePrimitiveMesh(PrimitiveKind::Box, 3).indices.size(), MakePrimitiveMesh(PrimitiveKind::Box, 0).indices.size());
 }
 
 // The level follows the size on screen; a mesh hovering at a limit keeps its level until it is

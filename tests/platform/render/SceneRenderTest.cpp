@@ -33,7 +33,7 @@ class SceneRender : public ::testing::Test {
     GameObject* cam = e.CreateObject("Main Camera");
     cam->tag = "MainCamera";
     camera = cam->AddComponent<Camera>();
-    camera->clearFlags = Camera::Clear::kSolidColor;
+    camera->clearFlags = Camera::Clear::SolidColor;
     camera->backgroundColor = {0, 0, 0, 1};
     GameObject* sun = e.CreateObject("Sun");
     sun->transform().localRotation = glm::quat(glm::radians(glm::vec3(50, 20, 0)));
@@ -64,7 +64,7 @@ TEST_F(SceneRender, EveryPrimitiveInFrontOfTheCameraCoversTheCentre) {
     Engine& eng = e;
     MeshRenderer* mr = Put(kind, {0, 0, 4}, {1, 1, 1, 1});
     // The plane lies flat; stand it up to face the camera (both sides of a plane are drawn).
-    if (kind == PrimitiveKind::kPlane)
+    if (kind == PrimitiveKind::Plane)
       mr->transform().localRotation = glm::quat(glm::radians(glm::vec3(-90, 0, 0)));
     const PixelImage img = Shot();
     EXPECT_GT(Brightness(PixelAt(img, 160, 90)), 120) << "centre not covered";
@@ -74,8 +74,8 @@ TEST_F(SceneRender, EveryPrimitiveInFrontOfTheCameraCoversTheCentre) {
 }
 
 TEST_F(SceneRender, RightOfTheTransformIsRightOnScreenAndUpIsUp) {
-  Put(PrimitiveKind::kBox, {1.2f, 0, 5}, {1, 0, 0, 1}, glm::vec3(0.5f));
-  Put(PrimitiveKind::kBox, {0, 1.0f, 5}, {0, 1, 0, 1}, glm::vec3(0.5f));
+  Put(PrimitiveKind::Box, {1.2f, 0, 5}, {1, 0, 0, 1}, glm::vec3(0.5f));
+  Put(PrimitiveKind::Box, {0, 1.0f, 5}, {0, 1, 0, 1}, glm::vec3(0.5f));
   const PixelImage img = Shot();
   testing::MaybeKeep(img, "axes");
   // +X (transform right) shows right of centre, +Y above it.
@@ -94,7 +94,7 @@ TEST_F(SceneRender, RightOfTheTransformIsRightOnScreenAndUpIsUp) {
 }
 
 TEST_F(SceneRender, LightIntensityAndAmbientBrightenTheBox) {
-  Put(PrimitiveKind::kBox, {0, 0, 4}, {0.8f, 0.8f, 0.8f, 1});
+  Put(PrimitiveKind::Box, {0, 0, 4}, {0.8f, 0.8f, 0.8f, 1});
   // The sun shines along +Z, onto the face the camera sees.
   light->transform().localRotation = glm::quat(1, 0, 0, 0);
   settings->ambientIntensity = 0.2f;
@@ -116,8 +116,8 @@ TEST_F(SceneRender, FogFadesFarThingsIntoTheFogColour) {
   settings->fog = true;
   settings->fogColor = {0, 0, 1, 1};
   settings->fogDensity = 0.05f;
-  Put(PrimitiveKind::kBox, {-1.5f, 0, 4}, {1, 1, 1, 1});
-  Put(PrimitiveKind::kBox, {30.0f, 0, 120}, {1, 1, 1, 1}, glm::vec3(24));
+  Put(PrimitiveKind::Box, {-1.5f, 0, 4}, {1, 1, 1, 1});
+  Put(PrimitiveKind::Box, {30.0f, 0, 120}, {1, 1, 1, 1}, glm::vec3(24));
   const PixelImage img = Shot();
   testing::MaybeKeep(img, "fog");
   const glm::ivec4 nearPx = PixelAt(img, 101, 90);  // where the two box centres project
@@ -131,9 +131,9 @@ TEST_F(SceneRender, ShadowsDarkenTheGroundUnderABox) {
   light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
   camera->transform().localPosition = {0, 6, -2};
   camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
-  MeshRenderer* ground = Put(PrimitiveKind::kPlane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
+  MeshRenderer* ground = Put(PrimitiveKind::Plane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
   (void)ground;
-  MeshRenderer* box = Put(PrimitiveKind::kBox, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
+  MeshRenderer* box = Put(PrimitiveKind::Box, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
   // Find where the point under the box lands on screen.
   const glm::mat4 vp = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix();
   auto onScreen = [&](glm::vec3 w) {
@@ -169,8 +169,8 @@ TEST_F(SceneRender, CachedShadowsFollowACasterThatMovesOrGoes) {
   light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
   camera->transform().localPosition = {0, 6, -2};
   camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
-  Put(PrimitiveKind::kPlane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
-  MeshRenderer* box = Put(PrimitiveKind::kBox, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
+  Put(PrimitiveKind::Plane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
+  MeshRenderer* box = Put(PrimitiveKind::Box, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
   const glm::mat4 vp = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix();
   auto groundAt = [&](const PixelImage& img, glm::vec3 w) {
     glm::vec4 c = vp * glm::vec4(w, 1);
@@ -200,7 +200,7 @@ TEST_F(SceneRender, CachedShadowsFollowACasterThatMovesOrGoes) {
 // A lower render scale draws the scene into fewer pixels and stretches it over the whole
 // picture: the same things in the same places, with softer edges.
 TEST_F(SceneRender, RenderScaleStretchesASmallerSceneOverThePicture) {
-  Put(PrimitiveKind::kBox, {0, 0, 4}, {1, 1, 1, 1});
+  Put(PrimitiveKind::Box, {0, 0, 4}, {1, 1, 1, 1});
   const PixelImage full = Shot();
   Renderer& r = *SharedGl().renderer;
   r.renderScale = 0.5f;
@@ -237,8 +237,8 @@ TEST_F(SceneRender, ParticleBurstsShowWhilePlayingAndEnd) {
 
 TEST_F(SceneRender, CameraViewportAndCullingMask) {
   // A mini-map camera in the top-right quarter that sees only layer 5.
-  Put(PrimitiveKind::kBox, {0, 0, 4}, {1, 1, 1, 1});
-  MeshRenderer* marker = Put(PrimitiveKind::kBox, {0, 0, 4}, {1, 0, 0, 1}, glm::vec3(1.2f));
+  Put(PrimitiveKind::Box, {0, 0, 4}, {1, 1, 1, 1});
+  MeshRenderer* marker = Put(PrimitiveKind::Box, {0, 0, 4}, {1, 0, 0, 1}, glm::vec3(1.2f));
   marker->gameObject()->layer = 5;
   camera->cullingMask = ~(1u << 5);
   GameObject* mm = e.CreateObject("MiniMap");
@@ -246,7 +246,7 @@ TEST_F(SceneRender, CameraViewportAndCullingMask) {
   mini->depth = 1;
   mini->viewport = {0.5f, 0.5f, 0.5f, 0.5f};
   mini->cullingMask = 1u << 5;
-  mini->clearFlags = Camera::Clear::kSolidColor;
+  mini->clearFlags = Camera::Clear::SolidColor;
   mini->backgroundColor = {0, 0, 1, 1};
   const PixelImage img = Shot();
   testing::MaybeKeep(img, "viewport");
@@ -259,7 +259,7 @@ TEST_F(SceneRender, CameraViewportAndCullingMask) {
 }
 
 TEST_F(SceneRender, DisabledAndDestroyedRenderersAreNotDrawn) {
-  MeshRenderer* box = Put(PrimitiveKind::kBox, {0, 0, 4}, {1, 1, 1, 1});
+  MeshRenderer* box = Put(PrimitiveKind::Box, {0, 0, 4}, {1, 1, 1, 1});
   box->SetEnabled(false);
   EXPECT_EQ(Brightness(PixelAt(Shot(), 160, 90)), 0);
   box->SetEnabled(true);
@@ -276,7 +276,7 @@ TEST_F(SceneRender, MaterialMainTextureShowsAndFollowsChanges) {
   Material m;
   m.mainTexture = tex;
   m.unlit = true;
-  GameObject* q = MakePart(e, nullptr, "Screen", PrimitiveKind::kQuad, {0, 0, 2}, glm::vec3(2), m);
+  GameObject* q = MakePart(e, nullptr, "Screen", PrimitiveKind::Quad, {0, 0, 2}, glm::vec3(2), m);
   (void)q;
   glm::ivec4 p = PixelAt(Shot(), 160, 90);
   EXPECT_GT(p.g, 200);

@@ -200,7 +200,7 @@ TEST_F(TweenTest, TweenOfADestroyedObjectEndsQuietly) {
 // A component that asks for its object's destruction in the very frame its tween is due.
 class DestroyAtFrame : public Component {
  public:
-  explicit DestroyAtFrame(long long frame) : frame_(frame) { Think(kThinkUpdate); }
+  explicit DestroyAtFrame(long long frame) : frame_(frame) { Think(ThinkUpdate); }
   void Update() override {
     if (time().frameCount == frame_) engine().Destroy(gameObject());
   }

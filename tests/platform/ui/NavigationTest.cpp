@@ -19,7 +19,9 @@
 namespace dl {
 namespace {
 
-glm::vec2 At(float x, float y) { return {x, 720.0f - y}; }
+glm::vec2 At(float x, float y) {
+  return {x, 720.0f - y};
+}
 
 class NavigationTest : public ::testing::Test {
  protected:
@@ -82,8 +84,8 @@ TEST_F(NavigationTest, NothingUnderAPanelTakesTheFocusAndItComesBackWhenThePanel
   GameObject* panel = OpenPanel();
   engine.Tick(1.0f / 60);
   EXPECT_TRUE(Focus() == "Yes" || Focus() == "No") << Focus();
-  for (NavDirection d : {NavDirection::Up, NavDirection::Down, NavDirection::Left, NavDirection::Right,
-                         NavDirection::Left}) {
+  for (NavDirection d :
+       {NavDirection::Up, NavDirection::Down, NavDirection::Left, NavDirection::Right, NavDirection::Left}) {
     ui().Navigate(d);
     EXPECT_TRUE(Focus() == "Yes" || Focus() == "No") << Focus();
   }
@@ -97,6 +99,18 @@ TEST_F(NavigationTest, NothingUnderAPanelTakesTheFocusAndItComesBackWhenThePanel
   EXPECT_NE(Focus(), "Settings");
   ui().Submit();
   EXPECT_TRUE(clicks.empty() || clicks.back() != "Settings");
+}
+
+TEST_F(NavigationTest, LookingAroundInALevelPutsTheFocusAwayUntilTheNextPanel) {
+  ui().Navigate(NavDirection::Down);
+  ASSERT_EQ(Focus(), "Settings");
+  ui().SetNavSuspended(true);  // the pointer is captured: playing
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(Focus(), "");
+  EXPECT_FALSE(ui().Submit());
+  ui().SetNavSuspended(false);  // a panel released the pointer
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(Focus(), "Settings") << "the keyboard player gets a focus again";
 }
 
 TEST_F(NavigationTest, TheMouseLightsUpWhatItIsOverAndTakesTheKeyboardFocusAway) {

@@ -97,17 +97,17 @@ void BuildRenderDemoScene(Engine& e) {
   grass.mainTexture = MakeGroundTexture();
   grass.textureScale = glm::vec2(24.0f);
   grass.smoothness = 0.02f;
-  MakePart(e, nullptr, "Ground", PrimitiveKind::kPlane, {0, 0, 0}, {160, 1, 160}, grass);
+  MakePart(e, nullptr, "Ground", PrimitiveKind::Plane, {0, 0, 0}, {160, 1, 160}, grass);
   Material asphalt;
   asphalt.mainTexture = MakeAsphaltTexture();
   asphalt.textureScale = glm::vec2(2.0f, 24.0f);
   asphalt.smoothness = 0.25f;
-  MakePart(e, nullptr, "Road", PrimitiveKind::kBox, {0, 0.01f, 20}, {7, 0.04f, 120}, asphalt);
+  MakePart(e, nullptr, "Road", PrimitiveKind::Box, {0, 0.01f, 20}, {7, 0.04f, 120}, asphalt);
   for (int i = 0; i < 24; ++i)
-    MakePart(e, nullptr, "Dash", PrimitiveKind::kBox, {0, 0.035f, -30.0f + i * 5.0f}, {0.18f, 0.01f, 2.2f},
+    MakePart(e, nullptr, "Dash", PrimitiveKind::Box, {0, 0.035f, -30.0f + i * 5.0f}, {0.18f, 0.01f, 2.2f},
              Material::Colored(Rgb(0xD8D2B8), 0.3f));
   for (int side = -1; side <= 1; side += 2)
-    MakePart(e, nullptr, "Kerb", PrimitiveKind::kBox, {3.7f * side, 0.08f, 20}, {0.4f, 0.16f, 120},
+    MakePart(e, nullptr, "Kerb", PrimitiveKind::Box, {3.7f * side, 0.08f, 20}, {0.4f, 0.16f, 120},
              Material::Colored(Rgb(0x8A8A84), 0.1f));
 
   // The street: houses, lamps, trees, a wreck, and a graveyard corner.
@@ -161,9 +161,9 @@ void BuildRenderDemoScene(Engine& e) {
   held->transform().localPosition = {0.17f, -0.17f, 0.36f};
   held->transform().localScale = glm::vec3(0.6f);  // a view model: small and near
   held->transform().localRotation = glm::quat(glm::radians(glm::vec3(1.0f, -4.0f, 0)));
-  MakePart(e, held, "LeftHand", PrimitiveKind::kSphere, {0, 0.02f, 0.42f}, {0.09f, 0.08f, 0.12f},
+  MakePart(e, held, "LeftHand", PrimitiveKind::Sphere, {0, 0.02f, 0.42f}, {0.09f, 0.08f, 0.12f},
            Material::Colored(Rgb(0x3A3A30), 0.1f));
-  MakePart(e, held, "RightHand", PrimitiveKind::kSphere, {0.01f, -0.02f, 0.0f}, {0.09f, 0.09f, 0.11f},
+  MakePart(e, held, "RightHand", PrimitiveKind::Sphere, {0.01f, -0.02f, 0.0f}, {0.09f, 0.09f, 0.11f},
            Material::Colored(Rgb(0x3A3A30), 0.1f));
   held->FindChild("Muzzle")->AddComponent<ParticleBurst>(ParticleSettings::MuzzleFlash());
 

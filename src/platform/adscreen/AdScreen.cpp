@@ -1,4 +1,6 @@
-#include "platform/ads/AdTypes.h"
+#include "platform/adscreen/AdScreen.h"
+
+#include "platform/engine/Engine.h"
 
 namespace dl::ads {
 
@@ -68,6 +70,20 @@ const char* ToString(ScreenAnchor a) {
       return "bottom-right";
   }
   return "?";
+}
+
+AdRect BannerRect(const BannerModel& banner, float screenW, float screenH, float pixelsPerUnit) {
+  return LayoutBanner(banner.anchor, banner.size, screenW, screenH, pixelsPerUnit);
+}
+
+AdScreenModel ShownAds(Engine& engine) {
+  AdScreen* screen = engine.FindSystem<AdScreen>();
+  return screen ? screen->Query() : AdScreenModel{};
+}
+
+bool PressShownAdClose(Engine& engine) {
+  AdScreen* screen = engine.FindSystem<AdScreen>();
+  return screen && screen->PressClose();
 }
 
 }  // namespace dl::ads
