@@ -19,6 +19,8 @@
 #include "platform/render/AdOverlayLayout.h"
 #include "platform/render/FramePacer.h"
 #include "platform/render/GameDisplay.h"
+#include "platform/render/GlContext.h"
+#include "platform/render/RenderScaler.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -110,7 +112,14 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
         .setting = settings.frameCap(), .vsync = window->vsync(), .refreshHz = window->refreshRate()};
   };
   FramePacer pacer(pacing());
-  pacer.FrameStarted(Now());
+  // Software GL draws each pixel on the CPU: there the 3D scene gives up resolution before
+  // the frame rate drops below 60.
+  const bool softwareGl = window->context().description().find("llvmpipe") != std::string::npos;
+  auto scaling = [&] { return RenderScaler::Config{.setting = settings.renderScale(), .adaptive = softwareGl}; };
+  RenderScaler scaler(scaling());
+  window->renderer().renderScale = scaler.scale();
+  double frameStart = Now();
+  pacer.FrameStarted(frameStart);
   int frames = 0;
   RunWindowedLoop(
       engine, *window,
@@ -121,13 +130,24 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
         FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
       },
       [&] {
+        const double now = Now();
+        if (++frames == 1) {
+          // The first frame waited for no 3D shader; they compile now, while the loading screen shows.
+          Log::Write("render: first frame shown");
+          window->renderer().Prepare3D(nullptr);
+        }
+        window->renderer().renderScale = scaler.FrameDone((now - frameStart) * 1000.0);
         follower.Follow(*window, settings);
-        if (++frames % 30 == 0) pacer.Reconfigure(pacing());  // a setting, or the window moved screens
+        if (frames % 30 == 0) {  // a setting, or the window moved screens
+          pacer.Reconfigure(pacing());
+          scaler.Reconfigure(scaling());
+        }
         CoverBanners(engine, *window);
         const double wait = pacer.FrameDone(Now());
         window->renderer().overlayText = settings.showFrameTime() ? FrameTimeText(pacer) : std::string();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        pacer.FrameStarted(Now());
+        frameStart = Now();
+        pacer.FrameStarted(frameStart);
       });
   return 0;
 }

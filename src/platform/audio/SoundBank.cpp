@@ -53,7 +53,8 @@ SoundBank SoundBank::FromJson(const nlohmann::json& doc) {
       continue;
     }
     std::string name = recipe.name;
-    bank.clips_.emplace(std::move(name), Synth::Render(recipe));
+    // Rendered when first asked for (at the device's rate), never in a run without sound.
+    bank.clips_.emplace(std::move(name), Synth::Lazy(std::move(recipe)));
   }
   return bank;
 }

@@ -161,6 +161,7 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   ReadBool(doc, "pauseOnFocusLoss", v_.pauseOnFocusLoss);
   ReadFrameCap(doc, v_.frameCap);
   ReadBool(doc, "showFrameTime", v_.showFrameTime);
+  ReadNumber(doc, "renderScale", kMinRenderScale, kMaxRenderScale, v_.renderScale);
   ReadBindings(doc, v_.bindings);
   return OpenResult::Loaded;
 }
@@ -187,6 +188,7 @@ void Settings::ResetToDefaults() {
   SetPauseOnFocusLoss(d.pauseOnFocusLoss);
   SetFrameCap(d.frameCap);
   SetShowFrameTime(d.showFrameTime);
+  SetRenderScale(d.renderScale);
   SetBindings(d.bindings);
 }
 
@@ -205,6 +207,7 @@ std::string Settings::ToJson() const {
   doc["pauseOnFocusLoss"] = v_.pauseOnFocusLoss;
   doc["frameCap"] = v_.frameCap;
   doc["showFrameTime"] = v_.showFrameTime;
+  doc["renderScale"] = Short(v_.renderScale);
   doc["bindings"] = nlohmann::ordered_json::object();
   for (const auto& [action, keys] : v_.bindings) doc["bindings"][action] = keys;
   return doc.dump(2) + "\n";
@@ -258,6 +261,10 @@ void Settings::SetEffectsVolume(float v) {
 void Settings::SetPauseOnFocusLoss(bool on) {
   Assign(v_.pauseOnFocusLoss, on);
 }
+void Settings::SetRenderScale(float scale) {
+  if (std::isfinite(scale)) Assign(v_.renderScale, std::clamp(scale, kMinRenderScale, kMaxRenderScale));
+}
+
 void Settings::SetFrameCap(int fps) {
   Assign(v_.frameCap, CleanFrameCap(fps));
 }

@@ -25,6 +25,8 @@ class Settings {
   static constexpr float kDefaultMusicVolume = 0.8f, kDefaultEffectsVolume = 1.0f;
   // Frames a second at most; 0 follows the display (its refresh rate with vsync on).
   static constexpr int kMinFrameCap = 30, kMaxFrameCap = 500;
+  // Share of the window's width and height the 3D scene is drawn at (the UI stays sharp).
+  static constexpr float kMinRenderScale = 0.5f, kMaxRenderScale = 1.0f;
   // Key bindings as the input system names them: action id -> key names (its own check).
   using BindingNames = std::map<std::string, std::vector<std::string>>;
 
@@ -60,6 +62,7 @@ class Settings {
   bool pauseOnFocusLoss() const { return v_.pauseOnFocusLoss; }
   int frameCap() const { return v_.frameCap; }
   bool showFrameTime() const { return v_.showFrameTime; }
+  float renderScale() const { return v_.renderScale; }
   // Actions missing here use their default keys.
   const BindingNames& bindings() const { return v_.bindings; }
 
@@ -77,6 +80,7 @@ class Settings {
   // 0, or clamped to kMinFrameCap..kMaxFrameCap.
   void SetFrameCap(int fps);
   void SetShowFrameTime(bool on);
+  void SetRenderScale(float scale);
   void SetBindings(BindingNames names);
 
  private:
@@ -93,6 +97,7 @@ class Settings {
     bool pauseOnFocusLoss = true;
     int frameCap = 0;
     bool showFrameTime = false;
+    float renderScale = kMaxRenderScale;
     BindingNames bindings;
   };
   template <class T>

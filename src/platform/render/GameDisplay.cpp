@@ -35,9 +35,9 @@ std::unique_ptr<GameDisplay> GameDisplay::Open(const DisplayOptions& options, co
   d->renderer_ = std::make_unique<Renderer>();
   if (!d->renderer_->Init(error)) return nullptr;
   // Software GL (llvmpipe) draws a multisampled frame at about two thirds of the plain rate;
-  // a window there is better served by frames than by smooth edges. Screenshots keep them.
-  if (!offscreen && d->context_->description().find("llvmpipe") != std::string::npos)
-    d->renderer_->samples = 0;
+  // a window there is better served by frames than by smooth edges, and a screenshot shows
+  // what the window shows.
+  if (d->context_->description().find("llvmpipe") != std::string::npos) d->renderer_->samples = 0;
   Log::Write("render: " + d->context_->description());
   return d;
 }

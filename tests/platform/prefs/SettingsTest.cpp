@@ -53,6 +53,7 @@ TEST_F(SettingsTest, SavedValuesComeBack) {
     s.SetPauseOnFocusLoss(false);
     s.SetFrameCap(120);
     s.SetShowFrameTime(true);
+    s.SetRenderScale(0.75f);
     s.SetBindings({{"reload", {"T", "None"}}, {"fire", {"Mouse Right"}}});
     ASSERT_TRUE(s.Flush());
   }
@@ -71,12 +72,14 @@ TEST_F(SettingsTest, SavedValuesComeBack) {
   EXPECT_FALSE(s.pauseOnFocusLoss());
   EXPECT_EQ(s.frameCap(), 120);
   EXPECT_TRUE(s.showFrameTime());
+  EXPECT_FLOAT_EQ(s.renderScale(), 0.75f);
   EXPECT_EQ(s.bindings(),
             (Settings::BindingNames{{"reload", {"T", "None"}}, {"fire", {"Mouse Right"}}}));
   EXPECT_TRUE(Log::Captured().empty());
   s.ResetToDefaults();
   EXPECT_TRUE(s.bindings().empty());
   EXPECT_EQ(s.frameCap(), 0);
+  EXPECT_FLOAT_EQ(s.renderScale(), 1.0f);
   EXPECT_TRUE(s.dirty());
   EXPECT_FLOAT_EQ(s.fieldOfView(), 75.0f);
   EXPECT_TRUE(s.pauseOnFocusLoss());
@@ -96,6 +99,8 @@ TEST_F(SettingsTest, SettersClamp) {
   EXPECT_FLOAT_EQ(s.effectsVolume(), 1.0f);
   s.SetMouseSensitivity(0.0f);
   EXPECT_FLOAT_EQ(s.mouseSensitivity(), Settings::kMinSensitivity);
+  s.SetRenderScale(0.1f);
+  EXPECT_FLOAT_EQ(s.renderScale(), Settings::kMinRenderScale);
   s.SetResolution(-5, 100000);
   EXPECT_EQ(s.resolution(), (Resolution{Settings::kMinWidth, Settings::kMaxHeight}));
   const std::pair<int, int> caps[] = {{-3, 0}, {0, 0}, {1, 30}, {144, 144}, {10000, 500}};
