@@ -10,6 +10,7 @@ PACKAGES=(
   libglm-dev libcurl4-openssl-dev libstb-dev libpng-dev libjpeg62-turbo-dev libepoxy-dev libegl-dev libgl1-mesa-dri
   fonts-dejavu-core libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev llvm
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -23,16 +23,19 @@ bool ParseSeed(const std::string& text, uint32_t& seed) {
 
 std::vector<dl::AppFlag> AutoplayFlags(const std::shared_ptr<AutoplayRun>& run) {
   std::vector<dl::AppFlag> flags;
-  flags.push_back({"--autoplay", false, "a bot plays levels 1 to 10 as a player would, then quits", [run](const std::string&) {
+  flags.push_back({"--autoplay", false, "a bot plays levels 1 to 10 as a player would, then quits",
+                   [run](const std::string&) {
                      run->options.enabled = true;
                      return -1;
-                   }});
+                   },
+                   true});
   flags.push_back({"--seed", true, "with --autoplay: the bot's choices, so a run can be repeated",
                    [run](const std::string& v) {
                      if (ParseSeed(v, run->options.seed)) return -1;
                      std::fprintf(stderr, "deadline: --seed wants a whole number, got '%s'\n", v.c_str());
                      return 2;
-                   }});
+                   },
+                   true, "S"});
   return flags;
 }
 
