@@ -1,6 +1,7 @@
-// Kills the real program with SIGKILL at random moments while it buys, plays and saves, and
-// checks after every kill that the saved progress is the record before or after the save that
-// was under way, never a broken file, and that the next launch starts from it.
+// Kills the real program with SIGKILL at random moments while it buys and saves, or while it
+// changes settings, and checks after every kill that the saved progress (the settings) are the
+// ones before or after the save that was under way, never a broken file, and that the next launch
+// starts from them.
 //
 // Each kill prints its seed; DEADLINE_CRASH_SEED=S repeats a run (kill i uses seed S + i).
 #include <fcntl.h>
@@ -84,18 +85,28 @@ std::vector<Saved> SavedRecords(const std::string& output) {
   return out;
 }
 
-// Returns once the log shows `count` saves (or the program has ended).
-void WaitForSaves(pid_t pid, const fs::path& log, size_t count) {
+// Returns once `seen` counts `count` in the log (or the program has ended).
+template <class Count>
+void WaitForLog(pid_t pid, const fs::path& log, size_t count, Count seen) {
   std::uintmax_t size = 0;
   for (;;) {
     std::error_code ec;
     const std::uintmax_t now = fs::file_size(log, ec);
     if (!ec && now != size) {
       size = now;
-      if (SavedRecords(ReadAll(log)).size() >= count) return;
+      if (seen(ReadAll(log)) >= count) return;
     }
     if (kill(pid, 0) != 0) return;
   }
+}
+
+void WaitForSaves(pid_t pid, const fs::path& log, size_t count) {
+  WaitForLog(pid, log, count, [](const std::string& text) { return SavedRecords(text).size(); });
+}
+
+unsigned SeedBase() {
+  const char* seedText = std::getenv("DEADLINE_CRASH_SEED");
+  return seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
 }
 
 struct Progress {
@@ -160,8 +171,7 @@ TEST_F(CrashSafeSaveTest, KilledAtAnyMomentTheSaveIsTheRecordBeforeOrAfter) {
   ASSERT_GE(records.size(), 3u) << "the script buys, picks and plays, saving each time";
   ASSERT_NE(ProgressOf(records.back().record), ProgressOf(kStartRecord)) << "the purchase is saved";
 
-  const char* seedText = std::getenv("DEADLINE_CRASH_SEED");
-  const unsigned base = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+  const unsigned base = SeedBase();
   for (int i = 0; i < kKills; ++i) {
     const unsigned seed = base + static_cast<unsigned>(i);
     std::mt19937 rng(seed);
@@ -215,6 +225,109 @@ TEST_F(CrashSafeSaveTest, KilledAtAnyMomentTheSaveIsTheRecordBeforeOrAfter) {
     EXPECT_EQ(ProgressOf(restarted.back().record), progress);
     for (const auto& e : fs::directory_iterator(dir))
       EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << e.path();
+    if (HasFailure()) break;
+    fs::remove_all(dir);
+    fs::remove(log);
+  }
+}
+
+// The options screen's switches, flipped one a frame apart; each flip saves the settings.
+constexpr const char* kSettingsScript =
+    "10.5 tap SettingsButton\n"
+    "12.5 tap OptionsButton\n"
+    "14.5 tap InvertMouseYButton\n"
+    "14.6 tap VsyncButton\n"
+    "14.7 tap FocusPauseButton\n"
+    "14.8 tap InvertPadYButton\n"
+    "14.9 tap InvertMouseYButton\n"
+    "15.0 tap VsyncButton\n";
+const std::vector<std::string> kSwitches{"InvertMouseYButton", "VsyncButton", "FocusPauseButton",
+                                         "InvertPadYButton", "InvertMouseYButton", "VsyncButton"};
+
+// invertMouseY, vsync, pauseOnFocusLoss, invertPadY after the first `flips` switches.
+std::vector<bool> SettingsAfter(size_t flips) {
+  std::vector<bool> v{false, true, true, false};
+  const std::vector<std::string> keys{"InvertMouseYButton", "VsyncButton", "FocusPauseButton", "InvertPadYButton"};
+  for (size_t i = 0; i < flips; ++i)
+    for (size_t k = 0; k < keys.size(); ++k)
+      if (kSwitches[i] == keys[k]) v[k] = !v[k];
+  return v;
+}
+
+size_t FlipsPlayed(const std::string& output) {
+  size_t n = 0;
+  std::istringstream in(output);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.find("script line ") != std::string::npos && line.find(": tap ") != std::string::npos &&
+        line.find("Button failed") == std::string::npos) {
+      const size_t at = line.find("script line ") + 12;
+      if (std::strtoul(line.c_str() + at, nullptr, 10) >= 3) ++n;
+    }
+  return n;
+}
+
+TEST_F(CrashSafeSaveTest, KilledWhileSettingsAreSavedTheFileIsTheOneBeforeOrAfter) {
+  std::ofstream(root / "settings.txt") << kSettingsScript;
+  auto args = [&](const fs::path& dir) {
+    return std::vector<std::string>{"--headless", "--seconds", "16", "--trace", "--data-dir", dir.string(),
+                                    "--script", (root / "settings.txt").string()};
+  };
+  const fs::path refDir = root / "reference";
+  const auto start = Clock::now();
+  const int status = Wait(Spawn(args(refDir), root / "reference.log"));
+  const long long lengthUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(root / "reference.log");
+  ASSERT_EQ(FlipsPlayed(ReadAll(root / "reference.log")), kSwitches.size()) << ReadAll(root / "reference.log");
+
+  const unsigned base = SeedBase();
+  for (int i = 0; i < kKills; ++i) {
+    const unsigned seed = base + static_cast<unsigned>(i);
+    std::mt19937 rng(seed);
+    const bool anyMoment = i % 2 == 0;
+    const long long afterUs = std::uniform_int_distribution<long long>(0, anyMoment ? lengthUs : 3000)(rng);
+    const size_t afterFlip = std::uniform_int_distribution<size_t>(1, kSwitches.size())(rng);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const fs::path dir = root / ("kill" + std::to_string(i));
+    const fs::path log = dir.string() + ".log";
+    const pid_t pid = Spawn(args(dir), log);
+    if (!anyMoment) WaitForLog(pid, log, afterFlip, FlipsPlayed);
+    std::this_thread::sleep_for(std::chrono::microseconds(afterUs));
+    kill(pid, SIGKILL);
+    Wait(pid);
+
+    // Each switch saves at the end of its frame: the file holds the settings after the last
+    // switch the log shows, or after the one before when the kill came before that frame's save.
+    const size_t flips = FlipsPlayed(ReadAll(log));
+    std::vector<bool> onDisk = SettingsAfter(0);
+    if (fs::exists(dir / "settings.json")) {
+      const std::string text = ReadAll(dir / "settings.json");
+      nlohmann::json file;
+      ASSERT_NO_THROW(file = nlohmann::json::parse(text)) << text;
+      ASSERT_TRUE(file.contains("version") && file.contains("pauseOnFocusLoss")) << text;
+      onDisk = {file["invertMouseY"].get<bool>(), file["vsync"].get<bool>(), file["pauseOnFocusLoss"].get<bool>(),
+                file["invertPadY"].get<bool>()};
+    } else {
+      EXPECT_LE(flips, 1u) << "a switch was saved and the file is gone";
+    }
+    const bool next = onDisk == SettingsAfter(flips);
+    const bool previous = flips > 0 && onDisk == SettingsAfter(flips - 1);
+    std::printf("settings kill %d: seed %u, SIGKILL %lld us after %s, %zu switches played, the file holds the %s\n",
+                i, seed, afterUs, anyMoment ? "the start" : ("switch " + std::to_string(afterFlip)).c_str(), flips,
+                next ? "last" : "one before");
+    EXPECT_TRUE(next || previous) << "after " << flips << " switches";
+
+    // The next launch starts from those settings and keeps them.
+    const dltest::ProgramRun again = dltest::RunDeadline("--headless --seconds 1 --trace --data-dir " + dir.string());
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.output.find("corrupted"), std::string::npos) << again.output;
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "left behind: " << e.path();
+    if (fs::exists(dir / "settings.json")) {
+      const nlohmann::json after = nlohmann::json::parse(ReadAll(dir / "settings.json"));
+      EXPECT_EQ(after["invertMouseY"].get<bool>(), onDisk[0]);
+      EXPECT_EQ(after["pauseOnFocusLoss"].get<bool>(), onDisk[2]);
+    }
     if (HasFailure()) break;
     fs::remove_all(dir);
     fs::remove(log);
