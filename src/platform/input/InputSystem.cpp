@@ -74,7 +74,8 @@ InputSource SourceOf(const Binding& b) {
 void InputSystem::RebuildButtons() {
   buttons_ = mapped_;
   for (const auto& [action, button] : kActionButtons) {
-    auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](const VirtualButton& b) { return b.name == button; });
+    const auto& name = button;  // clang 14 cannot capture a structured binding
+    auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](const VirtualButton& b) { return b.name == name; });
     if (it == buttons_.end()) it = buttons_.insert(buttons_.end(), VirtualButton{button, {}});
     for (const Binding& k : bindings_.Get(action).keys)
       if (k.bound()) it->sources.push_back(SourceOf(k));
