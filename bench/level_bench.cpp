@@ -43,6 +43,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/Settings.h"
 #include "platform/render/GlContext.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/GameplayScene.h"
@@ -490,6 +491,7 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
     glFinish();
   }
   state.counters["draws"] = renderer->stats().drawCalls;
+  state.counters["meshes"] = static_cast<double>(e->GetSystem<dl::RenderWorld>().meshes().size());
   renderer->samples = 4;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -1,8 +1,14 @@
 // Frame cost of the renderer at 1280x720 offscreen (software GL on machines without a GPU).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
+
+#include "TriangleFloor.h"
 
 #include "core/GameDataAsset.h"
 #include "core/SceneNames.h"
@@ -22,6 +28,10 @@
 #include "platform/prefs/Settings.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/Scenes.h"
+#if __has_include("scenes/LevelJump.h") && __has_include("level/UIManager.h")
+#include "level/UIManager.h"
+#include "scenes/LevelJump.h"
+#endif
 
 namespace {
 
@@ -46,7 +56,73 @@ Gl& SharedGl() {
   return *gl;
 }
 
-// The demo street (about 400 meshes, shadows, fog, particles and a HUD), drawn and finished.
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Times frames of a loaded scene at 1280x720 (ticked on the fixed clock, drawn and finished),
+// then the same triangles drawn bare (see TriangleFloor.h) as the counter `vs_floor`.
+void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
+  const glm::ivec2 size{1280, 720};
+  // Draw a second of frames first: shaders compile, textures upload, still casters settle into
+  // the cached shadow map; then time the steady state.
+  for (int i = 0; i < 60; ++i) {
+    e.Tick(1.0f / 60);
+    gl.renderer->Draw(e, size);
+  }
+  glFinish();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const double cpuStart = ProcessCpuMs();
+  for (auto _ : state) {
+    e.Tick(1.0f / 60);
+    gl.renderer->Draw(e, size);
+    glFinish();
+  }
+  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+  const double frameCpuMs = (ProcessCpuMs() - cpuStart) / frames;
+  std::vector<dl::DrawRecord> draws;
+  gl.renderer->scene().RecordDraws(&draws);
+  e.Tick(1.0f / 60);
+  gl.renderer->Draw(e, size);
+  gl.renderer->scene().RecordDraws(nullptr);
+  bench::TriangleFloor floor;
+  std::string error;
+  if (!floor.Build(draws, size, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  floor.Draw();
+  glFinish();
+  const int floorRuns = std::max<int>(10, static_cast<int>(state.iterations()));
+  const auto floorStart = Clock::now();
+  const double floorCpuStart = ProcessCpuMs();
+  for (int i = 0; i < floorRuns; ++i) {
+    floor.Draw();
+    glFinish();
+  }
+  const double floorMs = std::chrono::duration<double, std::milli>(Clock::now() - floorStart).count() / floorRuns;
+  const double floorCpuMs = (ProcessCpuMs() - floorCpuStart) / floorRuns;
+  const dl::SceneStats& s = gl.renderer->scene().stats();
+  state.counters["draws"] = gl.renderer->stats().drawCalls;
+  state.counters["tris"] = s.triangles;
+  state.counters["shadow_moving"] = s.shadows.movingCasters;
+  state.counters["floor_ms"] = floorMs;
+  state.counters["vs_floor"] = frameMs / floorMs;
+  // The same in CPU time of every thread (the driver's rasterizer threads too): steadier than
+  // wall time on a machine busy with other work.
+  state.counters["cpu_ms"] = frameCpuMs;
+  state.counters["cpu_vs_floor"] = frameCpuMs / floorCpuMs;
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The renderer's test street (about 350 meshes, shadows, fog, particles and a HUD) at the
+// quality the game picks on software GL (no multisampling, the default shadow map), and with
+// 4x multisampling for comparison.
 void BM_DemoFrame(benchmark::State& state) {
   Gl& gl = SharedGl();
   if (!gl.renderer) {
@@ -57,28 +133,59 @@ void BM_DemoFrame(benchmark::State& state) {
   dl::Engine e;
   e.RegisterScene(dl::kRenderDemoScene, dl::BuildRenderDemoScene);
   e.LoadScene(dl::kRenderDemoScene);
-  e.Tick(1.0f / 60);
+  const int samplesBefore = gl.renderer->samples;
   gl.renderer->samples = static_cast<int>(state.range(0));
-  gl.renderer->scene().shadowMapSize = static_cast<int>(state.range(1));
-  // The first frame compiles shaders and uploads textures and glyphs; time the steady state.
-  gl.renderer->Draw(e, {1280, 720});
-  glFinish();
-  for (auto _ : state) {
-    e.Tick(1.0f / 60);
-    gl.renderer->Draw(e, {1280, 720});
-    glFinish();
-  }
-  state.counters["draws"] = gl.renderer->stats().drawCalls;
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  gl.renderer->samples = 4;
-  gl.renderer->scene().shadowMapSize = 2048;
+  TimeFrames(state, e, gl);
+  gl.renderer->samples = samplesBefore;
 }
-BENCHMARK(BM_DemoFrame)
-    ->ArgsProduct({{0, 4}, {1024, 2048}})
-    ->ArgNames({"msaa", "shadow"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_DemoFrame)->Arg(0)->Arg(4)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The heaviest level of the game (level 10: eight enemies awake, the most solids) after four
+// seconds of play, at the game's software-GL quality. Built once the level scene is in the tree.
+#if __has_include("scenes/LevelJump.h") && __has_include("level/UIManager.h")
+void BM_HeaviestLevelFrame(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  constexpr int kHeaviestLevel = 10;
+  const float step = 1.0f / 60;
+  dl::Log::SetEcho(false);
+  dl::Prefs::Get().OpenInMemory();
+  dl::Settings::Get().OpenInMemory();
+  dl::AudioUtility::Shutdown();
+  dl::AudioUtility::Configure({.silent = true, .openDevice = {}});
+  GameDataAsset::Reset();
+  dl::Engine e;
+  dl::ads::AdSimSettings sim;
+  std::string error;
+  if (!dl::ads::LoadAdSimSettings(dl::ContentPath("ad_networks.json").string(), {}, sim, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  dl::ads::ConfigureAdSdks(e, sim);
+  e.GetSystem<dl::UiSystem>().SetScreenSize({1280, 720});
+  RegisterGameScenes(e);
+  RequestStartLevel(kHeaviestLevel);
+  e.LoadScene(scenes::kLoading);
+  for (int i = 0; i < 10 && e.activeScene() != scenes::kGameplay; ++i) e.Tick(step);
+  e.Tick(step);
+  if (!UIManager::Instance) {
+    state.SkipWithError("the level did not come up");
+    return;
+  }
+  UIManager::Instance->ObjectPannelOKBtnClick();
+  for (int i = 0; i < 240; ++i) e.Tick(step);
+  const int samplesBefore = gl.renderer->samples;
+  gl.renderer->samples = 0;
+  TimeFrames(state, e, gl);
+  gl.renderer->samples = samplesBefore;
+  dl::AudioUtility::Shutdown();
+  GameDataAsset::Reset();
+}
+BENCHMARK(BM_HeaviestLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 // The game's main menu as a player first sees it (title, moon, skyline, buttons, the banner),
 // reached on the fixed clock from the first loading screen, then ticked and drawn each frame.

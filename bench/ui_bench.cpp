@@ -1,5 +1,5 @@
-// Per-frame costs of the UI model and tweens: the renderer's draw list, a tap's hit test, and a
-// frame of running tweens, on a screen the size of a busy menu.
+// Per-frame costs of the UI model and tweens: the renderer's draw list, a tap's hit test, the
+// keyboard focus's upkeep, and a frame of running tweens, on a screen the size of a busy menu.
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/Engine.h"
@@ -47,6 +47,19 @@ void BM_UiHitTest(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ui.HitTest({640, 400}).target);
 }
 BENCHMARK(BM_UiHitTest)->Arg(4)->Arg(20);
+
+// The keyboard focus's per-frame upkeep (what can take the focus now: one walk and a hit test
+// per button) beside the renderer's draw list of the same screen, its floor.
+void BM_UiFocusUpkeep(benchmark::State& state) {
+  dl::Log::SetEcho(false);
+  dl::Engine e;
+  BuildScreen(e, static_cast<int>(state.range(0)));
+  auto& ui = e.GetSystem<dl::UiSystem>();
+  ui.Navigate(dl::NavDirection::Down);  // a keyboard player: the focus is kept every frame
+  for (auto _ : state) ui.LateUpdate(e);
+  state.counters["buttons"] = static_cast<double>(state.range(0) * 8);
+}
+BENCHMARK(BM_UiFocusUpkeep)->Arg(4)->Arg(20);
 
 void BM_TweenFrame(benchmark::State& state) {
   dl::Log::SetEcho(false);

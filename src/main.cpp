@@ -1,4 +1,3 @@
-#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -6,31 +5,12 @@
 #include "ads/AdConfigUrl.h"
 #include "core/SceneNames.h"
 #include "platform/app/App.h"
+#include "scenes/GameIcon.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelJump.h"
 #include "scenes/Scenes.h"
 
-namespace {
-
-// Options that answer and exit without playing need no levels.
-bool PlaysTheGame(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--inspect-ad-config"))
-      return false;
-  return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (PlaysTheGame(argc, argv)) {
-    // A broken level file is found now, with the level and the field it is about, not mid-game.
-    std::string error;
-    if (!GameLevels(&error)) {
-      std::cerr << "deadline: data/levels.json: " << error << "\n";
-      return 2;
-    }
-  }
   dl::AppConfig config;
   // The game's name: messages, the window, ~/.local/share/deadline and $DEADLINE_DATA_DIR.
   config.title = "Deadline";
@@ -39,14 +19,28 @@ int main(int argc, char** argv) {
   config.envPrefix = "DEADLINE";
   config.firstScene = scenes::kLoading;
   config.registerScenes = RegisterGameScenes;
+  config.version = DL_VERSION;
+  config.keysNote = "change them in Settings > Controls & display";
+  config.contentMarker = "gamedata.json";
+  config.icon = scenes::DrawGameIcon;
+  // A broken level file is found before play, with the level and the field it is about, not
+  // mid-game (options that answer and exit need no levels).
+  config.checkContent = [] {
+    std::string error;
+    if (GameLevels(&error)) return -1;
+    std::cerr << "deadline: data/levels.json: " << error << "\n";
+    return 2;
+  };
   config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address",
                           [](const std::string& url) {
                             SetAdConfigUrlOverride(url);
                             return -1;
-                          }});
+                          },
+                          true, "URL"});
   config.flags.push_back({"--inspect-ad-config", true,
                           "print what an ad configuration switches on, then exit (non-zero if unreadable)",
-                          [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); }});
+                          [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); },
+                          true, "URL"});
   config.flags.push_back({"--level", true, "start straight into level N (1 to 10) with the saved weapon",
                           [](const std::string& value) {
                             const int n = ParseLevelOption(value.c_str());
@@ -57,6 +51,7 @@ int main(int argc, char** argv) {
                             }
                             RequestStartLevel(n);
                             return -1;
-                          }});
+                          },
+                          false, "N"});
   return dl::RunApp(argc, argv, config);
 }

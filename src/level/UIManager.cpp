@@ -54,7 +54,8 @@ void UIManager::Start() {
 
 void UIManager::Update() {
   const auto* input = engine().FindSystem<dl::InputSystem>();
-  if (!input || !input->BackDown()) return;
+  // The back key, or a pause key of the player's (P unless rebound).
+  if (!input || !(input->BackDown() || input->GetButtonDown("Pause"))) return;
   // Pausing over a result panel would let its resume restart the level's clock behind it (a
   // completed level could then still time out): the back key waits for the panel to go.
   for (const auto* panel : {&LevelCompletePannel, &LevelFailedPannel, &WatchVideoPannel})

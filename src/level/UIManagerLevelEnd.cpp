@@ -1,6 +1,7 @@
 // The level controller's level-end flows: the two result panels, the delayed completion, progress,
 // and the continue-by-video prompt.
 #include <string>
+#include <vector>
 
 #include "ads/MonetizationManager.h"
 #include "core/GameManager.h"
@@ -139,9 +140,19 @@ void UIManager::ContinueAfterVideo() {
       timer->clock = false;
     }
   SetActive(WatchVideoPannel, false);
-  // The failed panel stays up otherwise and hides the level the player goes back to.
+  // The failed panel stays up otherwise and hides the level the player goes back to. It is put
+  // straight back at rest (box and elements at scale 0, for its next opening) rather than
+  // through its close, whose end sets the time scale half a second later: over a pause the
+  // player opened meanwhile, that would start the level again behind the pause panel.
   if (dl::GameObject* failed = LevelFailedPannel.Get()) {
-    if (auto* h = failed->GetComponent<GameOverHandler>()) h->OnGOverPannelClose();
+    std::vector<dl::GameObject*> rest{failed->GetChild(0)};
+    if (auto* h = failed->GetComponent<GameOverHandler>())
+      for (const auto& el : {h->panel, h->Restart, h->MainMenu, h->CoinImage}) rest.push_back(el.Get());
+    for (dl::GameObject* o : rest)
+      if (o) {
+        dl::Tween::Kill(o);
+        o->transform().localScale = glm::vec3(0.0f);
+      }
     failed->SetActive(false);
   }
   engine().SetTimeScale(1.0f);

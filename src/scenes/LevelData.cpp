@@ -174,11 +174,11 @@ dl::AnimationCurve ReadCurve(const Reader& r) {
   return dl::AnimationCurve(std::move(keys));
 }
 
-LightSpec ReadLight(const Reader& level) {
+KeyLight ReadLight(const Reader& level) {
   const json& node = level.Need("light");
   if (!node.is_object()) level.Fail("light", "must be an object");
   Reader r(node, level.where() + ": light");
-  LightSpec l;
+  KeyLight l;
   l.angles = r.Vec<2>("angles");
   l.color = r.Color("color");
   l.curve = ReadCurve(r);

@@ -45,7 +45,7 @@ struct Decor {  // a scenery piece from the prop set, solid unless it is a lamp'
   float yaw = 0.0f;
 };
 
-struct LightSpec {  // the level's key light (sun or moon) and how its intensity moves
+struct KeyLight {  // the level's key light (sun or moon) and how its intensity moves
   glm::vec2 angles{50.0f, 30.0f};  // pitch and yaw in degrees
   glm::vec4 color{1.0f};
   dl::AnimationCurve curve;  // sampled on 0..1 over one period
@@ -90,7 +90,7 @@ struct Level {
   std::vector<Box> buildings;
   std::vector<Box> cover;
   std::vector<Decor> decor;
-  LightSpec light;
+  KeyLight light;
   Atmosphere atmosphere;
   std::vector<glm::vec3> waypoints;
   std::vector<Enemy> enemies;  // EnemyMode1 (levels 1-5) or EnemyMode2 (levels 6-10)

@@ -6,11 +6,13 @@
 #include "menus/ExitPanel.h"
 #include "menus/ExitPannelHandler.h"
 #include "menus/InfoPannelHandler.h"
+#include "menus/OptionsPannelHandler.h"
 #include "menus/RestoreScaleOnEnable.h"
 #include "menus/SettingPannelHandler.h"
 #include "menus/TutorialPannelHandler.h"
 #include "platform/ui/InputField.h"
 #include "scenes/MainMenuWidgets.h"
+#include "scenes/OptionsPanel.h"
 
 namespace mainmenu {
 
@@ -39,7 +41,7 @@ dl::GameObject* ToggleRow(Build& b, dl::GameObject* card, const char* name, glm:
 
 void BuildSettingsPanel(Build& b) {
   dl::GameObject* root = PanelRoot(b.e, b.canvas, "SettingPanel");
-  dl::GameObject* card = Card(b.e, root, "SettingsContent", {580, 420}, 0.0f);
+  dl::GameObject* card = Card(b.e, root, "SettingsContent", {580, 500}, 0.0f);
   Label(b.e, card, "SettingsTitle", {0.5f, 1.0f}, {0, -28}, {500, 60}, "SETTINGS", 44, kWhite, true);
 
   auto* handler = root->AddComponent<SettingPannelHandler>();
@@ -60,6 +62,13 @@ void BuildSettingsPanel(Build& b) {
   Bind(back, sh, &SettingPannelHandler::OnSettingPannelClose);
   RestAt(back->gameObject(), 0.0f);
   handler->back = back->gameObject();
+
+  // Everything else a PC player sets lives on the options screen over this panel.
+  dl::GameObject* options = BuildOptionsPanel(b);
+  dl::Button* more = MakeButton(b.e, card, "OptionsButton", {0.5f, 0.5f}, {0, -190}, {440, 64},
+                                "CONTROLS & DISPLAY", kGrey, 24);
+  Bind(more, dl::Handle<OptionsPannelHandler>(options->GetComponent<OptionsPannelHandler>()),
+       &OptionsPannelHandler::OnOptionsPannelOpen);
 
   root->SetActive(false);
   b.menu.SettingPanel = root;
@@ -104,6 +113,7 @@ void BuildExitPanel(Build& b) {
   dl::Button* yes =
       MakeButton(b.e, card, "ExitYesButton", {0.5f, 0.0f}, {-130, 36}, {220, 72}, "YES", kRed, 32);
   dl::Button* no = MakeButton(b.e, card, "ExitNoButton", {0.5f, 0.0f}, {130, 36}, {220, 72}, "NO", kGrey, 32);
+  no->preferredFocus = true;  // Enter on a fresh dialog keeps the player in the game
   RestAt(yes->gameObject(), 0.0f);
   RestAt(no->gameObject(), 0.0f);
   Bind(yes, b.h, &MainMenuHandler::OnClickExitYes);
@@ -143,6 +153,11 @@ void BuildNamePanel(Build& b) {
   dl::Handle<ChangeNameHandler> nh(handler);
   Bind(ok, nh, &ChangeNameHandler::SetNamePannel);
   Bind(close, nh, &ChangeNameHandler::CloseNamePannel);
+  // Enter in the field is the OK button (and does nothing while OK is not usable).
+  dl::Handle<dl::Button> okHandle(ok);
+  field->onSubmit.AddListener([okHandle](const std::string&) {
+    if (dl::Button* b = okHandle.Get()) b->Press();
+  });
 
   root->SetActive(false);
   b.menu.ChangeNamePannel = root;
@@ -210,6 +225,7 @@ void BuildBackKeyExit(Build& b) {
       MakeButton(b.e, card, "ExitDialogYesButton", {0.5f, 0.0f}, {-120, 36}, {200, 68}, "QUIT", kRed, 30);
   dl::Button* no =
       MakeButton(b.e, card, "ExitDialogNoButton", {0.5f, 0.0f}, {120, 36}, {200, 68}, "STAY", kGrey, 30);
+  no->preferredFocus = true;
   root->SetActive(false);
 
   auto* back = b.e.CreateObject("BackKeyExit")->AddComponent<ExitPanel>();

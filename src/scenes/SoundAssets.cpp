@@ -1,6 +1,7 @@
 #include "scenes/SoundAssets.h"
 
 #include "core/AudioClipsSource.h"
+#include "platform/audio/AudioUtility.h"
 
 const dl::SoundBank& GameSounds() {
   static const dl::SoundBank bank = dl::SoundBank::LoadFile(dl::SoundBank::DefaultPath());
@@ -25,4 +26,9 @@ void AssignClips(AudioClipsSource& h) {
   h.GunFire = b.Get("GunFire");
   h.zombideath = b.Get("zombideath");
   h.zombiattack = b.Get("zombiattack");
+  // Synthesized in the background for the sound device (a silent run never does): the menu tune
+  // first, it plays at once; the rest before anyone can press a button.
+  dl::AudioUtility& audio = dl::AudioUtility::Instance();
+  audio.Prepare(h.MainMenuClip);
+  for (const auto& [name, clip] : b.clips()) audio.Prepare(clip);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "MainMenuRig.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/InputField.h"
 
 namespace menutest {
@@ -58,6 +59,24 @@ TEST_F(NamePanelTest, OkRecordsTheNameEveryTimeAndShowsTheLogo) {
     EXPECT_TRUE(Active("Logo"));
     Press("ChangeNameButton");
   }
+}
+
+TEST_F(NamePanelTest, EnterInTheFieldIsTheOkButton) {
+  auto& input = engine.GetSystem<dl::InputSystem>();
+  auto enter = [&] {
+    input.OnKey(dl::Key::Return, true);
+    Frames(1);
+    input.OnKey(dl::Key::Return, false);
+    Frames(1);
+  };
+  enter();
+  EXPECT_TRUE(Active("ChangeNamePannel")) << "nothing typed: OK is not usable, nor is Enter";
+  input.OnText("Kim");
+  Frames(1);
+  enter();
+  EXPECT_EQ(Menu().NameText->text, "Kim");
+  EXPECT_FALSE(Active("ChangeNamePannel"));
+  EXPECT_EQ(dl::Prefs::Get().GetString("setPlayerName"), "yes");
 }
 
 TEST_F(NamePanelTest, TheNameKeepsToTheFieldsLimit) {

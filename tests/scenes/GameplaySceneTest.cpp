@@ -141,23 +141,33 @@ TEST_F(GameplaySceneTest, TimeOutFailsTheLevelAndAWatchedVideoGivesTenSecondsMor
   EXPECT_EQ(E().timeScale(), 0.0f);
   EXPECT_TRUE(E().Find("ContinueButton")) << "a timed-out player is offered a continue";
 
+  Seconds(6.0);  // the level-fail interstitial plays out first
   Tap("ContinueButton");
   Seconds(1.0);  // real time: the prompt's box and buttons pop up while the level stands still
   ASSERT_TRUE(Panel(&UIManager::WatchVideoPannel)->activeSelf());
   Tap("WatchVideoButton");
-  // The video pays out through the ad manager's routing, as both networks report it.
-  MonetizationManager::instance->RewardedVideoComplete();
-  Seconds(0.8);  // three closing steps of 0.25 s on real time
-  EXPECT_FALSE(Panel(&UIManager::WatchVideoPannel)->activeSelf());
+  // The simulated video plays to its end and pays out through the ad manager's routing; then
+  // the prompt closes in three steps of 0.25 s on real time.
+  ASSERT_TRUE(RunUntil([&] { return !Panel(&UIManager::WatchVideoPannel)->activeSelf(); }, 30.0));
+  Frames(1);
   EXPECT_FALSE(Panel(&UIManager::LevelFailedPannel)->activeSelf()) << "the player goes back to the level";
   EXPECT_EQ(E().timeScale(), 1.0f);
   EXPECT_EQ(Timer().timeLeft, 9.0f) << "restarted at 10 and ticking again";
   EXPECT_EQ(TimerLabel(), "00:09");
 
+  // A pause straight after the continue holds: nothing left over from the failed panel restarts
+  // the clock behind it.
+  E().GetSystem<dl::InputSystem>().PressBack();
+  Seconds(1.0);
+  EXPECT_EQ(E().timeScale(), 0.0f);
+  Tap("ResumeButton");
+
   dl::Log::Clear();
   ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 12.0));
   Seconds(2.0);
   EXPECT_EQ(E().timeScale(), 1.0f) << "a later expiry leaves game time running";
+  EXPECT_FLOAT_EQ(Panel(&UIManager::LevelFailedPannel)->GetChild(0)->transform().localScale.x, 1.0f)
+      << "the failed panel opens again in full";
 }
 
 TEST_F(GameplaySceneTest, ThePlayerHoldsTheRecordsWeaponWhenItIsOwned) {

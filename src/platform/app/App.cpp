@@ -14,6 +14,8 @@
 #include "platform/ads/AdSimSettings.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/app/HeadlessDemo.h"
+#include "platform/app/HelpText.h"
+#include "platform/app/WindowedRun.h"
 #include "platform/app/QuitSignals.h"
 #include "platform/app/WindowFocus.h"
 #include "platform/device/DeviceServices.h"
@@ -34,15 +36,6 @@
 
 namespace dl {
 namespace {
-
-constexpr const char* kUsage =
-    "  --headless            run without a window, GL or audio device, on a fixed 1/60 s clock\n"
-    "  --seconds N           headless: play N seconds of game time, then quit normally\n"
-    "  --script FILE         play timed inputs from FILE (tap, back, fire, list, ...)\n"
-    "  --trace               print each scene load and log line with its game time\n"
-    "  --data-dir DIR        keep saved progress and settings in DIR\n"
-    "  --ad-sim PATH=VALUE   change a simulated ad network's behaviour (repeatable), e.g.\n"
-    "                        --ad-sim unity.placements.rewardedVideo.outcome=skipped\n";
 
 const char* Name() {
   return Program().name.c_str();
@@ -80,11 +73,10 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      std::printf("usage: %s [options]\n", Name());
-      std::fputs(kUsage, stdout);
-      std::fputs(DisplayOptionsHelp(), stdout);
-      for (const auto& f : config.flags)
-        std::printf("  %-21s %s\n", (f.name + (f.takesValue ? " VALUE" : "")).c_str(), f.help.c_str());
+      std::fputs(HelpText(config).c_str(), stdout);
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("%s %s\n", config.programName.c_str(), config.version.c_str());
       return 0;
     } else if (arg == "--headless") {
       out.headless = true;
@@ -243,26 +235,6 @@ bool ConfigureAds(Engine& engine, const RunPlan& plan) {
   return true;
 }
 
-int RunWindow(Engine& engine, const AppConfig& config, const DisplayOptions& display) {
-  std::string error;
-  auto window = GameDisplay::Open(display, config.title, false, &error);
-  if (!window) {
-    std::fprintf(stderr, "%s: cannot open a window: %s (try --headless)\n", Name(), error.c_str());
-    return 1;
-  }
-  engine.GetSystem<PrefsSystem>();
-  engine.GetSystem<DeviceServices>().UseSystemBrowser();  // a player's links open for real
-  std::string padError;
-  if (!StartSdlGameControllers(&padError)) Log::Write("input: no game controllers: " + padError);
-  WindowFocus& focus = engine.GetSystem<WindowFocus>();
-  focus.AttachToWindow();
-  RunWindowedLoop(engine, *window, [&](const SDL_Event& e) {
-    focus.HandleSdlEvent(engine, e);
-    FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
-  });
-  return 0;
-}
-
 // The game's scenes, its input script, then one of the run modes until the game quits.
 int RunMode(Engine& engine, const AppConfig& config, const RunPlan& plan) {
   config.registerScenes(engine);
@@ -276,7 +248,7 @@ int RunMode(Engine& engine, const AppConfig& config, const RunPlan& plan) {
   }
   if (plan.display.screenshot()) return RunScreenshot(engine, plan.display, plan.options.step);
   if (plan.demo) return RunDemo(engine, plan.display, plan.options, plan.demoFolder);
-  if (!plan.options.headless) return RunWindow(engine, config, plan.display);
+  if (!plan.options.headless) return RunWindowed(engine, plan.display, config);
   RunHeadless(engine, plan.options);
   return 0;
 }
@@ -295,10 +267,15 @@ struct FixedClockDownloads {
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
   SetProgram({config.programName, config.title, config.dataFolder, config.envPrefix});
+  const auto content =
+      FindContentDir(config.dataFolder, Program().Env("CONTENT_DIR"), ExecutablePath(), config.contentMarker);
   RunPlan plan;
   if (const int code = ReadOptions(argc, argv, config, plan); code >= 0) return code;
+  if (config.checkContent)
+    if (const int code = config.checkContent(); code >= 0) return code;
   if (const int code = ChooseDemo(plan); code >= 0) return code;
 
+  if (plan.options.trace) Log::Write("content from " + content.string());
   DataLock dataLock;
   const bool windowed = !plan.options.headless && !plan.display.screenshot();
   if (!OpenStores(plan.options, dataLock, windowed)) return 1;

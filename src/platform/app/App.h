@@ -19,6 +19,9 @@ struct AppFlag {
   // Runs while the command line is read, before the engine exists. Return a negative number to
   // go on, or an exit code to stop the program at once (a flag that does its job and exits).
   std::function<int(const std::string& value)> onSeen;
+  // In --help: after the player's options, with the options for testing.
+  bool forTesting = false;
+  std::string valueName = "VALUE";  // "N" in "--level N"
 };
 
 struct AppConfig {
@@ -29,6 +32,17 @@ struct AppConfig {
   std::string programName = Program().name;
   std::string dataFolder = Program().dataFolder;
   std::string envPrefix = Program().envPrefix;
+  std::string version = "0";  // --version
+  std::string keysNote;       // --help: where a player changes the keys
+  // The content folder: $<envPrefix>_CONTENT_DIR, the source tree for the build tree's own
+  // program, else share/<dataFolder> beside the program or in $XDG_DATA_DIRS (FindContentDir);
+  // a folder counts when it holds contentMarker.
+  std::string contentMarker;
+  // Runs once the content folder is found and the command line read, before anything plays:
+  // a negative number to go on, or an exit code (content the game cannot play with).
+  std::function<int()> checkContent;
+  // The window's icon: size x size RGBA pixels, top row first.
+  std::function<std::vector<unsigned char>(int size)> icon;
   std::string firstScene;
   std::function<void(Engine&)> registerScenes;
   std::vector<AppFlag> flags;

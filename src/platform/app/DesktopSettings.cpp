@@ -29,6 +29,10 @@ void SettingsBridge::PreUpdate(Engine& engine) {
                                                    .invertMouseY = s.invertMouseY(),
                                                    .invertPadY = s.invertPadY()});
   engine.GetSystem<RenderWorld>().playerFieldOfView = s.fieldOfView();
+  if (s.bindings() != bindingNames_) {
+    bindingNames_ = s.bindings();
+    engine.GetSystem<InputSystem>().SetBindings(InputBindings::FromNames(bindingNames_));
+  }
 }
 
 }  // namespace dl

@@ -22,8 +22,14 @@ class AudioBackend {
   virtual bool IsPlaying(int channel) const = 0;
   virtual void SetVolume(int channel, float volume) = 0;  // 0..1
   virtual void SetPaused(bool paused) = 0;
-  // Real time passing; only backends without a device need it to finish their clips.
+  // Real time passing, once a frame: backends without a device finish their clips; a device
+  // starts the clips that were waiting for their samples.
   virtual void Advance(double /*seconds*/) {}
+  // The device's sample rate; 0 without a device.
+  virtual int sampleRate() const { return 0; }
+  // Has a lazy clip synthesized for this output ahead of its first play (on a worker).
+  // Nothing happens without a device: a silent run never synthesizes.
+  virtual void Prepare(const AudioClipPtr& /*clip*/) {}
 };
 
 // Keeps the state a device would have, so a run without sound (headless, no sound card)

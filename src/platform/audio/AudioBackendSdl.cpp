@@ -22,9 +22,12 @@ void Put16(std::vector<uint8_t>& b, uint16_t v) {
   b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-// SDL_mixer converts a WAV to the device's format on load, which saves us a resampler.
-Mix_Chunk* ChunkFromClip(const AudioClip& clip) {
-  const uint32_t dataBytes = static_cast<uint32_t>(clip.samples.size() * sizeof(int16_t));
+// SDL_mixer converts a WAV to the device's format on load. Lazy clips come at the device's rate
+// already (resampling a long tune costs tens of ms); only the channel count may change.
+Mix_Chunk* ChunkFromClip(const AudioClip& clip, int deviceRate) {
+  const int rate = clip.lazy() ? deviceRate : clip.sampleRate;
+  const AudioClip::Pcm pcm = clip.PcmAt(rate);
+  const uint32_t dataBytes = static_cast<uint32_t>(pcm->size() * sizeof(int16_t));
   std::vector<uint8_t> wav;
   wav.reserve(44 + dataBytes);
   wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
@@ -33,13 +36,13 @@ Mix_Chunk* ChunkFromClip(const AudioClip& clip) {
   Put32(wav, 16);
   Put16(wav, 1);  // PCM
   Put16(wav, static_cast<uint16_t>(clip.channels));
-  Put32(wav, static_cast<uint32_t>(clip.sampleRate));
-  Put32(wav, static_cast<uint32_t>(clip.sampleRate * clip.channels * 2));
+  Put32(wav, static_cast<uint32_t>(rate));
+  Put32(wav, static_cast<uint32_t>(rate * clip.channels * 2));
   Put16(wav, static_cast<uint16_t>(clip.channels * 2));
   Put16(wav, 16);
   wav.insert(wav.end(), {'d', 'a', 't', 'a'});
   Put32(wav, dataBytes);
-  for (int16_t s : clip.samples) Put16(wav, static_cast<uint16_t>(s));
+  for (int16_t s : *pcm) Put16(wav, static_cast<uint16_t>(s));
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
 }
@@ -49,8 +52,12 @@ class SdlMixerBackend : public AudioBackend {
   SdlMixerBackend(int channels, std::string driver)
       : driver_(std::move(driver)),
         volumes_(static_cast<size_t>(channels), 1.0f),
-        playing_(static_cast<size_t>(channels)) {
+        playing_(static_cast<size_t>(channels)),
+        waiting_(static_cast<size_t>(channels)) {
     Mix_AllocateChannels(channels);
+    int rate = 0, chans = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &chans) && rate > 0) rate_ = rate;
   }
   ~SdlMixerBackend() override {
     Mix_HaltChannel(-1);
@@ -61,7 +68,62 @@ class SdlMixerBackend : public AudioBackend {
   std::string name() const override { return "sdl_mixer/" + driver_; }
   bool silent() const override { return false; }
 
+  int sampleRate() const override { return rate_; }
+
+  void Prepare(const AudioClipPtr& clip) override { ClipRenderQueue::Request(clip, rate_); }
+
   void Play(int channel, const AudioClipPtr& clip, bool loop) override {
+    Waiting& w = waiting_[static_cast<size_t>(channel)];
+    w = {};
+    if (clip && !clip->ReadyAt(rate_)) {
+      // Still being synthesized: it starts from Advance() once ready, without holding the frame.
+      ClipRenderQueue::Request(clip, rate_);
+      Mix_HaltChannel(channel);
+      playing_[static_cast<size_t>(channel)] = clip;
+      w = {clip, loop};
+      return;
+    }
+    Start(channel, clip, loop);
+  }
+
+  void Advance(double /*seconds*/) override {
+    for (size_t ch = 0; ch < waiting_.size(); ++ch) {
+      Waiting& w = waiting_[ch];
+      if (!w.clip || !w.clip->ReadyAt(rate_)) continue;
+      const Waiting ready = std::move(w);
+      w = {};
+      Start(static_cast<int>(ch), ready.clip, ready.loop);
+    }
+  }
+
+  void Stop(int channel) override {
+    Mix_HaltChannel(channel);
+    playing_[static_cast<size_t>(channel)].reset();
+    waiting_[static_cast<size_t>(channel)] = {};
+  }
+  // A clip waiting for its samples counts as playing: it is about to.
+  bool IsPlaying(int channel) const override {
+    return waiting_[static_cast<size_t>(channel)].clip || Mix_Playing(channel) != 0;
+  }
+  void SetVolume(int channel, float volume) override {
+    volumes_[static_cast<size_t>(channel)] = volume;
+    Mix_Volume(channel, ToMixer(volume));
+  }
+  void SetPaused(bool paused) override {
+    paused_ = paused;
+    if (paused)
+      Mix_Pause(-1);
+    else
+      Mix_Resume(-1);
+  }
+
+ private:
+  struct Waiting {
+    AudioClipPtr clip;
+    bool loop = false;
+  };
+
+  void Start(int channel, const AudioClipPtr& clip, bool loop) {
     Mix_Chunk* chunk = clip ? ChunkFor(clip) : nullptr;
     if (!chunk) {
       Stop(channel);
@@ -78,24 +140,7 @@ class SdlMixerBackend : public AudioBackend {
       Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
     }
   }
-  void Stop(int channel) override {
-    Mix_HaltChannel(channel);
-    playing_[static_cast<size_t>(channel)].reset();
-  }
-  bool IsPlaying(int channel) const override { return Mix_Playing(channel) != 0; }
-  void SetVolume(int channel, float volume) override {
-    volumes_[static_cast<size_t>(channel)] = volume;
-    Mix_Volume(channel, ToMixer(volume));
-  }
-  void SetPaused(bool paused) override {
-    paused_ = paused;
-    if (paused)
-      Mix_Pause(-1);
-    else
-      Mix_Resume(-1);
-  }
 
- private:
   struct Entry {
     std::weak_ptr<const AudioClip> clip;
     Mix_Chunk* chunk = nullptr;
@@ -116,7 +161,7 @@ class SdlMixerBackend : public AudioBackend {
     }
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
-    Mix_Chunk* chunk = ChunkFromClip(*clip);
+    Mix_Chunk* chunk = ChunkFromClip(*clip, rate_);
     if (!chunk) {
       Log::Write("audio: cannot prepare clip " + clip->name + " (" + Mix_GetError() + ")");
       return nullptr;
@@ -128,41 +173,72 @@ class SdlMixerBackend : public AudioBackend {
   std::string driver_;
   std::vector<float> volumes_;
   std::vector<AudioClipPtr> playing_;
+  std::vector<Waiting> waiting_;
+  int rate_ = 44100;
   std::unordered_map<const AudioClip*, Entry> chunks_;
   bool paused_ = false;
 };
 
-bool TryOpen(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+bool IsSilentDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+}
+
+bool OpenMixer(std::string& error) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+  error = Mix_GetError();
+  return false;
+}
+
+// Switches the running audio subsystem to the dummy driver. Only the driver restarts: shutting
+// the subsystem down and starting it again costs about 100 ms when a window is open.
+bool SwitchToDummy(std::string& error) {
+  if (SDL_AudioInit("dummy") != 0) {
     error = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
   return true;
+}
+
+std::string CurrentDriver() {
+  return SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?";
 }
 
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenSdlMixerBackend(int channels) {
   std::string error;
-  if (TryOpen(error)) {
-    std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?";
-    Log::Write("audio: sound on through SDL_mixer, driver " + driver);
-    return std::make_unique<SdlMixerBackend>(channels, driver);
-  }
-  Log::Write("audio: cannot open a sound device (" + error + "); retrying with the dummy driver");
-  // OVERRIDE: a plain hint loses against an SDL_AUDIODRIVER variable naming the failing driver.
-  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  bool ok = TryOpen(error);
-  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-  if (ok) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // The named driver does not exist or does not start: nothing to tear down.
+    error = SDL_GetError();
+    Log::Write("audio: cannot open a sound device (" + error + "); retrying with the dummy driver");
+    // OVERRIDE: a plain hint loses against an SDL_AUDIODRIVER variable naming the failing driver.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!ok || !OpenMixer(error)) {
+      if (!ok) error = SDL_GetError();
+      if (ok) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      Log::Write("audio: the dummy driver failed too (" + error + ")");
+      return nullptr;
+    }
     Log::Write("audio: playing through the dummy driver; nothing is heard");
     return std::make_unique<SdlMixerBackend>(channels, "dummy");
   }
+  const std::string driver = CurrentDriver();
+  // A driver that lists no output device (ALSA on a machine without a sound card) would fail to
+  // open; go to the dummy driver at once.
+  const bool listed = IsSilentDriver(SDL_GetCurrentAudioDriver()) || SDL_GetNumAudioDevices(0) != 0;
+  if (listed && OpenMixer(error)) {
+    Log::Write("audio: sound on through SDL_mixer, driver " + driver);
+    return std::make_unique<SdlMixerBackend>(channels, driver);
+  }
+  if (!listed) error = driver + " lists no output device";
+  Log::Write("audio: cannot open a sound device (" + error + "); retrying with the dummy driver");
+  if (SwitchToDummy(error) && OpenMixer(error)) {
+    Log::Write("audio: playing through the dummy driver; nothing is heard");
+    return std::make_unique<SdlMixerBackend>(channels, "dummy");
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   Log::Write("audio: the dummy driver failed too (" + error + ")");
   return nullptr;
 }

@@ -86,6 +86,9 @@ class AudioUtility {
   void Stop(AudioVoice voice);
   bool IsPlaying(AudioVoice voice) const;
   void StopMusic();  // forgets the background clip too
+  // Synthesizes a lazy clip for the device in the background, so its first play is not late.
+  // Does nothing in a silent run.
+  void Prepare(const AudioClipPtr& clip) { backend_->Prepare(clip); }
   void StopAll();
 
   // --- State for tests and traces -----------------------------------------------------------

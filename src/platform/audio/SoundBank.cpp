@@ -1,6 +1,7 @@
 #include "platform/audio/SoundBank.h"
 
 #include "platform/audio/Synth.h"
+#include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/StoredJson.h"
@@ -8,7 +9,7 @@
 namespace dl {
 
 std::filesystem::path SoundBank::DefaultPath() {
-  return std::filesystem::path(DL_CONTENT_DIR) / "sounds.json";
+  return ContentPath("sounds.json");
 }
 
 SoundBank SoundBank::LoadFile(const std::filesystem::path& path) {
@@ -52,7 +53,8 @@ SoundBank SoundBank::FromJson(const nlohmann::json& doc) {
       continue;
     }
     std::string name = recipe.name;
-    bank.clips_.emplace(std::move(name), Synth::Render(recipe));
+    // Rendered when first asked for (at the device's rate), never in a run without sound.
+    bank.clips_.emplace(std::move(name), Synth::Lazy(std::move(recipe)));
   }
   return bank;
 }

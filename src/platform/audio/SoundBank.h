@@ -1,5 +1,6 @@
 #pragma once
-// The game's sounds, synthesized at start-up from the recipes in data/sounds.json.
+// The game's sounds, made from the recipes in data/sounds.json as lazy clips: each one is
+// synthesized when first asked for its samples (see AudioClip), not at start-up.
 // A recipe with a fault is logged and left out; whoever asks for it gets an empty clip
 // reference, which every player of clips skips.
 #include <filesystem>

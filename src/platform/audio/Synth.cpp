@@ -203,13 +203,7 @@ void Echo(const ClipRecipe& r, std::vector<float>& mix) {
 
 }  // namespace
 
-AudioClipPtr Synth::Render(const ClipRecipe& r) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = r.name;
-  clip->sampleRate = r.sampleRate;
-  clip->channels = r.channels;
-  clip->music = r.music;
-
+double Synth::Length(const ClipRecipe& r) {
   double seconds = r.length;
   if (!r.music) {
     for (const auto& l : r.layers)
@@ -218,7 +212,19 @@ AudioClipPtr Synth::Render(const ClipRecipe& r) {
       seconds += r.echoDelay * std::ceil(std::log(0.01) / std::log(static_cast<double>(r.echoFeedback)));
     seconds = std::min(seconds, RecipeLimits::kMaxSeconds);
   }
-  const size_t frames = static_cast<size_t>(std::llround(seconds * r.sampleRate));
+  return seconds;
+}
+
+std::vector<int16_t> Synth::RenderPcm(const ClipRecipe& recipe, int rate) {
+  ClipRecipe atRate;
+  const ClipRecipe* rp = &recipe;
+  if (rate > 0 && rate != recipe.sampleRate) {
+    atRate = recipe;
+    atRate.sampleRate = rate;
+    rp = &atRate;
+  }
+  const ClipRecipe& r = *rp;
+  const size_t frames = static_cast<size_t>(std::llround(Length(r) * r.sampleRate));
   std::vector<float> mix(frames * static_cast<size_t>(r.channels), 0.0f);
 
   for (size_t li = 0; li < r.layers.size(); ++li) {
@@ -237,9 +243,31 @@ AudioClipPtr Synth::Render(const ClipRecipe& r) {
   float peak = 0.0f;
   for (float s : mix) peak = std::max(peak, std::fabs(s));
   const float scale = peak > 0.0f ? r.peak / peak : 0.0f;
-  clip->samples.resize(mix.size());
+  std::vector<int16_t> out(mix.size());
   for (size_t i = 0; i < mix.size(); ++i)
-    clip->samples[i] = static_cast<int16_t>(std::lrint(std::clamp(mix[i] * scale, -1.0f, 1.0f) * 32767.0f));
+    out[i] = static_cast<int16_t>(std::lrint(std::clamp(mix[i] * scale, -1.0f, 1.0f) * 32767.0f));
+  return out;
+}
+
+AudioClipPtr Synth::Render(const ClipRecipe& r) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = r.name;
+  clip->sampleRate = r.sampleRate;
+  clip->channels = r.channels;
+  clip->music = r.music;
+  clip->samples = RenderPcm(r, r.sampleRate);
+  return clip;
+}
+
+AudioClipPtr Synth::Lazy(ClipRecipe recipe) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = recipe.name;
+  clip->sampleRate = recipe.sampleRate;
+  clip->channels = recipe.channels;
+  clip->music = recipe.music;
+  clip->length = Length(recipe);
+  auto shared = std::make_shared<const ClipRecipe>(std::move(recipe));
+  clip->render = [shared](int rate) { return RenderPcm(*shared, rate); };
   return clip;
 }
 

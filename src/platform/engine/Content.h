@@ -1,13 +1,28 @@
 #pragma once
 // Where the game's content files (data/: levels, prices, settings, sounds) are read from.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace dl {
 
-// $<prefix>_CONTENT_DIR when set (an installed game; the prefix is the program's, see Program.h),
-// else the source tree's data folder.
+// The folder chosen by FindContentDir, else $<prefix>_CONTENT_DIR when set (the prefix is the
+// program's, see Program.h), else the source tree's data folder.
 std::filesystem::path ContentDir();
 std::filesystem::path ContentPath(std::string_view relative);
+
+// Picks the content folder for a program called `name` (the folder name under share/) run from
+// `executable`, and keeps it for ContentDir. In order:
+//   1. $<envVar> when set;
+//   2. the source tree's data folder when the program is the build tree's own;
+//   3. <executable's folder>/../share/<name> (an installed game, wherever its prefix is);
+//   4. <dir>/<name> for each dir of $XDG_DATA_DIRS (default /usr/local/share:/usr/share);
+//   5. the source tree's data folder.
+// A folder counts when it holds `marker` (a file every content folder has). Returns the choice.
+std::filesystem::path FindContentDir(const std::string& name, const std::string& envVar,
+                                     const std::filesystem::path& executable, std::string_view marker);
+
+// The running program's own file (/proc/self/exe), or empty.
+std::filesystem::path ExecutablePath();
 
 }  // namespace dl

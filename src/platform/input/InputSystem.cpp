@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/PointerCapture.h"
 #include "platform/input/ScriptPlayer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -26,10 +27,9 @@ InputSystem::InputSystem() : commands_(&SharedScriptCommands()) {
 }
 
 const std::vector<InputSystem::DefaultBinding>& InputSystem::DefaultBindings() {
-  // Every virtual button's controls out of the box, in one place (settings rebind from here).
+  // The controls no player rebinds, in one place. The keys and mouse buttons of the in-level
+  // actions come from InputBindings (its defaults, then the player's settings).
   static const std::vector<DefaultBinding> kDefaults{
-      {"Fire1", {K::Mouse, static_cast<int>(MouseButton::Left)}},
-      {"Fire1", {K::Key, static_cast<int>(Key::LeftCtrl)}},
       {"Fire1", {K::Trigger, static_cast<int>(PadAxis::TriggerRight)}},
       {"Fire1", {K::Touch, 0}},
       {"Fire1", {K::Scripted, ScriptFire}},
@@ -37,11 +37,9 @@ const std::vector<InputSystem::DefaultBinding>& InputSystem::DefaultBindings() {
       {"Back", {K::Pad, static_cast<int>(PadButton::Back)}},
       {"Back", {K::Pad, static_cast<int>(PadButton::Start)}},
       {"Back", {K::Scripted, ScriptBack}},
-      {"Reload", {K::Key, static_cast<int>(Key::R)}},
       {"Reload", {K::Pad, static_cast<int>(PadButton::X)}},
-      {"Run", {K::Key, static_cast<int>(Key::LeftShift)}},
-      {"Run", {K::Key, static_cast<int>(Key::RightShift)}},
       {"Run", {K::Pad, static_cast<int>(PadButton::LeftStick)}},
+      {"Pause", {K::Pad, static_cast<int>(PadButton::Start)}},
   };
   return kDefaults;
 }
@@ -49,12 +47,58 @@ const std::vector<InputSystem::DefaultBinding>& InputSystem::DefaultBindings() {
 InputSystem::~InputSystem() = default;
 
 void InputSystem::MapButton(std::string name, InputSource source) {
-  for (auto& b : buttons_)
-    if (b.name == name) {
-      b.sources.push_back(source);
-      return;
-    }
-  buttons_.push_back({std::move(name), {source}});
+  auto it = std::find_if(mapped_.begin(), mapped_.end(), [&](const VirtualButton& b) { return b.name == name; });
+  if (it != mapped_.end())
+    it->sources.push_back(source);
+  else
+    mapped_.push_back({std::move(name), {source}});
+  RebuildButtons();
+}
+
+void InputSystem::SetBindings(const InputBindings& bindings) {
+  if (bindings == bindings_) return;
+  bindings_ = bindings;
+  RebuildButtons();
+}
+
+namespace {
+// The virtual button each bound action feeds (moving and looking are axes).
+constexpr std::pair<const char*, const char*> kActionButtons[] = {
+    {"fire", "Fire1"}, {"reload", "Reload"}, {"run", "Run"}, {"pause", "Pause"}};
+
+InputSource SourceOf(const Binding& b) {
+  return b.kind == Binding::Kind::Mouse ? InputSource{K::Mouse, b.code} : InputSource{K::Key, b.code};
+}
+}  // namespace
+
+void InputSystem::RebuildButtons() {
+  buttons_ = mapped_;
+  for (const auto& [action, button] : kActionButtons) {
+    auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](const VirtualButton& b) { return b.name == button; });
+    if (it == buttons_.end()) it = buttons_.insert(buttons_.end(), VirtualButton{button, {}});
+    for (const Binding& k : bindings_.Get(action).keys)
+      if (k.bound()) it->sources.push_back(SourceOf(k));
+  }
+}
+
+float InputSystem::HeldAxis(std::string_view action) const {
+  for (const Binding& k : bindings_.Get(action).keys)
+    if (k.bound())
+      if (const State* s = SourceState(SourceOf(k)); s && s->held) return 1.0f;
+  return 0.0f;
+}
+
+// While an options screen waits for a new key, the press is its alone.
+bool InputSystem::Captured(const Event& ev) {
+  if (!capturing_ || !ev.down) return false;
+  if (ev.type == Event::Type::Key && static_cast<Key>(ev.code) != Key::Unknown)
+    captured_ = Binding::OfKey(static_cast<Key>(ev.code));
+  else if (ev.type == Event::Type::Mouse)
+    captured_ = Binding::OfMouse(static_cast<MouseButton>(ev.code));
+  else
+    return false;
+  capturing_ = false;
+  return true;
 }
 
 // --- Feeding ----------------------------------------------------------------------------------
@@ -172,10 +216,12 @@ bool InputSystem::PressFire() { return Press(ScriptFire, "Fire1"); }
 
 void InputSystem::Apply(Engine& engine, const Event& ev) {
   if (TakenByOverlay(engine, ev)) return;
+  if (Captured(ev)) return;
   UiSystem& ui = engine.GetSystem<UiSystem>();
   switch (ev.type) {
     case Event::Type::Key: {
       keys_[static_cast<size_t>(ev.code)].Set(ev.down);
+      if (ev.down) MenuKey(engine, static_cast<Key>(ev.code));
       break;
     }
     case Event::Type::Mouse: {
@@ -194,12 +240,14 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
     case Event::Type::Move:
       mousePos_ = ev.pos;
       mouseDelta_ += ev.delta;
+      if (!PointerCaptured(engine)) ui.PointerMove(ev.pos);
       break;
     case Event::Type::Wheel:
       wheel_ += ev.value;
       break;
     case Event::Type::Pad:
       pad_[static_cast<size_t>(ev.code)].Set(ev.down);
+      if (ev.down) MenuPadButton(engine, static_cast<PadButton>(ev.code));
       break;
     case Event::Type::Axis: {
       const size_t i = static_cast<size_t>(ev.code);
@@ -248,6 +296,60 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
   }
 }
 
+// Arrows, Enter and Space drive the menus while the player is not looking around in a level.
+// While a text field is being typed into, Space and the side arrows belong to the text.
+void InputSystem::MenuKey(Engine& engine, Key key) {
+  if (PointerCaptured(engine)) return;
+  UiSystem& ui = engine.GetSystem<UiSystem>();
+  const bool typing = ui.focused() != nullptr;
+  switch (key) {
+    case Key::Up:
+      ui.Navigate(NavDirection::Up);
+      break;
+    case Key::Down:
+      ui.Navigate(NavDirection::Down);
+      break;
+    case Key::Left:
+      if (!typing) ui.Navigate(NavDirection::Left);
+      break;
+    case Key::Right:
+      if (!typing) ui.Navigate(NavDirection::Right);
+      break;
+    case Key::Return:
+      ui.Submit();
+      break;
+    case Key::Space:
+      if (!typing) ui.Submit();
+      break;
+    default:
+      break;
+  }
+}
+
+void InputSystem::MenuPadButton(Engine& engine, PadButton button) {
+  if (PointerCaptured(engine)) return;
+  UiSystem& ui = engine.GetSystem<UiSystem>();
+  switch (button) {
+    case PadButton::DpadUp:
+      ui.Navigate(NavDirection::Up);
+      break;
+    case PadButton::DpadDown:
+      ui.Navigate(NavDirection::Down);
+      break;
+    case PadButton::DpadLeft:
+      ui.Navigate(NavDirection::Left);
+      break;
+    case PadButton::DpadRight:
+      ui.Navigate(NavDirection::Right);
+      break;
+    case PadButton::A:
+      ui.Submit();
+      break;
+    default:
+      break;
+  }
+}
+
 void InputSystem::PreUpdate(Engine& engine) {
   auto clear = [](auto& states) {
     for (State& s : states) s.down = s.up = false;
@@ -263,6 +365,7 @@ void InputSystem::PreUpdate(Engine& engine) {
   touchLook_ = glm::vec2(0.0f);
   wheel_ = 0.0f;
 
+  engine.GetSystem<UiSystem>().SetNavSuspended(PointerCaptured(engine));
   // Events may be fed while they are applied (a click that opens a text prompt): take them first.
   std::vector<Event> events = std::move(queue_);
   queue_.clear();
@@ -385,23 +488,22 @@ bool InputSystem::GetButtonUp(std::string_view name) const {
 }
 
 float InputSystem::GetAxis(std::string_view name) const {
-  auto key = [this](Key k) { return GetKey(k) ? 1.0f : 0.0f; };
   float v = 0.0f;
   if (name == "Horizontal") {
-    v = key(Key::D) + key(Key::Right) - key(Key::A) - key(Key::Left) + axes_[Idx(PadAxis::LeftX)] +
-        onScreenMove().x;
+    v = HeldAxis("moveRight") - HeldAxis("moveLeft") + axes_[Idx(PadAxis::LeftX)] + onScreenMove().x;
   } else if (name == "Vertical") {
-    v = key(Key::W) + key(Key::Up) - key(Key::S) - key(Key::Down) - axes_[Idx(PadAxis::LeftY)] + onScreenMove().y;
+    v = HeldAxis("moveForward") - HeldAxis("moveBack") - axes_[Idx(PadAxis::LeftY)] + onScreenMove().y;
   } else if (name == "Mouse X") {
     return (mouseDelta_.x + touchLook_.x) * kMouseAxisScale * look_.mouseSensitivity;
   } else if (name == "Mouse Y") {
     const float dy = mouseDelta_.y + touchLook_.y;
     return (look_.invertMouseY ? dy : -dy) * kMouseAxisScale * look_.mouseSensitivity;
   } else if (name == "Pad Look X") {
-    return axes_[Idx(PadAxis::RightX)];
+    v = axes_[Idx(PadAxis::RightX)] + HeldAxis("lookRight") - HeldAxis("lookLeft");
   } else if (name == "Pad Look Y") {
-    const float y = axes_[Idx(PadAxis::RightY)];  // SDL: down is positive
-    return look_.invertPadY ? y : -y;
+    // SDL: down is positive. The look keys follow the pad's inversion.
+    const float y = axes_[Idx(PadAxis::RightY)] + HeldAxis("lookDown") - HeldAxis("lookUp");
+    v = look_.invertPadY ? y : -y;
   }
   return std::clamp(v, -1.0f, 1.0f);
 }

@@ -5,17 +5,22 @@
 // next frame (PreUpdate), so "went down this frame" holds for that whole frame and a press and
 // release between two frames still counts as one press.
 //
-// Virtual buttons:
-//   "Fire1": left mouse button, left Ctrl, the pad's right trigger, a touch, the script's `fire`;
-//   "Back":  Escape (a phone's back key arrives as Escape), the pad's Back and Start buttons, the
-//            script's `back`;
-//   "Reload": R, the pad's X button;  "Run": either Shift, pressing the left stick in.
-// The defaults are one table (DefaultBindings), so a settings screen can rebind from it.
+// Virtual buttons (keys from the player's bindings, InputBindings; pad, touch and the back key
+// fixed, one table: DefaultBindings):
+//   "Fire1":  the fire keys (left mouse button, left Ctrl), the pad's right trigger, a touch, the
+//             script's `fire`;
+//   "Reload": the reload key (R), the pad's X;  "Run": the run keys (either Shift), the left stick press;
+//   "Pause":  the pause keys (Escape, P), the pad's Start;
+//   "Back":   Escape (a phone's back key arrives as Escape), the pad's Back and Start buttons, the
+//             script's `back`.
 // An overlay drawn over the game (the ads) comes first: see SetModalOverlay and TakenByOverlay.
-// Axes: "Horizontal", "Vertical" (WASD, arrows, left stick), "Mouse X", "Mouse Y" (mouse motion
+// Axes: "Horizontal", "Vertical" (the move keys, left stick), "Mouse X", "Mouse Y" (mouse motion
 // this frame, times the player's sensitivity; up is positive unless mouse Y is inverted),
-// "Pad Look X", "Pad Look Y" (the right stick, -1..1, a rate; up is positive unless pad Y is
-// inverted). The look settings come from the player's settings (the app keeps them current).
+// "Pad Look X", "Pad Look Y" (the right stick and the look keys, -1..1, a rate; up is positive
+// unless pad Y is inverted). The look settings and bindings come from the player's settings
+// (the app keeps them current).
+// Menus: arrows and the D-pad move the UI's focus, Enter, Space and the pad's A press it, mouse
+// motion lights up what it is over (not while the pointer is captured for looking around).
 //
 //   auto& input = engine.GetSystem<dl::InputSystem>();
 //   if (input.BackDown()) OpenPause();
@@ -26,11 +31,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/engine/System.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputCodes.h"
 #include "platform/input/ScriptCommands.h"
 
@@ -119,10 +127,22 @@ class InputSystem : public System {
   // The move finger's offset as it adds to the axes (x right, y forward), length at most 1.
   glm::vec2 onScreenMove() const;
 
-  // Adds a control to a virtual button (a new name makes a new button).
+  // Adds a control to a virtual button (a new name makes a new button). It stays when the
+  // bindings change.
   void MapButton(std::string name, InputSource source);
 
-  // The controls every virtual button starts with, in the order they are mapped.
+  // The player's keys for the in-level actions (the defaults until set).
+  void SetBindings(const InputBindings& bindings);
+  const InputBindings& bindings() const { return bindings_; }
+
+  // An options screen waiting for "press the new key": the next key or mouse-button press goes
+  // to TakeCapturedPress alone (no virtual button, menu or UI sees it).
+  void CaptureNextPress() { capturing_ = true, captured_.reset(); }
+  void CancelCapture() { capturing_ = false, captured_.reset(); }
+  bool capturing() const { return capturing_; }
+  std::optional<Binding> TakeCapturedPress() { return std::exchange(captured_, std::nullopt); }
+
+  // The fixed controls every virtual button starts with, in the order they are mapped.
   struct DefaultBinding {
     const char* button;
     InputSource source;
@@ -187,6 +207,8 @@ class InputSystem : public System {
     return static_cast<size_t>(e);
   }
   void Apply(Engine& engine, const Event& ev);
+  void MenuKey(Engine& engine, Key key);
+  void MenuPadButton(Engine& engine, PadButton button);
   // True when `ev` went to the modal overlay, or is a pointer press on the UI's overlay
   // (UiSystem::OverlayAt: a banner), which takes it alone.
   bool TakenByOverlay(Engine& engine, const Event& ev);
@@ -195,6 +217,9 @@ class InputSystem : public System {
   const State* SourceState(const InputSource& s) const;
   bool Steer(const Event& ev);
   const VirtualButton* FindButton(std::string_view name) const;
+  void RebuildButtons();
+  float HeldAxis(std::string_view action) const;
+  bool Captured(const Event& ev);
 
   std::array<State, CountOf<Key>()> keys_{};
   std::array<State, CountOf<MouseButton>()> mouse_{};
@@ -222,6 +247,10 @@ class InputSystem : public System {
   Engine* engine_ = nullptr;  // set only while PreUpdate runs
   ModalOverlay overlay_;
   std::vector<VirtualButton> buttons_;
+  std::vector<VirtualButton> mapped_;  // MapButton's controls, kept across binding changes
+  InputBindings bindings_ = InputBindings::Defaults();
+  bool capturing_ = false;
+  std::optional<Binding> captured_;
   ScriptCommandRegistry commands_;
   std::unique_ptr<ScriptPlayer> script_;
 };

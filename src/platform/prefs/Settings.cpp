@@ -84,6 +84,45 @@ void ReadResolution(const nlohmann::json& doc, Resolution& out) {
   out = r;
 }
 
+int CleanFrameCap(int fps) {
+  return fps <= 0 ? 0 : std::clamp(fps, Settings::kMinFrameCap, Settings::kMaxFrameCap);
+}
+
+void ReadFrameCap(const nlohmann::json& doc, int& out) {
+  auto it = doc.find("frameCap");
+  if (it == doc.end()) return;
+  if (!it->is_number()) {
+    Corrected("frameCap", "is not a number", "the default " + std::to_string(out));
+    return;
+  }
+  const double v = it->get<double>();
+  const int c = CleanFrameCap(v > 1e6 ? 1000000 : v < 0 ? 0 : static_cast<int>(v));
+  if (c != v) Corrected("frameCap", Num(v) + " is not 0 or " + std::to_string(Settings::kMinFrameCap) + ".." +
+                                        std::to_string(Settings::kMaxFrameCap), std::to_string(c));
+  out = c;
+}
+
+void ReadBindings(const nlohmann::json& doc, Settings::BindingNames& out) {
+  auto it = doc.find("bindings");
+  if (it == doc.end()) return;
+  if (!it->is_object()) {
+    Corrected("bindings", "is not an object", "the default keys");
+    return;
+  }
+  for (const auto& [action, keys] : it->items()) {
+    std::vector<std::string> names;
+    bool ok = keys.is_array() && keys.size() <= 4;
+    for (size_t i = 0; ok && i < keys.size(); ++i) {
+      ok = keys[i].is_string() && keys[i].get_ref<const std::string&>().size() < 40;
+      if (ok) names.push_back(keys[i].get<std::string>());
+    }
+    if (ok)
+      out[action] = std::move(names);
+    else
+      Corrected("bindings." + action, "is not a list of key names", "the default keys");
+  }
+}
+
 }  // namespace
 
 Settings& Settings::Get() {
@@ -120,6 +159,10 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   ReadNumber(doc, "musicVolume", 0.0f, 1.0f, v_.musicVolume);
   ReadNumber(doc, "effectsVolume", 0.0f, 1.0f, v_.effectsVolume);
   ReadBool(doc, "pauseOnFocusLoss", v_.pauseOnFocusLoss);
+  ReadFrameCap(doc, v_.frameCap);
+  ReadBool(doc, "showFrameTime", v_.showFrameTime);
+  ReadNumber(doc, "renderScale", kMinRenderScale, kMaxRenderScale, v_.renderScale);
+  ReadBindings(doc, v_.bindings);
   return OpenResult::Loaded;
 }
 
@@ -143,6 +186,10 @@ void Settings::ResetToDefaults() {
   SetMusicVolume(d.musicVolume);
   SetEffectsVolume(d.effectsVolume);
   SetPauseOnFocusLoss(d.pauseOnFocusLoss);
+  SetFrameCap(d.frameCap);
+  SetShowFrameTime(d.showFrameTime);
+  SetRenderScale(d.renderScale);
+  SetBindings(d.bindings);
 }
 
 std::string Settings::ToJson() const {
@@ -158,6 +205,11 @@ std::string Settings::ToJson() const {
   doc["musicVolume"] = Short(v_.musicVolume);
   doc["effectsVolume"] = Short(v_.effectsVolume);
   doc["pauseOnFocusLoss"] = v_.pauseOnFocusLoss;
+  doc["frameCap"] = v_.frameCap;
+  doc["showFrameTime"] = v_.showFrameTime;
+  doc["renderScale"] = Short(v_.renderScale);
+  doc["bindings"] = nlohmann::ordered_json::object();
+  for (const auto& [action, keys] : v_.bindings) doc["bindings"][action] = keys;
   return doc.dump(2) + "\n";
 }
 
@@ -208,6 +260,19 @@ void Settings::SetEffectsVolume(float v) {
 }
 void Settings::SetPauseOnFocusLoss(bool on) {
   Assign(v_.pauseOnFocusLoss, on);
+}
+void Settings::SetRenderScale(float scale) {
+  if (std::isfinite(scale)) Assign(v_.renderScale, std::clamp(scale, kMinRenderScale, kMaxRenderScale));
+}
+
+void Settings::SetFrameCap(int fps) {
+  Assign(v_.frameCap, CleanFrameCap(fps));
+}
+void Settings::SetShowFrameTime(bool on) {
+  Assign(v_.showFrameTime, on);
+}
+void Settings::SetBindings(BindingNames names) {
+  Assign(v_.bindings, std::move(names));
 }
 
 }  // namespace dl

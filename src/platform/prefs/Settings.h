@@ -5,7 +5,9 @@
 // values of the wrong type or form fall back to the default; each correction is logged.
 // Keys the game does not know are dropped at the next save.
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace dl {
 
@@ -21,6 +23,12 @@ class Settings {
   static constexpr float kMinFieldOfView = 60.0f, kMaxFieldOfView = 110.0f, kDefaultFieldOfView = 75.0f;
   static constexpr int kMinWidth = 320, kMaxWidth = 16384, kMinHeight = 200, kMaxHeight = 16384;
   static constexpr float kDefaultMusicVolume = 0.8f, kDefaultEffectsVolume = 1.0f;
+  // Frames a second at most; 0 follows the display (its refresh rate with vsync on).
+  static constexpr int kMinFrameCap = 30, kMaxFrameCap = 500;
+  // Share of the window's width and height the 3D scene is drawn at (the UI stays sharp).
+  static constexpr float kMinRenderScale = 0.5f, kMaxRenderScale = 1.0f;
+  // Key bindings as the input system names them: action id -> key names (its own check).
+  using BindingNames = std::map<std::string, std::vector<std::string>>;
 
   enum class OpenResult { New, Loaded, Recovered };
 
@@ -52,6 +60,11 @@ class Settings {
   float musicVolume() const { return v_.musicVolume; }
   float effectsVolume() const { return v_.effectsVolume; }
   bool pauseOnFocusLoss() const { return v_.pauseOnFocusLoss; }
+  int frameCap() const { return v_.frameCap; }
+  bool showFrameTime() const { return v_.showFrameTime; }
+  float renderScale() const { return v_.renderScale; }
+  // Actions missing here use their default keys.
+  const BindingNames& bindings() const { return v_.bindings; }
 
   // Numbers are clamped to their range; a non-finite number leaves the value as it was.
   void SetMouseSensitivity(float v);
@@ -64,6 +77,11 @@ class Settings {
   void SetMusicVolume(float v);
   void SetEffectsVolume(float v);
   void SetPauseOnFocusLoss(bool on);
+  // 0, or clamped to kMinFrameCap..kMaxFrameCap.
+  void SetFrameCap(int fps);
+  void SetShowFrameTime(bool on);
+  void SetRenderScale(float scale);
+  void SetBindings(BindingNames names);
 
  private:
   struct Values {
@@ -77,6 +95,10 @@ class Settings {
     float musicVolume = kDefaultMusicVolume;
     float effectsVolume = kDefaultEffectsVolume;
     bool pauseOnFocusLoss = true;
+    int frameCap = 0;
+    bool showFrameTime = false;
+    float renderScale = kMaxRenderScale;
+    BindingNames bindings;
   };
   template <class T>
   void Assign(T& field, T value) {

@@ -8,10 +8,9 @@ namespace dl {
 
 bool AdCoversPoint(const ads::AdScreenModel& model, glm::vec2 p, glm::vec2 screen) {
   if (model.covered()) return true;
-  const float ppu = AdPixelsPerUnit(screen);
   for (const ads::BannerModel& b : model.banners) {
     if (!b.onScreen()) continue;
-    const ads::AdRect r = ads::BannerRect(b, screen.x, screen.y, ppu);
+    const ads::AdRect r = BannerScreenRect(b, screen);
     if (p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h) return true;
   }
   return false;

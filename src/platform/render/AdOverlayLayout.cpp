@@ -5,7 +5,21 @@
 namespace dl {
 
 float AdPixelsPerUnit(glm::vec2 screen) {
-  return std::max(0.5f, screen.y / 720.0f * 1.25f);
+  return std::min(screen.x / 1280.0f, screen.y / 720.0f);
+}
+
+ads::AdRect BannerScreenRect(const ads::BannerModel& banner, glm::vec2 screen) {
+  return ads::BannerRect(banner, screen.x, screen.y, AdPixelsPerUnit(screen));
+}
+
+ads::AdRect BannerButtonRect(const ads::BannerModel& banner, glm::vec2 screen) {
+  const ads::AdRect r = BannerScreenRect(banner, screen);
+  if (r.h > r.w * 0.5f) {  // a medium rectangle: a full-width button at the bottom
+    const float pad = r.w * 0.05f;
+    return {r.x + pad, r.y + r.h - pad - r.h * 0.12f, r.w - 2 * pad, r.h * 0.12f};
+  }
+  const float pad = r.h * 0.14f, cta = std::min(r.w * 0.22f, r.h * 1.6f);
+  return {r.x + r.w - pad - cta, r.y + r.h * 0.25f, cta, r.h * 0.5f};
 }
 
 FullscreenAdLayout LayoutFullscreenAd(const ads::FullscreenAdModel& ad, glm::vec2 screen) {
@@ -24,7 +38,32 @@ FullscreenAdLayout LayoutFullscreenAd(const ads::FullscreenAdModel& ad, glm::vec
   const float ch = cw * 9.0f / 16.0f;
   l.content = {(screen.x - cw) * 0.5f, (screen.y - ch) * 0.5f - 10 * u, cw, ch};
   l.progress = {0, screen.y - 8 * u, screen.x, 8 * u};
+  if (ad.kind != ads::AdKind::Rewarded) {
+    const float picBottom = l.content.y + ch * 0.62f;
+    l.action = {l.content.x + cw - 24 * u - cw * 0.25f, picBottom + 24 * u, cw * 0.25f, 60 * u};
+  }
   return l;
+}
+
+namespace {
+bool Inside(const ads::AdRect& r, glm::vec2 p) {
+  return r.w > 0 && r.h > 0 && p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h;
+}
+const char* Network(ads::AdNetworkId n) { return n == ads::AdNetworkId::A ? "Network A" : "Network B"; }
+}  // namespace
+
+std::string AdButtonAt(const ads::AdScreenModel& model, glm::vec2 p, glm::vec2 screen) {
+  if (!model.fullscreen.empty()) {
+    const ads::FullscreenAdModel& top = model.fullscreen.back();
+    if (Inside(LayoutFullscreenAd(top, screen).action, p))
+      return std::string(ads::ToString(top.kind)) + " " + top.unit + " (" + Network(top.network) + ")";
+    return {};
+  }
+  // The last banner drawn is on top.
+  for (auto it = model.banners.rbegin(); it != model.banners.rend(); ++it)
+    if (it->onScreen() && Inside(BannerButtonRect(*it, screen), p))
+      return "banner " + it->unit + " (" + Network(it->network) + ")";
+  return {};
 }
 
 bool HitsAdCloseButton(const ads::AdScreenModel& model, glm::vec2 p, glm::vec2 screen) {

@@ -60,8 +60,7 @@ void AdOverlayRenderer::TestAdBadge(glm::vec2 tl, float h) {
 }
 
 void AdOverlayRenderer::DrawBanner(const ads::BannerModel& b, glm::vec2 screen) {
-  const float ppu = AdPixelsPerUnit(screen);
-  const ads::AdRect r = ads::BannerRect(b, screen.x, screen.y, ppu);
+  const ads::AdRect r = BannerScreenRect(b, screen);
   if (r.w < 2 || r.h < 2) return;
   Font* reg = Fonts::Regular();
   Font* bold = Fonts::Bold();
@@ -85,7 +84,8 @@ void AdOverlayRenderer::DrawBanner(const ads::BannerModel& b, glm::vec2 screen) 
     if (reg)
       painter_.Text(*reg, std::string("Nice job! This is a ") + size + " test banner.", Style(r.h * 0.24f),
                     {tx, lo.y + pad + badgeH + r.h * 0.04f}, {tw, r.h * 0.36f}, kInk);
-    const glm::vec2 c0(hi.x - pad - cta, lo.y + r.h * 0.25f), c1(hi.x - pad, hi.y - r.h * 0.25f);
+    const ads::AdRect cr = BannerButtonRect(b, screen);
+    const glm::vec2 c0(cr.x, cr.y), c1(cr.x + cr.w, cr.y + cr.h);
     painter_.RoundedRect(c0, c1, (c1.y - c0.y) * 0.5f, accent);
     if (bold) painter_.Text(*bold, "OPEN", Style(r.h * 0.22f, TextHAlign::Center), c0, c1 - c0, kCard);
     return;
@@ -115,7 +115,8 @@ void AdOverlayRenderer::DrawBanner(const ads::BannerModel& b, glm::vec2 screen) 
   if (reg)
     painter_.Text(*reg, std::string(NetworkName(b.network)) + " \xC2\xB7 " + size + " large banner",
                   Style(r.h * 0.055f), {p0.x, ty + r.h * 0.1f}, {r.w - 2 * pad, r.h * 0.07f}, kInkSoft);
-  const glm::vec2 c0(p0.x, hi.y - pad - r.h * 0.12f), c1(hi.x - pad, hi.y - pad);
+  const ads::AdRect cr = BannerButtonRect(b, screen);
+  const glm::vec2 c0(cr.x, cr.y), c1(cr.x + cr.w, cr.y + cr.h);
   painter_.RoundedRect(c0, c1, 6, accent);
   if (bold) painter_.Text(*bold, "INSTALL", Style(r.h * 0.06f, TextHAlign::Center), c0, c1 - c0, kCard);
 }
@@ -170,7 +171,7 @@ void AdOverlayRenderer::DrawFullscreen(const ads::FullscreenAdModel& ad, glm::ve
     if (reg)
       painter_.Text(*reg, std::string(NetworkName(ad.network)) + " \xC2\xB7 " + ad.unit, Style(22 * u),
                     {c0.x + 24 * u, pic1.y + 70 * u}, {cs.x * 0.6f, 30 * u}, kInkSoft);
-    const glm::vec2 b0(c1.x - 24 * u - cs.x * 0.25f, pic1.y + 24 * u), b1(c1.x - 24 * u, pic1.y + 84 * u);
+    const glm::vec2 b0(l.action.x, l.action.y), b1(l.action.x + l.action.w, l.action.y + l.action.h);
     painter_.RoundedRect(b0, b1, 30 * u, accent);
     if (bold) painter_.Text(*bold, "LEARN MORE", Style(24 * u, TextHAlign::Center), b0, b1 - b0, kCard);
   }

@@ -77,7 +77,17 @@ std::unique_ptr<FontAtlas> Font::Bake(int px) const {
   range.chardata_for_range = packed.data();
   // Small sizes get horizontal oversampling so subpixel pen positions stay even.
   const unsigned int over = px <= 40 ? 2 : 1;
+  // Start at the first side the glyphs' boxes can fit in: a failed try renders most of them
+  // before it runs out of room, which cost a big title font a third of its bake.
+  const float glyphScale = stbtt_ScaleForPixelHeight(&info_->info, static_cast<float>(px));
+  double area = 0.0;
+  for (int cp : cps) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&info_->info, cp, glyphScale * over, glyphScale, &x0, &y0, &x1, &y1);
+    area += static_cast<double>(x1 - x0 + over) * (y1 - y0 + 1);  // the packer's padding
+  }
   int side = 256;
+  while (side < 4096 && static_cast<double>(side) * side < area) side *= 2;
   for (;; side *= 2) {
     atlas->width = side;
     atlas->height = side;

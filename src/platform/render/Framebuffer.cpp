@@ -61,14 +61,7 @@ PixelImage Framebuffer::ReadPixels() {
   img.width = width_;
   img.height = height_;
   img.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
-  GLuint src = fbo_;
-  if (samples_ > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    src = resolveFbo_;
-  }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, Resolve());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   std::vector<uint8_t> bottomUp(img.rgba.size());
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -78,6 +71,14 @@ PixelImage Framebuffer::ReadPixels() {
                 &bottomUp[static_cast<size_t>(height_ - 1 - y) * row], row);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   return img;
+}
+
+GLuint Framebuffer::Resolve() {
+  if (samples_ <= 0) return fbo_;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  return resolveFbo_;
 }
 
 bool WritePng(const std::string& path, const PixelImage& image, std::string* error) {

@@ -34,6 +34,9 @@ class Framebuffer {
 
   // Reads the finished frame (resolving multisampling first).
   PixelImage ReadPixels();
+  // The framebuffer to read or blit the colour from: the target itself, or its resolved copy
+  // when multisampled (resolved by this call).
+  GLuint Resolve();
 
  private:
   void Release();

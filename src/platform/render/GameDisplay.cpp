@@ -35,9 +35,9 @@ std::unique_ptr<GameDisplay> GameDisplay::Open(const DisplayOptions& options, co
   d->renderer_ = std::make_unique<Renderer>();
   if (!d->renderer_->Init(error)) return nullptr;
   // Software GL (llvmpipe) draws a multisampled frame at about two thirds of the plain rate;
-  // a window there is better served by frames than by smooth edges. Screenshots keep them.
-  if (!offscreen && d->context_->description().find("llvmpipe") != std::string::npos)
-    d->renderer_->samples = 0;
+  // a window there is better served by frames than by smooth edges, and a screenshot shows
+  // what the window shows.
+  if (d->context_->description().find("llvmpipe") != std::string::npos) d->renderer_->samples = 0;
   Log::Write("render: " + d->context_->description());
   return d;
 }
@@ -80,13 +80,60 @@ void GameDisplay::Present(Engine& engine) {
   context_->Swap();
 }
 
+void GameDisplay::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  fullscreen_ = on;
+  context_->SetFullscreen(on);
+}
+
+void GameDisplay::SetWindowSize(int width, int height) {
+  if (offscreen_) {
+    options_.width = width;
+    options_.height = height;
+    return;
+  }
+  if (fullscreen_) return;
+  SDL_SetWindowSize(context_->window(), width, height);
+}
+
+void GameDisplay::SetVsync(bool on) {
+  if (offscreen_) return;
+  context_->MakeCurrent();
+  if (on)
+    (void)(SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+  else
+    SDL_GL_SetSwapInterval(0);
+}
+
+bool GameDisplay::vsync() const {
+  return !offscreen_ && SDL_GL_GetSwapInterval() != 0;
+}
+
+int GameDisplay::refreshRate() const {
+  if (offscreen_) return 0;
+  SDL_DisplayMode mode;
+  const int index = SDL_GetWindowDisplayIndex(context_->window());
+  if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+void GameDisplay::SetIcon(const std::vector<unsigned char>& rgba, int size) {
+  if (offscreen_ || size <= 0 || rgba.size() != static_cast<size_t>(size) * size * 4) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba.data()), size, size, 32,
+                                                      size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  SDL_SetWindowIcon(context_->window(), s);
+  SDL_FreeSurface(s);
+}
+
 bool GameDisplay::Screenshot(Engine& engine, const std::string& path, std::string* error) {
   const PixelImage img = renderer_->RenderToImage(engine, pixelSize());
   return WritePng(path, img, error);
 }
 
 void RunWindowedLoop(Engine& engine, GameDisplay& display,
-                     const std::function<void(const SDL_Event&)>& onEvent) {
+                     const std::function<void(const SDL_Event&)>& onEvent,
+                     const std::function<void()>& afterPresent) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool quitAsked = false;
@@ -104,12 +151,16 @@ void RunWindowedLoop(Engine& engine, GameDisplay& display,
                            e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP;
       if (pointer) {
         const ads::AdScreenModel ads = ads::ShownAds(engine);
+        const glm::vec2 size = display.windowSize();
+        glm::vec2 p = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ? glm::vec2(e.tfinger.x, e.tfinger.y) * size
+                                                                         : glm::vec2(e.button.x, e.button.y);
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+        // A test ad's own button: logged, and nothing opens.
+        if (const std::string clicked = AdButtonAt(ads, p, size); !clicked.empty()) {
+          if (down) Log::Write("ads: test " + clicked + " clicked; a test ad opens nothing");
+          continue;
+        }
         if (ads.covered()) {
-          const glm::vec2 size = display.windowSize();
-          glm::vec2 p = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP
-                            ? glm::vec2(e.tfinger.x, e.tfinger.y) * size
-                            : glm::vec2(e.button.x, e.button.y);
-          const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
           if (down && HitsAdCloseButton(ads, p, size)) ads::PressShownAdClose(engine);
           continue;
         }
@@ -122,6 +173,7 @@ void RunWindowedLoop(Engine& engine, GameDisplay& display,
     engine.Tick(dt);
     if (!engine.running()) break;
     display.Present(engine);
+    if (afterPresent) afterPresent();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -37,6 +38,17 @@ class GameDisplay {
 
   // Draws the engine's frame and shows it.
   void Present(Engine& engine);
+
+  // What the options screen changes while the game runs.
+  bool fullscreen() const { return fullscreen_; }
+  void SetFullscreen(bool on);
+  void SetWindowSize(int width, int height);  // windowed only; a full-screen window keeps its size
+  void SetVsync(bool on);
+  bool vsync() const;
+  // The display's refresh rate in Hz, 0 when it does not say.
+  int refreshRate() const;
+  // size x size RGBA pixels, top row first.
+  void SetIcon(const std::vector<unsigned char>& rgba, int size);
   // Draws a frame at the display's pixel size and writes it as PNG.
   bool Screenshot(Engine& engine, const std::string& path, std::string* error);
 
@@ -55,10 +67,11 @@ class GameDisplay {
 // The windowed loop: every frame it polls SDL events (window close quits the game through the
 // engine's quit path; a click on a full-screen test ad's close button presses it; other events
 // go to `onEvent`, normally the input backend), ticks the engine by the real time passed
-// (capped at 0.1 s so a stall does not jump the game), and presents. Returns when the engine
-// has quit.
+// (capped at 0.1 s so a stall does not jump the game), presents, and calls `afterPresent` (frame
+// pacing). Returns when the engine has quit.
 void RunWindowedLoop(Engine& engine, GameDisplay& display,
-                     const std::function<void(const SDL_Event&)>& onEvent);
+                     const std::function<void(const SDL_Event&)>& onEvent,
+                     const std::function<void()>& afterPresent = {});
 
 // The screenshot run: ticks the engine on fixed `step`s until `options.screenshotAt` seconds of
 // game time (with `beforeTick` called before every step, for a script player), renders that

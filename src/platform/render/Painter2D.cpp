@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/render/Font.h"
+#include "platform/render/TextureCache.h"
 
 namespace dl {
 namespace {
@@ -111,9 +112,8 @@ bool Painter2D::Init(std::string* error) {
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  UploadWithMips(GL_RGBA8, 1, 1, white);
+  SetUiSampler();
   ready_ = true;
   return true;
 }

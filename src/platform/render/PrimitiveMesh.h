@@ -24,7 +24,24 @@ struct MeshData {
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
 };
 
-MeshData MakePrimitiveMesh(PrimitiveKind kind);
+// Round primitives (sphere, capsule, cylinder) come in detail levels, 0 the finest (28 segments
+// around Y); every other kind is the same at each level. Coarser levels are for small things
+// on screen: each level keeps the outline within about 0.4 px of a true circle up to the
+// screen radius PrimitiveDetailMaxRadius() gives for it.
+inline constexpr int kPrimitiveDetailLevels = 4;
+MeshData MakePrimitiveMesh(PrimitiveKind kind, int detail = 0);
 const char* PrimitiveKindName(PrimitiveKind kind);
+bool PrimitiveHasDetailLevels(PrimitiveKind kind);
+// Closed meshes hide their back faces from every side (planes and quads are seen from both).
+bool PrimitiveIsClosed(PrimitiveKind kind);
+
+// The largest radius on screen, in pixels, at which `detail` still looks round.
+float PrimitiveDetailMaxRadius(int detail);
+// The level for a round mesh of `radiusPixels` on screen, given the level it was drawn at last
+// (-1 for none). A coarser level is taken only once the mesh is 15 % smaller than that level's
+// limit, so a mesh near a limit does not flip between levels as it moves.
+int PrimitiveDetailFor(float radiusPixels, int current);
+// World radius of the round outline of a primitive drawn with `model` (largest of its axes).
+float PrimitiveRoundRadius(PrimitiveKind kind, const glm::mat4& model);
 
 }  // namespace dl

@@ -1,8 +1,14 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/render/AdOverlayRenderer.h"
+#include "platform/render/Font.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Painter2D.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -20,7 +26,6 @@ bool Renderer::Init(std::string* error) {
   if (ready_) return true;
   parts_ = std::make_unique<Parts>();
   scene_ = std::make_unique<SceneRenderer>();
-  if (!scene_->Init(error)) return false;
   if (!parts_->painter.Init(error)) return false;
   ui_ = std::make_unique<UiRenderer>(parts_->painter);
   ads_ = std::make_unique<AdOverlayRenderer>(parts_->painter);
@@ -28,18 +33,83 @@ bool Renderer::Init(std::string* error) {
   return true;
 }
 
+bool Renderer::Prepare3D(std::string* error) {
+  if (scene3dReady_) return true;
+  if (scene3dFailed_) return false;
+  std::string why;
+  scene3dReady_ = scene_->Init(&why);
+  if (!scene3dReady_) {
+    scene3dFailed_ = true;
+    Log::Write("render: 3D shaders did not build: " + why);
+    if (error) *error = why;
+    return false;
+  }
+  // Into the framebuffer frames go to (the variants depend on its format); the next frame
+  // draws over the pixel.
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  scene_->WarmUp();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  return true;
+}
+
 void Renderer::Draw(Engine& engine, glm::ivec2 size) {
   size = glm::max(size, glm::ivec2(1));
-  if (!target_.Ensure(size.x, size.y, samples) && samples > 0) {
+  // A scene drawn smaller is stretched into the target, which a multisampled target refuses.
+  const bool scaled = renderScale < 0.999f;
+  const int targetSamples = scaled ? 0 : samples;
+  if (!target_.Ensure(size.x, size.y, targetSamples) && targetSamples > 0) {
     samples = 0;  // a driver without multisampled targets still gets a picture
     target_.Ensure(size.x, size.y, 0);
   }
-  target_.Bind();
-  scene_->Render(engine, size);
+  DrawInto(engine, size, target_.id());
+}
+
+void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest) {
+  // Cameras that only clear (a loading screen's) need no shader: the 3D ones wait for a frame
+  // that draws meshes, particles or the sky.
+  RenderWorld* world = engine.FindSystem<RenderWorld>();
+  bool needsShaders = world && (!world->meshes().empty() || !world->particles().empty());
+  if (world)
+    for (const Camera* c : world->cameras()) needsShaders |= c->clearFlags == Camera::Clear::Sky;
+  if (needsShaders && !scene3dReady_) Prepare3D(nullptr);
+  if (needsShaders && !scene3dReady_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, dest);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.05f, 0.06f, 0.07f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->ClearStats();
+    return;
+  }
+  const float scale = std::clamp(renderScale, kMinRenderScale, 1.0f);
+  if (scale >= 0.999f) {
+    glBindFramebuffer(GL_FRAMEBUFFER, dest);
+    glViewport(0, 0, size.x, size.y);
+    scene_->Render(engine, size);
+    return;
+  }
+  const glm::ivec2 small = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+  if (!sceneTarget_.Ensure(small.x, small.y, samples) && samples > 0) sceneTarget_.Ensure(small.x, small.y, 0);
+  sceneTarget_.Bind();
+  scene_->Render(engine, small);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.Resolve());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest);
+  glBlitFramebuffer(0, 0, small.x, small.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // The UI draws over the stretched picture without depth; clear what the blit left stale.
+  glBindFramebuffer(GL_FRAMEBUFFER, dest);
+  glViewport(0, 0, size.x, size.y);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::DrawInto(Engine& engine, glm::ivec2 size, GLuint dest) {
+  DrawScene(engine, size, dest);
+  glBindFramebuffer(GL_FRAMEBUFFER, dest);
+  glViewport(0, 0, size.x, size.y);
   Painter2D& p = parts_->painter;
   p.Begin(size);
   ui_->Render(engine, size);
   ads_->Render(engine, size);
+  if (!overlayText.empty()) DrawOverlayText(size);
   p.End();
   const SceneStats& s = scene_->stats();
   stats_.drawCalls = s.drawCalls;
@@ -48,9 +118,31 @@ void Renderer::Draw(Engine& engine, glm::ivec2 size) {
   stats_.uiQuads = p.quads();
 }
 
+void Renderer::DrawOverlayText(glm::ivec2 size) {
+  Font* font = Fonts::Regular();
+  if (!font) return;
+  Painter2D& p = parts_->painter;
+  const float px = std::max(12.0f, size.y / 720.0f * 16.0f);
+  TextStyle style;
+  style.pixelSize = px;
+  style.wrap = false;
+  const glm::vec2 text = Painter2D::MeasureText(*font, overlayText, px);
+  const glm::vec2 pad(px * 0.4f);
+  // Bottom left: the corners up top hold the large banner and the menus' buttons.
+  const glm::vec2 at(4.0f, size.y - 4.0f - text.y - 2.0f * pad.y);
+  p.RoundedRect(at, at + text + 2.0f * pad, px * 0.3f, {0, 0, 0, 0.6f});
+  p.Text(*font, overlayText, style, at + pad, text + pad, {0.85f, 1.0f, 0.85f, 1.0f});
+}
+
 void Renderer::DrawToWindow(Engine& engine, glm::ivec2 size) {
+  size = glm::max(size, glm::ivec2(1));
+  if (samples == 0) {
+    // Straight into the window's back buffer: no copy a frame, and no blit shader to compile.
+    DrawInto(engine, size, 0);
+    return;
+  }
   Draw(engine, size);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.id());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.Resolve());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
 #include "platform/render/Framebuffer.h"
@@ -30,7 +31,12 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // Sets up what the UI needs. The 3D shaders are compiled by Prepare3D(), or by the first
+  // frame with a 3D camera, so a first frame without 3D (a loading screen) does not wait for them.
   bool Init(std::string* error);
+  // Compiles the 3D shaders now (the app calls it right after its first frame). False with
+  // the driver's log when one does not build; the renderer then draws no 3D.
+  bool Prepare3D(std::string* error);
 
   // Draws the frame and copies it to framebuffer 0 (the window's back buffer).
   void DrawToWindow(Engine& engine, glm::ivec2 size);
@@ -46,14 +52,26 @@ class Renderer {
   UiRenderer& ui() { return *ui_; }
 
   int samples = 4;  // multisampling of the internal target; 0 turns it off
+  // The share of the output's width and height the 3D scene is drawn at (kMinRenderScale..1),
+  // stretched up to fill it; the UI always draws at full resolution.
+  float renderScale = 1.0f;
+  static constexpr float kMinRenderScale = 0.5f;
+  // Drawn small in the top-left corner over everything when not empty (the frame-time display).
+  std::string overlayText;
 
  private:
+  void DrawOverlayText(glm::ivec2 size);
+  // The frame into framebuffer `dest` (bound by the caller's choice: the target or the window).
+  void DrawInto(Engine& engine, glm::ivec2 size, GLuint dest);
+  void DrawScene(Engine& engine, glm::ivec2 size, GLuint dest);
   struct Parts;
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<AdOverlayRenderer> ads_;
   Framebuffer target_;
+  Framebuffer sceneTarget_;  // the 3D scene below full resolution
+  bool scene3dReady_ = false, scene3dFailed_ = false;
   FrameStats stats_;
   bool ready_ = false;
 };

@@ -29,6 +29,8 @@ bool Visible(const Camera& cam, const GameObject& obj) {
 
 // Shadow caster range around the camera: shadows fade out past it, cheaply.
 constexpr float kShadowRadius = 28.0f;
+// The light's box moves in steps of this many metres (see DrawShadows).
+constexpr float kShadowStep = 4.0f;
 
 }  // namespace
 
@@ -36,8 +38,6 @@ SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
 }
@@ -45,11 +45,23 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(std::string* error) {
   if (ready_) return true;
   if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
-  if (!depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+  itemLoc_ = {lit_.Location("uModel"),    lit_.Location("uNormalMat"), lit_.Location("uColor"),
+              lit_.Location("uHasTex"),   lit_.Location("uTexScale"),  lit_.Location("uEmission"),
+              lit_.Location("uSmooth"),   lit_.Location("uUnlit")};
+  if (!shadowPass_.Init(error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!particle_.Build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
-  for (int k = 0; k < kPrimitiveKindCount; ++k)
-    meshes_[k] = std::make_unique<GpuMesh>(MakePrimitiveMesh(static_cast<PrimitiveKind>(k)));
+  for (int k = 0; k < kPrimitiveKindCount; ++k) {
+    const auto kind = static_cast<PrimitiveKind>(k);
+    for (int d = 0; d < kPrimitiveDetailLevels; ++d) {
+      // Kinds without levels share their one mesh.
+      if (d > 0 && !PrimitiveHasDetailLevels(kind)) {
+        meshes_[k][d] = nullptr;
+        continue;
+      }
+      meshes_[k][d] = std::make_unique<GpuMesh>(MakePrimitiveMesh(kind, d));
+    }
+  }
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
@@ -67,31 +79,60 @@ bool SceneRenderer::Init(std::string* error) {
   return true;
 }
 
-bool SceneRenderer::EnsureShadowMap() {
-  if (shadowTex_ && shadowTexSize_ == shadowMapSize) return true;
-  GLint prevFbo = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
-  if (!shadowTex_) {
-    glGenTextures(1, &shadowTex_);
-    glGenFramebuffers(1, &shadowFbo_);
+void SceneRenderer::WarmUp() {
+  if (!ready_) return;
+  shadowPass_.WarmUp(meshes_, shadowMapSize);
+  if (!warmTexture_) warmTexture_ = Texture::Create(1, 1);
+  glViewport(0, 0, 1, 1);
+  glScissor(0, 0, 1, 1);
+  glEnable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  lit_.Use();
+  lit_.Set("uViewProj", glm::mat4(1.0f));
+  lit_.Set("uModel", glm::mat4(1.0f));
+  lit_.Set("uTex", 0);
+  lit_.Set("uShadowMap", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowPass_.texture());
+  glActiveTexture(GL_TEXTURE0);
+  const GpuMesh& box = *meshes_[static_cast<int>(PrimitiveKind::Box)][0];
+  // Opaque and blended, each with and without a texture.
+  for (const bool blended : {false, true}) {
+    if (blended) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    for (const GLuint tex : {textures_.Get(warmTexture_), 0u}) {
+      glBindTexture(GL_TEXTURE_2D, tex);
+      box.Draw();
+    }
   }
-  shadowTexSize_ = shadowMapSize;
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_FLOAT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
-  return ok;
+  glDisable(GL_BLEND);
+  glDepthFunc(GL_LEQUAL);
+  sky_.Use();
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
+  particle_.Use();
+  glBindVertexArray(particleVao_);
+  glEnable(GL_BLEND);
+  for (const bool additive : {false, true}) {
+    if (additive)
+      glBlendFunc(GL_ONE, GL_ONE);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, 0);
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
 }
 
 void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyColor) {
@@ -108,6 +149,7 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyCol
     glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, emptyColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  if (world) TrackMovement(*world);
   for (Camera* cam : cams) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
     DrawCamera(*cam, *world, target);
@@ -120,185 +162,228 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyCol
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
   textures_.Sweep();
 }
 
+void SceneRenderer::TrackMovement(RenderWorld& world) {
+  // Once a frame, whatever the cameras: the shadow cache must see every move exactly once.
+  for (MeshRenderer* mr : world.meshes()) {
+    const glm::mat4 m = mr->transform().WorldMatrix();
+    MeshRenderer::DrawState& ds = mr->drawState;
+    if (m != ds.lastModel) {
+      ds.lastModel = m;
+      ds.stillFrames = 0;
+    } else if (ds.stillFrames < UINT32_MAX) {
+      ++ds.stillFrames;
+    }
+  }
+}
+
 void SceneRenderer::DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 target) {
+  View v = SetUpView(cam, world, target);
+  Collect(cam, world, v);
+  DrawShadows(v);
+  Clear(cam, v);
+  DrawLit(v, false);
+  // The sky after the opaque meshes, at the far plane: only the pixels nothing covers pay for it.
+  if (cam.clearFlags == Camera::Clear::Sky) DrawSky(v);
+  DrawLit(v, true);
+  DrawParticles(world, v);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+SceneRenderer::View SceneRenderer::SetUpView(const Camera& cam, RenderWorld& world, glm::ivec2 target) const {
+  View v{};
   const int vx = static_cast<int>(std::round(cam.viewport.x * target.x));
   const int vy = static_cast<int>(std::round(cam.viewport.y * target.y));
   const int vw = std::max(1, static_cast<int>(std::round(cam.viewport.z * target.x)));
   const int vh = std::max(1, static_cast<int>(std::round(cam.viewport.w * target.y)));
+  v.viewport = {vx, vy, vw, vh};
   const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-  const glm::mat4 view = cam.ViewMatrix();
-  const glm::mat4 proj = cam.ProjectionMatrix(aspect);
-  const glm::mat4 viewProj = proj * view;
-  const glm::vec3 camPos = cam.transform().position();
-  const glm::vec3 camFwd = cam.transform().forward();
+  v.view = cam.ViewMatrix();
+  v.proj = cam.ProjectionMatrix(aspect);
+  v.viewProj = v.proj * v.view;
+  v.camPos = cam.transform().position();
+  v.camFwd = cam.transform().forward();
+  v.orthographic = cam.orthographic;
+  // proj[1][1] is cot(fov / 2) (or 1 / half height): half the viewport's pixels per unit.
+  v.pixelsPerUnitAtOne = v.proj[1][1] * 0.5f * static_cast<float>(vh);
 
   static const RenderSettings kDefaults;
-  const RenderSettings& rs = world.settings() ? *world.settings() : kDefaults;
+  v.settings = world.settings() ? world.settings() : &kDefaults;
   Light* light = world.lights().empty() ? nullptr : world.lights().front();
-  const glm::vec3 lightDir = light ? light->direction() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
-  const glm::vec3 lightColor =
-      light ? Linear(light->color) * std::max(light->intensity, 0.0f) : glm::vec3(0.0f);
-  const float fogDensity = rs.fog ? std::max(rs.fogDensity, 0.0f) : 0.0f;
+  v.lightDir = light ? light->direction() : glm::normalize(glm::vec3(0.3f, -1.0f, 0.4f));
+  v.lightColor = light ? Linear(light->color) * std::max(light->intensity, 0.0f) : glm::vec3(0.0f);
+  v.fogDensity = v.settings->fog ? std::max(v.settings->fogDensity, 0.0f) : 0.0f;
+  v.shadows = light && light->shadows && light->intensity > 0.0f && !cam.orthographic;
+  return v;
+}
 
-  // Collect what this camera sees.
+void SceneRenderer::Collect(const Camera& cam, RenderWorld& world, const View& v) {
   items_.clear();
   for (MeshRenderer* mr : world.meshes()) {
     if (!Visible(cam, *mr->gameObject())) continue;
-    const glm::mat4 m = mr->transform().WorldMatrix();
+    MeshRenderer::DrawState& ds = mr->drawState;
+    const glm::mat4& m = ds.lastModel;  // this frame's, see TrackMovement
     const glm::vec3 p(m[3]);
-    items_.push_back({mr, m, glm::dot(p - camPos, camFwd)});
+    const float depth = glm::dot(p - v.camPos, v.camFwd);
+    int detail = 0;
+    if (PrimitiveHasDetailLevels(mr->mesh)) {
+      const float radius = PrimitiveRoundRadius(mr->mesh, m);
+      // A mesh around or behind the eye gets the finest level.
+      const float pixels = v.orthographic ? radius * v.pixelsPerUnitAtOne
+                           : depth > radius ? radius * v.pixelsPerUnitAtOne / depth
+                                            : 1e9f;
+      // The level drawn last is the main view's; a mini-map's top-down view keeps none.
+      detail = v.orthographic ? PrimitiveDetailFor(pixels, -1) : (ds.detail = PrimitiveDetailFor(pixels, ds.detail));
+    }
+    items_.push_back({mr, m, depth, detail});
   }
+  // Opaque front to back (less overdraw), then blended back to front.
+  opaque_.clear();
+  blended_.clear();
+  for (const Item& it : items_) (it.mr->material.color.a < 0.999f ? blended_ : opaque_).push_back(&it);
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Item* a, const Item* b) { return a->viewDepth < b->viewDepth; });
+  std::sort(blended_.begin(), blended_.end(),
+            [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
+}
 
-  // Shadows: an orthographic light view around the part of the scene near the camera.
-  const bool shadows = light && light->shadows && light->intensity > 0.0f && !cam.orthographic;
-  glm::mat4 lightViewProj(1.0f);
-  if (shadows && EnsureShadowMap()) {
-    glm::vec3 centre = camPos + camFwd * (kShadowRadius * 0.6f);
-    const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    glm::mat4 lv = glm::lookAt(centre - lightDir * 60.0f, centre, up);
-    // Snap the centre to shadow texels so shadows do not shimmer as the camera moves.
-    const float texel = 2.0f * kShadowRadius / static_cast<float>(shadowMapSize);
-    glm::vec4 c = lv * glm::vec4(centre, 1.0f);
-    const glm::vec2 snap = glm::floor(glm::vec2(c) / texel) * texel - glm::vec2(c);
-    lv = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0.0f)) * lv;
-    const glm::mat4 lp =
-        glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 140.0f);
-    lightViewProj = lp * lv;
-    DrawShadowMap(lightViewProj, items_);
+void SceneRenderer::DrawShadows(View& v) {
+  if (!v.shadows || items_.empty()) return;
+  // An orthographic light view around the ground ahead of the camera. Its centre moves in steps
+  // of a few metres, so the cached map of still casters stays valid while the player walks
+  // and turns within a step; the box is that much larger to cover the camera all the same.
+  const glm::vec3 up = std::abs(v.lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 rot = glm::lookAt(glm::vec3(0.0f), v.lightDir, up);
+  const glm::vec3 ahead = v.camPos + v.camFwd * (kShadowRadius * 0.6f);
+  glm::vec3 c = glm::vec3(rot * glm::vec4(ahead, 1.0f));
+  c = glm::round(c / kShadowStep) * kShadowStep;
+  const float r = kShadowRadius + kShadowStep;
+  // Light space looks down -Z: the box runs from 60 m before the centre to 80 m past it.
+  const glm::mat4 lp = glm::ortho(c.x - r, c.x + r, c.y - r, c.y + r, -c.z - 60.0f, -c.z + 80.0f);
+  v.lightViewProj = lp * rot;
+  casters_.clear();
+  for (const Item& it : items_) {
+    const MeshRenderer& mr = *it.mr;
+    if (!mr.castShadows || mr.material.unlit || mr.material.color.a < 0.5f) continue;
+    casters_.push_back({it.mr, &it.model});
   }
+  const float texel = 2.0f * r / static_cast<float>(shadowMapSize);
+  v.shadows = shadowPass_.Draw(v.lightViewProj, texel, casters_, meshes_, shadowMapSize, record_);
+  stats_.drawCalls += shadowPass_.stats().drawCalls;
+  stats_.shadows = shadowPass_.stats();
+}
 
-  // DrawShadowMap put the caller's framebuffer back.
-  glViewport(vx, vy, vw, vh);
-  glScissor(vx, vy, vw, vh);
+void SceneRenderer::Clear(const Camera& cam, const View& v) {
+  glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+  glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   switch (cam.clearFlags) {
     case Camera::Clear::Sky:
+    case Camera::Clear::DepthOnly:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
     case Camera::Clear::SolidColor:
       glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case Camera::Clear::DepthOnly:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
     case Camera::Clear::Nothing:
       break;
   }
-  if (cam.clearFlags == Camera::Clear::Sky) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    sky_.Use();
-    sky_.Set("uInvViewProj", glm::inverse(viewProj));
-    sky_.Set("uTop", Linear(rs.skyTop));
-    sky_.Set("uHorizon", Linear(rs.skyHorizon));
-    sky_.Set("uGround", Linear(rs.groundColor));
-    sky_.Set("uSunDir", -lightDir);
-    sky_.Set("uSunColor", lightColor);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
+}
 
+void SceneRenderer::DrawSky(const View& v) {
+  const RenderSettings& rs = *v.settings;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // the sky sits exactly on the far plane, where the clear left depth
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  sky_.Use();
+  sky_.Set("uInvViewProj", glm::inverse(v.viewProj));
+  sky_.Set("uTop", Linear(rs.skyTop));
+  sky_.Set("uHorizon", Linear(rs.skyHorizon));
+  sky_.Set("uGround", Linear(rs.groundColor));
+  sky_.Set("uSunDir", -v.lightDir);
+  sky_.Set("uSunColor", v.lightColor);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+void SceneRenderer::DrawLit(const View& v, bool blended) {
+  const std::vector<const Item*>& list = blended ? blended_ : opaque_;
+  if (list.empty()) return;
+  const RenderSettings& rs = *v.settings;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // see Camera::ViewMatrix: the view mirrors Z
   lit_.Use();
-  lit_.Set("uViewProj", viewProj);
-  lit_.Set("uLightViewProj", lightViewProj);
-  lit_.Set("uLightDir", lightDir);
-  lit_.Set("uLightColor", lightColor);
+  lit_.Set("uViewProj", v.viewProj);
+  lit_.Set("uLightViewProj", v.lightViewProj);
+  lit_.Set("uLightDir", v.lightDir);
+  lit_.Set("uLightColor", v.lightColor);
   lit_.Set("uAmbSky", Linear(rs.ambientSky) * rs.ambientIntensity);
   lit_.Set("uAmbGround", Linear(rs.ambientGround) * rs.ambientIntensity);
-  lit_.Set("uCamPos", camPos);
+  lit_.Set("uCamPos", v.camPos);
   lit_.Set("uFogColor", Linear(rs.fogColor));
-  lit_.Set("uFogDensity", fogDensity);
-  lit_.Set("uShadows", shadows ? 1 : 0);
-  lit_.Set("uShadowTexel", 1.0f / static_cast<float>(std::max(shadowTexSize_, 1)));
+  lit_.Set("uFogDensity", v.fogDensity);
+  lit_.Set("uShadows", v.shadows ? 1 : 0);
   lit_.Set("uTex", 0);
   lit_.Set("uShadowMap", 1);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+  glBindTexture(GL_TEXTURE_2D, v.shadows ? shadowPass_.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
-
-  auto drawItem = [&](const Item& it) {
-    const Material& mat = it.mr->material;
-    lit_.Set("uModel", it.model);
-    lit_.Set("uNormalMat", glm::mat3(glm::inverseTranspose(it.model)));
-    lit_.Set("uColor", glm::vec4(Linear(mat.color), mat.color.a));
-    const GLuint tex = textures_.Get(mat.mainTexture);
-    lit_.Set("uHasTex", tex ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    lit_.Set("uTexScale", mat.textureScale);
-    lit_.Set("uEmission", Linear(glm::vec4(mat.emission, 1.0f)));
-    lit_.Set("uSmooth", std::clamp(mat.smoothness, 0.0f, 1.0f));
-    lit_.Set("uUnlit", mat.unlit ? 1 : 0);
-    // A mirrored scale flips the winding; planes and quads are seen from both sides.
-    const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0.0f;
-    const bool twoSided = it.mr->mesh == PrimitiveKind::Plane || it.mr->mesh == PrimitiveKind::Quad;
-    if (twoSided)
-      glDisable(GL_CULL_FACE);
-    else
-      glEnable(GL_CULL_FACE);
-    glFrontFace(mirrored ? GL_CCW : GL_CW);
-    meshes_[static_cast<int>(it.mr->mesh)]->Draw();
-    ++stats_.drawCalls;
-  };
-
-  // Opaque front to back (less overdraw), then blended back to front.
-  std::vector<const Item*> opaque, blended;
-  for (const Item& it : items_) (it.mr->material.color.a < 0.999f ? blended : opaque).push_back(&it);
-  std::sort(opaque.begin(), opaque.end(),
-            [](const Item* a, const Item* b) { return a->viewDepth < b->viewDepth; });
-  std::sort(blended.begin(), blended.end(),
-            [](const Item* a, const Item* b) { return a->viewDepth > b->viewDepth; });
-  glDisable(GL_BLEND);
-  for (const Item* it : opaque) drawItem(*it);
-  if (!blended.empty()) {
+  if (blended) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item* it : blended) drawItem(*it);
+  } else {
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
-  DrawParticles(world, viewProj, view, camPos, fogDensity);
-  glDisable(GL_SCISSOR_TEST);
-}
-
-void SceneRenderer::DrawShadowMap(const glm::mat4& lightViewProj, const std::vector<Item>& items) {
-  GLint prevFbo = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prevFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowTexSize_, shadowTexSize_);
-  glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_DEPTH_TEST);
+  for (const Item* it : list) DrawItem(*it, v.viewProj);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  // Both faces cast: thin planes and open meshes still throw a shadow.
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
-  depth_.Use();
-  depth_.Set("uLightViewProj", lightViewProj);
-  for (const Item& it : items) {
-    if (!it.mr->castShadows || it.mr->material.unlit || it.mr->material.color.a < 0.5f) continue;
-    depth_.Set("uModel", it.model);
-    meshes_[static_cast<int>(it.mr->mesh)]->Draw();
-    ++stats_.drawCalls;
-  }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
 }
 
-void SceneRenderer::DrawParticles(RenderWorld& world, const glm::mat4& viewProj, const glm::mat4& view,
-                                  glm::vec3 camPos, float fogDensity) {
+void SceneRenderer::DrawItem(const Item& it, const glm::mat4& viewProj) {
+  const Material& mat = it.mr->material;
+  const ItemUniforms& u = itemLoc_;
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, &it.model[0][0]);
+  const glm::mat3 normalMat(glm::inverseTranspose(it.model));
+  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &normalMat[0][0]);
+  const glm::vec4 color(Linear(mat.color), mat.color.a);
+  glUniform4fv(u.color, 1, &color[0]);
+  const GLuint tex = textures_.Get(mat.mainTexture);
+  glUniform1i(u.hasTex, tex ? 1 : 0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glUniform2fv(u.texScale, 1, &mat.textureScale[0]);
+  const glm::vec3 emission = Linear(glm::vec4(mat.emission, 1.0f));
+  glUniform3fv(u.emission, 1, &emission[0]);
+  glUniform1f(u.smooth, std::clamp(mat.smoothness, 0.0f, 1.0f));
+  glUniform1i(u.unlit, mat.unlit ? 1 : 0);
+  // A mirrored scale flips the winding; planes and quads are seen from both sides.
+  const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0.0f;
+  if (PrimitiveIsClosed(it.mr->mesh))
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(mirrored ? GL_CCW : GL_CW);  // see Camera::ViewMatrix: the view mirrors Z
+  const GpuMesh& mesh = *meshes_[static_cast<int>(it.mr->mesh)][it.detail];
+  mesh.Draw();
+  if (record_) record_->push_back({it.mr->mesh, it.detail, viewProj * it.model, PrimitiveIsClosed(it.mr->mesh), !mirrored});
+  stats_.triangles += mesh.indexCount() / 3;
+  ++stats_.drawCalls;
+}
+
+void SceneRenderer::DrawParticles(RenderWorld& world, const View& v) {
   if (world.particles().empty()) return;
+  const glm::mat4& view = v.view;
   // Camera right and up in world space, for billboards.
   const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
   const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
@@ -306,9 +391,9 @@ void SceneRenderer::DrawParticles(RenderWorld& world, const glm::mat4& viewProj,
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   particle_.Use();
-  particle_.Set("uViewProj", viewProj);
-  particle_.Set("uCamPos", camPos);
-  particle_.Set("uFogDensity", fogDensity);
+  particle_.Set("uViewProj", v.viewProj);
+  particle_.Set("uCamPos", v.camPos);
+  particle_.Set("uFogDensity", v.fogDensity);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   for (int pass = 0; pass < 2; ++pass) {

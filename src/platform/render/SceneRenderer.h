@@ -12,6 +12,7 @@
 
 #include "platform/render/GpuMesh.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShadowPass.h"
 #include "platform/render/TextureCache.h"
 
 namespace dl {
@@ -20,11 +21,23 @@ class Engine;
 class Camera;
 class MeshRenderer;
 class RenderWorld;
+class RenderSettings;
+
+// One mesh draw of a frame, for benchmarks that compare the frame with the bare triangles.
+struct DrawRecord {
+  PrimitiveKind kind;
+  int detail;
+  glm::mat4 clipFromObject;  // the pass's view-projection times the model
+  bool culled;               // back faces culled (closed meshes)
+  bool frontClockwise;       // the winding that faced the pass
+};
 
 struct SceneStats {
   int cameras = 0;
   int drawCalls = 0;
   int particles = 0;
+  int triangles = 0;  // in the cameras' lit passes (not the shadow map's)
+  ShadowStats shadows;  // of the last camera with shadows
 };
 
 class SceneRenderer {
@@ -32,35 +45,72 @@ class SceneRenderer {
   SceneRenderer();
   ~SceneRenderer();
   bool Init(std::string* error);
+  // Software GL compiles each shader again for every mix of blending, depth and texture state
+  // it meets, at the first draw that needs it. This draws each mix the passes use once into
+  // one pixel of the bound framebuffer (of the format frames go to), so the first 3D frame
+  // does not stall. Needs Init.
+  void WarmUp();
 
   // Draws into the bound framebuffer of `target` pixels. With no camera, clears to `emptyColor`.
   void Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyColor = {0.05f, 0.06f, 0.07f, 1.0f});
   const SceneStats& stats() const { return stats_; }
+  void ClearStats() { stats_ = {}; }
+  // While set, every mesh draw of the cameras' passes and of the shadow map is appended here.
+  void RecordDraws(std::vector<DrawRecord>* out) { record_ = out; }
 
-  int shadowMapSize = 2048;
+  // Texels along a side of the shadow map (it covers about 60 m around the camera).
+  int shadowMapSize = 1024;
 
  private:
   struct Item {
-    const MeshRenderer* mr;
+    MeshRenderer* mr;
     glm::mat4 model;
     float viewDepth;
+    int detail;
   };
+  // What one camera's pass works from.
+  struct View {
+    glm::ivec4 viewport;  // x, y, w, h in pixels
+    glm::mat4 view, proj, viewProj;
+    glm::vec3 camPos, camFwd;
+    float pixelsPerUnitAtOne;  // screen pixels per world unit at view depth 1 (or everywhere, orthographic)
+    bool orthographic;
+    const RenderSettings* settings;
+    glm::vec3 lightDir, lightColor;
+    float fogDensity;
+    bool shadows;
+    glm::mat4 lightViewProj{1.0f};
+  };
+  // Each mesh's world matrix for this frame, and how long it has not moved.
+  void TrackMovement(RenderWorld& world);
+  // A camera's pass in its steps, in order.
   void DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 target);
-  void DrawShadowMap(const glm::mat4& lightViewProj, const std::vector<Item>& items);
-  void DrawParticles(RenderWorld& world, const glm::mat4& viewProj, const glm::mat4& view, glm::vec3 camPos,
-                     float fogDensity);
-  bool EnsureShadowMap();
+  View SetUpView(const Camera& cam, RenderWorld& world, glm::ivec2 target) const;
+  void Collect(const Camera& cam, RenderWorld& world, const View& v);
+  void DrawShadows(View& v);
+  void Clear(const Camera& cam, const View& v);
+  void DrawLit(const View& v, bool blended);
+  void DrawSky(const View& v);
+  void DrawParticles(RenderWorld& world, const View& v);
+  void DrawItem(const Item& it, const glm::mat4& viewProj);
 
-  Shader lit_, depth_, sky_, particle_;
-  std::array<std::unique_ptr<GpuMesh>, 6> meshes_;
+  Shader lit_, sky_, particle_;
+  // The lit shader's per-mesh uniforms, looked up once (hundreds of meshes a frame).
+  struct ItemUniforms {
+    GLint model, normalMat, color, hasTex, texScale, emission, smooth, unlit;
+  } itemLoc_{};
+  PrimitiveMeshes meshes_;
+  ShadowPass shadowPass_;
   TextureCache textures_;
   GLuint emptyVao_ = 0;
-  GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowTexSize_ = 0;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   std::vector<float> particleVerts_;
   std::vector<Item> items_;
+  std::vector<const Item*> opaque_, blended_;
+  std::vector<ShadowCaster> casters_;
   SceneStats stats_;
+  std::vector<DrawRecord>* record_ = nullptr;
+  std::shared_ptr<Texture> warmTexture_;
   bool ready_ = false;
 };
 

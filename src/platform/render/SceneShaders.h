@@ -47,18 +47,14 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
 uniform bool uShadows;
-uniform float uShadowTexel;
 
 float Shadow(vec3 n, vec3 l) {
   if (!uShadows) return 1.0;
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  vec3 p = vLightPos.xyz * 0.5 + 0.5;  // the light's projection is orthographic: w is 1
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0006);
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
-  return s / 9.0;
+  // One look-up: the linear filter compares the four nearest texels and blends the results.
+  return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
@@ -75,10 +71,11 @@ void main() {
     float sh = ndl > 0.0 ? Shadow(n, l) : 0.0;
     vec3 v = normalize(uCamPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 120.0, uSmooth)) * uSmooth * 0.5;
+    float spec = uSmooth > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 120.0, uSmooth)) * uSmooth * 0.5 : 0.0;
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     // A touch of rim light keeps dark figures readable against a dark ground.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
+    float f = 1.0 - max(dot(n, v), 0.0);
+    float rim = f * f * f * 0.25;
     col = base.rgb * (amb * (1.0 + rim) + uLightColor * ndl * sh) + uLightColor * spec * sh + uEmission;
     float d = length(uCamPos - vWorld) * uFogDensity;
     col = mix(uFogColor, col, exp(-d * d));

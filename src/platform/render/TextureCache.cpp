@@ -1,6 +1,58 @@
 #include "platform/render/TextureCache.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace dl {
+namespace {
+
+// The next mip level of RGBA8 pixels: each texel the mean of the (up to) 2x2 it covers.
+std::vector<uint8_t> HalfSize(const uint8_t* src, int w, int h, int& outW, int& outH) {
+  outW = std::max(1, w / 2);
+  outH = std::max(1, h / 2);
+  std::vector<uint8_t> dst(static_cast<size_t>(outW) * outH * 4);
+  for (int y = 0; y < outH; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < outW; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      const uint8_t* a = src + (static_cast<size_t>(y0) * w + x0) * 4;
+      const uint8_t* b = src + (static_cast<size_t>(y0) * w + x1) * 4;
+      const uint8_t* c = src + (static_cast<size_t>(y1) * w + x0) * 4;
+      const uint8_t* d = src + (static_cast<size_t>(y1) * w + x1) * 4;
+      uint8_t* o = &dst[(static_cast<size_t>(y) * outW + x) * 4];
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+  return dst;
+}
+
+}  // namespace
+
+// Every mip level is made on the CPU: glGenerateMipmap on software GL compiles a blit shader on
+// first use (over 100 ms), a cost the first frame would pay.
+void UploadWithMips(GLenum internalFormat, int w, int h, const uint8_t* pixels) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  std::vector<uint8_t> level;
+  const uint8_t* src = pixels;
+  int lw = w, lh = h;
+  for (GLint mip = 1; lw > 1 || lh > 1; ++mip) {
+    int nw = 0, nh = 0;
+    std::vector<uint8_t> next = HalfSize(src, lw, lh, nw, nh);
+    glTexImage2D(GL_TEXTURE_2D, mip, internalFormat, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+    level = std::move(next);
+    src = level.data();
+    lw = nw;
+    lh = nh;
+  }
+}
+
+void SetUiSampler() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
 
 TextureCache::~TextureCache() {
   for (auto& [k, e] : entries_) glDeleteTextures(1, &e.id);
@@ -14,17 +66,17 @@ GLuint TextureCache::Get(const std::shared_ptr<Texture>& tex) {
   e.tex = tex;
   e.version = tex->version();
   glBindTexture(GL_TEXTURE_2D, e.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Row 0 of a Texture is its top row; GL's first row is v = 0. Uploading as is puts the top at
   // v = 0, so samplers use v measured from the top (the UI and mesh uvs account for this).
-  glTexImage2D(GL_TEXTURE_2D, 0, forUi_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, tex->width(), tex->height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, tex->pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  const GLint wrap = forUi_ ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  UploadWithMips(forUi_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, tex->width(), tex->height(), tex->pixels().data());
+  if (forUi_) {
+    SetUiSampler();
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
   return e.id;
 }
 

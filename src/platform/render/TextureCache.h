@@ -10,6 +10,12 @@
 
 namespace dl {
 
+// Uploads RGBA8 pixels with every mip level (made on the CPU) into the bound texture, and sets
+// the filters and wrap of the UI's pictures. Software GL compiles a shader variant for each
+// texture format and sampler setting a shader meets: the UI's plain white texture shares them.
+void UploadWithMips(GLenum internalFormat, int width, int height, const uint8_t* rgba);
+void SetUiSampler();
+
 class TextureCache {
  public:
   // 3D textures are decoded from sRGB for lighting and repeat; UI textures (forUi) keep their

@@ -140,16 +140,28 @@ void UiRenderer::DrawImage(const Image& img, const UiDrawItem& item, glm::vec2 k
                       {0, 0, 0, 0.35f * color.a});
     glm::vec4 edge(color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, color.a);
     float edgeWidth = std::max(1.0f, 1.5f * px);
-    // The field being typed into wears an accent outline.
-    if (auto* field = dynamic_cast<const InputField*>(sel); field && field->focused()) {
+    // The field being typed into and the keyboard's focus wear an accent outline; the mouse's
+    // hover a light one.
+    const auto* field = dynamic_cast<const InputField*>(sel);
+    if ((field && field->focused()) || (sel->interactable && sel->navFocused())) {
       edge = {0.96f, 0.7f, 0.24f, color.a};
       edgeWidth = std::max(2.0f, 3.0f * px);
+    } else if (sel->highlighted()) {
+      edge = {1.0f, 1.0f, 1.0f, 0.85f * color.a};
+      edgeWidth = std::max(1.5f, 2.0f * px);
     }
     painter_.RoundedRect(lo, hi, r, color, edgeWidth, edge);
     return;
   }
   const std::array<glm::vec2, 4> uvs = {uvAt(b.x, b.y), uvAt(b.x, b.w), uvAt(b.z, b.w), uvAt(b.z, b.y)};
   painter_.Quad(corners, uvs, tex, color);
+  if (sel && axisAligned && sel->interactable && sel->navFocused()) {
+    // Pictures of buttons get a frame for the keyboard's focus.
+    const glm::vec2 lo = glm::min(corners[1], corners[3]), hi = glm::max(corners[1], corners[3]);
+    const float px = item.scale * k.y;
+    painter_.RoundedRect(lo - 3 * px, hi + 3 * px, 8 * px, glm::vec4(0.0f), std::max(2.0f, 3.0f * px),
+                         {0.96f, 0.7f, 0.24f, 1.0f});
+  }
 }
 
 void UiRenderer::DrawText(const Text& txt, const UiDrawItem& item, glm::vec2 k) {

@@ -66,6 +66,13 @@ bool InputField::OnTap() {
   return true;
 }
 
+bool InputField::OnSubmit() {
+  if (!IsInteractable()) return false;
+  if (!focused()) return OnTap();
+  onSubmit.Invoke(text_);
+  return true;
+}
+
 void InputField::Refresh() {
   if (Text* t = textComponent.Get()) t->text = text_;
   if (Text* p = placeholder.Get()) p->SetEnabled(text_.empty());

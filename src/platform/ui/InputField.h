@@ -19,6 +19,8 @@ class InputField : public Selectable {
   Handle<Text> textComponent;
   Handle<Text> placeholder;
   UiEvent<const std::string&> onValueChanged;
+  // Enter pressed while typing into it (a form's OK).
+  UiEvent<const std::string&> onSubmit;
 
   const std::string& text() const { return text_; }
   // Cuts the text to characterLimit, shows it, and runs onValueChanged if it changed.
@@ -32,6 +34,8 @@ class InputField : public Selectable {
 
   bool focused() const;
   bool OnTap() override;
+  // Enter while typing: runs onSubmit. Enter on a field not being typed into starts typing.
+  bool OnSubmit() override;
   void Start() override { Refresh(); }
 
  private:

@@ -116,7 +116,10 @@ Selectable* UiSystem::TapHandler(GameObject& hit) {
 }
 
 UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
-  const std::vector<Visit> visits = Walk();
+  return HitTest(Walk(), screenPoint);
+}
+
+UiHit UiSystem::HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint) const {
   for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
     if (!IsRaycastTarget(*it->object)) continue;
     if (!it->layout.Contains(it->canvas->ScreenToCanvas(screenPoint, screen_))) continue;
@@ -132,12 +135,38 @@ UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
 void UiSystem::PointerDown(glm::vec2 screenPoint) {
   PointerCancel();
   if (OverlayAt(screenPoint)) return;  // the overlay's, not the UI's
+  pointer_ = screenPoint;
+  pointerSeen_ = true;
+  // The mouse took over: the keyboard focus goes until an arrow brings it back.
+  SetNavFocus(nullptr);
+  navActive_ = false;
   const UiHit hit = HitTest(screenPoint);
   if (focus_ && hit.target != focus_.Get()) focus_.Reset();
   if (hit.target) {
     pressed_ = hit.target;
     hit.target->pressed_ = true;
+    DragPressed(screenPoint);
   }
+}
+
+void UiSystem::PointerMove(glm::vec2 screenPoint) {
+  pointer_ = screenPoint;
+  pointerSeen_ = true;
+  if (pressed_) DragPressed(screenPoint);
+  const UiHit hit = HitTest(screenPoint);
+  SetHovered(hit.target && !UnderCoveredArea(*hit.target->gameObject()) ? hit.target : nullptr);
+}
+
+void UiSystem::DragPressed(glm::vec2 screenPoint) {
+  Selectable* s = pressed_.Get();
+  Canvas* canvas = s ? CanvasOf(*s->gameObject()) : nullptr;
+  if (!canvas) return;
+  const UiLayout l = LayoutOf(*s->gameObject());
+  if (Degenerate(l)) return;
+  const glm::vec2 c = canvas->ScreenToCanvas(screenPoint, screen_);
+  const glm::vec3 local = glm::inverse(l.toCanvas) * glm::vec3(c, 1.0f);
+  const glm::vec2 f = (glm::vec2(local) - l.rect.min) / l.rect.size();
+  s->OnPointerAt(glm::clamp(f, glm::vec2(0.0f), glm::vec2(1.0f)));
 }
 
 void UiSystem::PointerUp(glm::vec2 screenPoint) {
@@ -158,9 +187,9 @@ glm::vec2 UiSystem::ScreenMiddle(const Visit& v) const {
   return v.canvas->CanvasToScreen(middle, screen_);
 }
 
-bool UiSystem::UncoveredAtMiddle(const Visit& v, const Selectable* s) const {
+bool UiSystem::UncoveredAtMiddle(const std::vector<Visit>& visits, const Visit& v, const Selectable* s) const {
   if (OverlayAt(ScreenMiddle(v))) return false;
-  const UiHit hit = HitTest(ScreenMiddle(v));
+  const UiHit hit = HitTest(visits, ScreenMiddle(v));
   // Nothing answers there at all (a button drawn without a hit area): leave it to the button.
   return !hit.object || TapHandler(*hit.object) == s;
 }
@@ -176,7 +205,7 @@ UiSystem::PressResult UiSystem::PressByName(std::string_view name) {
       overlaid = true;
       continue;
     }
-    if (b->IsInteractable() && !UncoveredAtMiddle(*it, b)) {
+    if (b->IsInteractable() && !UncoveredAtMiddle(visits, *it, b)) {
       covered = true;
       continue;
     }
@@ -215,7 +244,7 @@ std::vector<Selectable*> UiSystem::Tappable() const {
     if (Degenerate(it->layout)) continue;
     for (const auto& comp : it->object->components())
       if (auto* s = dynamic_cast<Selectable*>(comp.get());
-          s && s->IsInteractable() && UncoveredAtMiddle(*it, s))
+          s && s->IsInteractable() && UncoveredAtMiddle(visits, *it, s))
         out.push_back(s);
   }
   return out;
@@ -239,6 +268,148 @@ void UiSystem::Backspace() {
 void UiSystem::OnSceneLoaded(Engine&, const std::string&) {
   PointerCancel();
   focus_.Reset();
+  SetNavFocus(nullptr);
+  SetHovered(nullptr);
+}
+
+// --- Keyboard and pad focus -------------------------------------------------------------------
+
+UiRect UiSystem::ScreenBounds(const GameObject& obj) const {
+  const auto c = ScreenCorners(obj);
+  UiRect r{c[0], c[0]};
+  for (glm::vec2 p : c) r.min = glm::min(r.min, p), r.max = glm::max(r.max, p);
+  return r;
+}
+
+bool UiSystem::UnderCoveredArea(const GameObject& obj) const {
+  if (covered_.empty()) return false;
+  const UiRect b = ScreenBounds(obj);
+  for (const UiRect& a : covered_)
+    if (a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y) return true;
+  return false;
+}
+
+std::vector<Selectable*> UiSystem::Focusable() const {
+  std::vector<Selectable*> out = Tappable();
+  std::erase_if(out, [this](Selectable* s) { return UnderCoveredArea(*s->gameObject()); });
+  return out;
+}
+
+void UiSystem::SetNavFocus(Selectable* s) {
+  if (Selectable* old = navFocus_.Get()) old->navFocused_ = false;
+  navFocus_ = s;
+  if (s) {
+    s->navFocused_ = true;
+    navActive_ = true;
+  }
+}
+
+void UiSystem::SetHovered(Selectable* s) {
+  if (hovered_.Get() == s) return;
+  if (Selectable* old = hovered_.Get()) old->hovered_ = false;
+  hovered_ = s;
+  if (s) s->hovered_ = true;
+}
+
+namespace {
+// Where the focus starts on a screen or panel: the one the scene marked, else its biggest
+// button (where a screen puts its main action), the topmost then leftmost of equals.
+Selectable* FirstFocus(const UiSystem& ui, const std::vector<Selectable*>& all) {
+  Selectable* best = nullptr;
+  UiRect bestRect;
+  for (Selectable* s : all) {
+    const UiRect r = ui.ScreenBounds(*s->gameObject());
+    if (!best) {
+      best = s, bestRect = r;
+      continue;
+    }
+    if (s->preferredFocus != best->preferredFocus) {
+      if (s->preferredFocus) best = s, bestRect = r;
+      continue;
+    }
+    const glm::vec2 a = r.size(), b = bestRect.size();
+    const float area = a.x * a.y, bestArea = b.x * b.y;
+    const bool earlier = r.min.y < bestRect.min.y - 1.0f ||
+                         (std::abs(r.min.y - bestRect.min.y) <= 1.0f && r.min.x < bestRect.min.x);
+    if (area > bestArea * 1.01f || (area >= bestArea * 0.99f && earlier)) best = s, bestRect = r;
+  }
+  return best;
+}
+}  // namespace
+
+bool UiSystem::Navigate(NavDirection direction) {
+  const std::vector<Selectable*> all = Focusable();
+  Selectable* cur = navFocus_.Get();
+  if (cur && std::find(all.begin(), all.end(), cur) == all.end()) cur = nullptr;
+  if (cur && cur->OnNavigate(direction)) return true;
+  if (!cur) {
+    navActive_ = true;
+    SetNavFocus(FirstFocus(*this, all));
+    return navFocus_.Get() != nullptr;
+  }
+  // Window pixels, y down: the way to go and the sideways drift each candidate needs.
+  const glm::vec2 way = direction == NavDirection::Up     ? glm::vec2(0, -1)
+                        : direction == NavDirection::Down ? glm::vec2(0, 1)
+                        : direction == NavDirection::Left ? glm::vec2(-1, 0)
+                                                          : glm::vec2(1, 0);
+  const UiRect from = ScreenBounds(*cur->gameObject());
+  Selectable* best = nullptr;
+  float bestScore = 0.0f;
+  for (Selectable* s : all) {
+    if (s == cur) continue;
+    const UiRect to = ScreenBounds(*s->gameObject());
+    const glm::vec2 d = to.center() - from.center();
+    const float along = glm::dot(d, way);
+    if (along <= 1.0f) continue;
+    // What overlaps on the other axis is straight ahead (a row of buttons of unequal sizes) and
+    // comes before anything off to the side, however near.
+    const glm::vec2 side(way.y != 0.0f ? 1.0f : 0.0f, way.x != 0.0f ? 1.0f : 0.0f);
+    const float gap = std::max(0.0f, std::max(glm::dot(to.min - from.max, side), glm::dot(from.min - to.max, side)));
+    const float score = along + (gap > 0.0f ? 1e5f + 3.0f * gap : 0.0f);
+    if (!best || score < bestScore) best = s, bestScore = score;
+  }
+  if (!best) return false;
+  SetNavFocus(best);
+  return true;
+}
+
+bool UiSystem::Submit() {
+  // Enter while typing a name confirms it, wherever the focus is.
+  if (InputField* f = focus_.Get(); f && f->IsInteractable()) return f->OnSubmit();
+  Selectable* cur = navFocus_.Get();
+  if (!cur) return false;
+  const std::vector<Selectable*> all = Focusable();
+  if (std::find(all.begin(), all.end(), cur) == all.end()) return false;
+  return cur->OnSubmit();
+}
+
+void UiSystem::SetNavSuspended(bool on) {
+  if (on == navSuspended_) return;
+  navSuspended_ = on;
+  if (!on) return;
+  if (navFocus_) {
+    navFocus_->navFocused_ = false;
+    navFocus_.Reset();
+  }
+  SetHovered(nullptr);
+}
+
+void UiSystem::LateUpdate(Engine&) {
+  if (navSuspended_) return;
+  if (pointerSeen_) {
+    const UiHit hit = HitTest(pointer_);
+    SetHovered(hit.target && !UnderCoveredArea(*hit.target->gameObject()) ? hit.target : nullptr);
+  }
+  if (!navActive_) return;
+  const std::vector<Selectable*> all = Focusable();
+  Selectable* cur = navFocus_.Get();
+  if (cur && std::find(all.begin(), all.end(), cur) != all.end()) return;
+  // What had the focus went under a panel, or its panel closed: the focus moves to what is on
+  // top now, as soon as something there can take it.
+  Selectable* next = FirstFocus(*this, all);
+  if (Selectable* old = navFocus_.Get()) old->navFocused_ = false;
+  navFocus_ = next;
+  if (next) next->navFocused_ = true;
 }
 
 }  // namespace dl

@@ -1,6 +1,9 @@
 #pragma once
 // The UI model's service: knows the canvases, lays elements out for the window, answers "what
-// does a tap at this point hit", turns pointer gestures into taps, and keeps keyboard focus.
+// does a tap at this point hit", turns pointer gestures into taps, keeps the text focus, and
+// moves a keyboard/pad focus between the selectables of whatever is on top (a panel's
+// backdrop keeps everything beneath it out of reach; so do areas the app marks as covered,
+// such as ads drawn over the UI).
 // Drawing is the renderer's: it asks BuildDrawList() each frame and only reads the model.
 //
 //   auto& ui = engine.GetSystem<dl::UiSystem>();
@@ -16,6 +19,7 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/System.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayout.h"
 
 namespace dl {
@@ -23,7 +27,6 @@ namespace dl {
 class Canvas;
 class GameObject;
 class Graphic;
-class Selectable;
 class Button;
 class InputField;
 
@@ -74,10 +77,31 @@ class UiSystem : public System {
   bool OverlayAt(glm::vec2 screenPoint) const { return overlay_ && overlay_(screenPoint); }
   const std::string& overlayName() const { return overlayName_; }
 
-  // Pointer gestures: a tap is a down and an up on the same interactable element.
+  // Pointer gestures: a tap is a down and an up on the same interactable element. Moves light
+  // up the element under the pointer and drag a held slider.
   void PointerDown(glm::vec2 screenPoint);
   void PointerUp(glm::vec2 screenPoint);
+  void PointerMove(glm::vec2 screenPoint);
   void PointerCancel();
+
+  // Keyboard and pad. Navigate gives the focused element the press first (a slider steps),
+  // else moves the focus to the nearest reachable selectable that way; with no focus yet it
+  // focuses the screen's first: a preferred one, else the biggest (top left among equals). Submit presses the focused element. Both return whether
+  // anything happened.
+  bool Navigate(NavDirection direction);
+  bool Submit();
+  Selectable* navFocus() const { return navFocus_.Get(); }
+  void SetNavFocus(Selectable* s);
+  Selectable* hovered() const { return hovered_.Get(); }
+  // While the player looks around in a level (the pointer is captured) the focus is put away,
+  // to come back on the next panel.
+  void SetNavSuspended(bool on);
+
+  // Window rectangles (pixels, y down) drawn over the UI by someone else (ad banners): nothing
+  // whose rectangle meets one takes the focus or the hover. Replaced on every call.
+  void SetCoveredAreas(std::vector<UiRect> screenRects) { covered_ = std::move(screenRects); }
+  // The element's bounding box in window pixels (y down).
+  UiRect ScreenBounds(const GameObject& obj) const;
 
   // Headless scripts: press the topmost active, interactable button with this object name, as a
   // tap on its middle would. Covered when something else (a panel's backdrop) is on top there:
@@ -98,6 +122,8 @@ class UiSystem : public System {
   void RegisterCanvas(Canvas* c);
 
   void OnSceneLoaded(Engine& engine, const std::string& name) override;
+  // Keeps the focus and the hover on things a player can still reach (a panel opened on top).
+  void LateUpdate(Engine& engine) override;
 
  private:
   struct Visit {
@@ -108,7 +134,8 @@ class UiSystem : public System {
   // Active elements of every canvas in drawing order.
   std::vector<Visit> Walk() const;
   // Whether a tap on the middle of the element lands on `s` (nothing else on top there).
-  bool UncoveredAtMiddle(const Visit& v, const Selectable* s) const;
+  bool UncoveredAtMiddle(const std::vector<Visit>& visits, const Visit& v, const Selectable* s) const;
+  UiHit HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint) const;
   glm::vec2 ScreenMiddle(const Visit& v) const;
   std::function<bool(glm::vec2)> overlay_;
   std::string overlayName_;
@@ -116,11 +143,23 @@ class UiSystem : public System {
                 std::vector<Visit>& out) const;
   static bool IsRaycastTarget(const GameObject& obj);
   static Selectable* TapHandler(GameObject& hit);
+  // Tappable(), minus what lies under a covered area.
+  std::vector<Selectable*> Focusable() const;
+  bool UnderCoveredArea(const GameObject& obj) const;
+  void SetHovered(Selectable* s);
+  void DragPressed(glm::vec2 screenPoint);
 
   glm::vec2 screen_{1280.0f, 720.0f};
   mutable std::vector<Handle<Canvas>> canvases_;
   Handle<Selectable> pressed_;
   Handle<InputField> focus_;
+  Handle<Selectable> navFocus_;
+  Handle<Selectable> hovered_;
+  glm::vec2 pointer_{0.0f};
+  bool pointerSeen_ = false;
+  bool navActive_ = false;  // the player uses keys or a pad: keep a focus on screen
+  bool navSuspended_ = false;
+  std::vector<UiRect> covered_;
 };
 
 }  // namespace dl

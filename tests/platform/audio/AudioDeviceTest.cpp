@@ -34,9 +34,11 @@ class AudioDeviceTest : public ::testing::Test {
   std::optional<std::string> saved_;
 };
 
-bool EventuallyStops(const AudioUtility& audio, AudioVoice v) {
+// Frames of 5 ms of real time (the audio system updates the utility once a frame).
+bool EventuallyStops(AudioUtility& audio, AudioVoice v) {
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < until) {
+    audio.Update(0.005);
     if (!audio.IsPlaying(v)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -69,6 +71,45 @@ TEST_F(AudioDeviceTest, SynthesizedClipsPlayThroughSdlMixer) {
     EXPECT_FALSE(audio.IsPlaying(cut));
   }
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closing the utility must release SDL audio";
+}
+
+TEST_F(AudioDeviceTest, ClipsAreSynthesizedAtTheDeviceRateWithoutHoldingThePlayer) {
+  SoundBank bank = SoundBank::LoadFile(SoundBank::DefaultPath());
+  AudioClipPtr tune = bank.Get("GamePlayClip"), zombie = bank.Get("zombiattack");
+  AudioUtility audio;
+  ASSERT_FALSE(audio.silent());
+  audio.PlayBackgroundMusic(tune);
+  // Not synthesized yet, but already playing as far as the game can tell.
+  EXPECT_TRUE(audio.IsMusicPlaying());
+  audio.Prepare(zombie);
+  ClipRenderQueue::Drain();
+  EXPECT_TRUE(tune->ReadyAt(44100));
+  EXPECT_TRUE(zombie->ReadyAt(44100));
+  EXPECT_FALSE(tune->ReadyAt(22050)) << "rendered at the recipe's rate and resampled";
+  audio.Update(0.005);
+  EXPECT_TRUE(audio.IsMusicPlaying());
+  AudioVoice v = audio.PlayEffect(zombie);
+  EXPECT_TRUE(audio.IsPlaying(v));
+  EXPECT_TRUE(EventuallyStops(audio, v));
+}
+
+TEST_F(AudioDeviceTest, ARunWithoutSoundNeverSynthesizes) {
+  SoundBank bank = SoundBank::LoadFile(SoundBank::DefaultPath());
+  AudioClipPtr tune = bank.Get("MainMenuClip"), click = bank.Get("GenericButtonClip");
+  AudioOptions o;
+  o.silent = true;
+  AudioUtility audio(o);
+  audio.Prepare(tune);
+  audio.PlayBackgroundMusic(tune);
+  AudioVoice v = audio.PlayEffect(click);
+  EXPECT_TRUE(audio.IsPlaying(v));
+  audio.Update(click->duration() + 0.01);  // finishes on its known length
+  EXPECT_FALSE(audio.IsPlaying(v));
+  ClipRenderQueue::Drain();
+  for (const auto& [name, clip] : bank.clips()) {
+    EXPECT_FALSE(clip->ReadyAt(22050)) << name;
+    EXPECT_FALSE(clip->ReadyAt(44100)) << name;
+  }
 }
 
 TEST_F(AudioDeviceTest, AFailingDriverIsRetriedWithTheDummyOne) {

@@ -54,13 +54,16 @@ TEST_F(SoundBankTest, TheGamesSoundsAllRenderFromTheDataFile) {
     EXPECT_EQ(c->music, music);
     const double lo = music ? 5.0 : 0.02, hi = music ? 30.0 : 3.0;
     EXPECT_TRUE(c->duration() >= lo && c->duration() <= hi) << c->duration();
+    const AudioClip::Pcm pcm = c->PcmAt();
+    const std::vector<int16_t>& samples = *pcm;
+    EXPECT_EQ(samples.size(), c->frames() * static_cast<size_t>(c->channels));
     int peak = 0;
-    for (int16_t s : c->samples) peak = std::max(peak, std::abs(int(s)));
+    for (int16_t s : samples) peak = std::max(peak, std::abs(int(s)));
     EXPECT_GT(peak, 0.5 * 32767) << "too quiet to hear over the music";
     if (!music) {
-      EXPECT_LT(std::abs(int(c->samples.back())), 300) << "an effect must not end in a click";
+      EXPECT_LT(std::abs(int(samples.back())), 300) << "an effect must not end in a click";
     }
-    distinct.insert(c->samples);
+    distinct.insert(samples);
   }
   EXPECT_EQ(distinct.size(), std::size(kGameClips)) << "two clips sound the same";
   ASSERT_TRUE(bank.Get("DefaultMusic"));
@@ -75,16 +78,55 @@ TEST_F(SoundBankTest, MusicLoopsJoinWithoutAJump) {
     ASSERT_TRUE(c);
     // Across the loop point the step must look like an ordinary step inside the clip.
     const size_t ch = static_cast<size_t>(c->channels), n = c->frames();
+    const AudioClip::Pcm pcm = c->PcmAt();
+    const std::vector<int16_t>& samples = *pcm;
     for (size_t side = 0; side < ch; ++side) {
       std::vector<int> steps;
       for (size_t i = 1; i < n; ++i)
-        steps.push_back(std::abs(int(c->samples[i * ch + side]) - int(c->samples[(i - 1) * ch + side])));
+        steps.push_back(std::abs(int(samples[i * ch + side]) - int(samples[(i - 1) * ch + side])));
       std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
       const int usual = steps[steps.size() * 99 / 100];
-      const int seam = std::abs(int(c->samples[side]) - int(c->samples[(n - 1) * ch + side]));
+      const int seam = std::abs(int(samples[side]) - int(samples[(n - 1) * ch + side]));
       EXPECT_LE(seam, usual) << "channel " << side;
     }
   }
+}
+
+// Clips are synthesized when first asked for, at the rate asked for: a run that never plays
+// them never pays, and a 44.1 kHz device gets its own rate without resampling.
+TEST_F(SoundBankTest, ClipsRenderOnFirstUseAtTheRateAsked) {
+  SoundBank bank = SoundBank::FromJson(nlohmann::json::parse(R"({"clips":[
+      {"name":"beep","layers":[{"freq":440,"length":0.25,"env":[0.01,0.05,0.6,0.05]}]}]})"));
+  AudioClipPtr c = bank.Get("beep");
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(c->ReadyAt(22050));
+  EXPECT_NEAR(c->duration(), 0.3, 1e-9);  // known before rendering
+  const AudioClip::Pcm low = c->PcmAt(22050);
+  EXPECT_TRUE(c->ReadyAt(22050));
+  EXPECT_EQ(low->size(), c->frames());
+  const AudioClip::Pcm high = c->PcmAt(44100);
+  EXPECT_TRUE(c->ReadyAt(44100));
+  EXPECT_NEAR(static_cast<double>(high->size()), 2.0 * static_cast<double>(low->size()), 1.0);
+  // The same tone at either rate: as many zero crossings.
+  auto crossings = [](const std::vector<int16_t>& s) {
+    int n = 0;
+    for (size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+    return n;
+  };
+  EXPECT_NEAR(crossings(*high), crossings(*low), 4);
+  EXPECT_EQ(c->PcmAt(44100), high) << "a second ask renders again";
+}
+
+TEST_F(SoundBankTest, TheWorkerRendersRequestedClipsAhead) {
+  SoundBank bank = SoundBank::LoadFile(SoundBank::DefaultPath());
+  AudioClipPtr tune = bank.Get("MainMenuClip"), click = bank.Get("GenericButtonClip");
+  ClipRenderQueue::Request(tune, 44100);
+  ClipRenderQueue::Request(click, 44100);
+  ClipRenderQueue::Request(click, 44100);  // a repeat is ignored
+  ClipRenderQueue::Drain();
+  EXPECT_TRUE(tune->ReadyAt(44100));
+  EXPECT_TRUE(click->ReadyAt(44100));
+  EXPECT_FALSE(bank.Get("Shot")->ReadyAt(44100)) << "only what was asked for";
 }
 
 TEST_F(SoundBankTest, AFaultyRecipeIsLeftOutAndTheOthersKept) {

@@ -51,6 +51,10 @@ TEST_F(SettingsTest, SavedValuesComeBack) {
     s.SetMusicVolume(0.3f);
     s.SetEffectsVolume(0.55f);
     s.SetPauseOnFocusLoss(false);
+    s.SetFrameCap(120);
+    s.SetShowFrameTime(true);
+    s.SetRenderScale(0.75f);
+    s.SetBindings({{"reload", {"T", "None"}}, {"fire", {"Mouse Right"}}});
     ASSERT_TRUE(s.Flush());
   }
   EXPECT_NE(test::ReadText(file).find("\"musicVolume\": 0.3,"), std::string::npos) << test::ReadText(file);
@@ -66,8 +70,16 @@ TEST_F(SettingsTest, SavedValuesComeBack) {
   EXPECT_FLOAT_EQ(s.musicVolume(), 0.3f);
   EXPECT_FLOAT_EQ(s.effectsVolume(), 0.55f);
   EXPECT_FALSE(s.pauseOnFocusLoss());
+  EXPECT_EQ(s.frameCap(), 120);
+  EXPECT_TRUE(s.showFrameTime());
+  EXPECT_FLOAT_EQ(s.renderScale(), 0.75f);
+  EXPECT_EQ(s.bindings(),
+            (Settings::BindingNames{{"reload", {"T", "None"}}, {"fire", {"Mouse Right"}}}));
   EXPECT_TRUE(Log::Captured().empty());
   s.ResetToDefaults();
+  EXPECT_TRUE(s.bindings().empty());
+  EXPECT_EQ(s.frameCap(), 0);
+  EXPECT_FLOAT_EQ(s.renderScale(), 1.0f);
   EXPECT_TRUE(s.dirty());
   EXPECT_FLOAT_EQ(s.fieldOfView(), 75.0f);
   EXPECT_TRUE(s.pauseOnFocusLoss());
@@ -87,8 +99,15 @@ TEST_F(SettingsTest, SettersClamp) {
   EXPECT_FLOAT_EQ(s.effectsVolume(), 1.0f);
   s.SetMouseSensitivity(0.0f);
   EXPECT_FLOAT_EQ(s.mouseSensitivity(), Settings::kMinSensitivity);
+  s.SetRenderScale(0.1f);
+  EXPECT_FLOAT_EQ(s.renderScale(), Settings::kMinRenderScale);
   s.SetResolution(-5, 100000);
   EXPECT_EQ(s.resolution(), (Resolution{Settings::kMinWidth, Settings::kMaxHeight}));
+  const std::pair<int, int> caps[] = {{-3, 0}, {0, 0}, {1, 30}, {144, 144}, {10000, 500}};
+  for (auto [in, out] : caps) {
+    s.SetFrameCap(in);
+    EXPECT_EQ(s.frameCap(), out) << in;
+  }
 }
 
 struct BadValue {
@@ -132,6 +151,15 @@ TEST_F(SettingsTest, BadValuesInTheFileFallBackOrClampWithALogLine) {
       {R"("resolution": "100x99999")", "using 320x16384",
        [](const Settings& s) {
          return s.resolution() == Resolution{320, 16384};
+       }},
+      {R"("frameCap": 10)", "frameCap 10 is not 0 or 30..500; using 30",
+       [](const Settings& s) { return s.frameCap() == 30; }},
+      {R"("frameCap": "fast")", "frameCap is not a number", [](const Settings& s) { return s.frameCap() == 0; }},
+      {R"("bindings": ["W"])", "bindings is not an object", [](const Settings& s) { return s.bindings().empty(); }},
+      // A bad action is dropped, its good neighbour kept.
+      {R"("bindings": {"run": [1], "reload": ["T"]})", "bindings.run is not a list of key names",
+       [](const Settings& s) {
+         return s.bindings() == Settings::BindingNames{{"reload", {"T"}}};
        }},
   };
   for (const BadValue& c : cases) {

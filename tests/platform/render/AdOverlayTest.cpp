@@ -196,3 +196,40 @@ TEST(AdOverlayEndToEnd, ABannerLoadedThroughTheSdkIsDrawn) {
 
 }  // namespace
 }  // namespace dl
+
+namespace dl {
+namespace {
+
+// A click counts on a test ad's own button where it is drawn, and nowhere else.
+TEST_F(AdOverlay, AdButtonsAreWhereTheyAreDrawn) {
+  const glm::ivec4 accentA{0x1A, 0x73, 0xE8, 255}, accentB{0x0F, 0x8B, 0x8D, 255};
+  struct Case {
+    const char* what;
+    ads::AdScreenModel model;
+    const char* says;  // start of AdButtonAt's answer on the button
+  };
+  ads::AdScreenModel strip, large, interstitial;
+  strip.banners.push_back(Banner(ScreenAnchor::BottomCenter, 320, 50));
+  large.banners.push_back(Banner(ScreenAnchor::TopLeft, 300, 250));
+  interstitial.fullscreen.push_back(Fullscreen(AdKind::Interstitial, 6, 5, true));
+  const Case cases[] = {{"banner", strip, "banner test-unit"},
+                        {"large banner", large, "banner test-unit"},
+                        {"interstitial", interstitial, "interstitial"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PixelImage img = Draw(c.model);
+    const ads::AdRect r = c.model.fullscreen.empty() ? BannerButtonRect(c.model.banners[0], kScreen)
+                                                     : LayoutFullscreenAd(c.model.fullscreen[0], kScreen).action;
+    ASSERT_GT(r.w, 4.0f);
+    // The middle row of the button, away from its label: the network's colour.
+    const glm::ivec4 px = PixelAt(img, static_cast<int>(r.x + r.w * 0.06f), static_cast<int>(r.y + r.h / 2));
+    const bool b = !c.model.fullscreen.empty() && c.model.fullscreen[0].network == AdNetworkId::B;
+    EXPECT_TRUE(Near(px, b ? accentB : accentA, 40)) << px.r << "," << px.g << "," << px.b;
+    EXPECT_EQ(AdButtonAt(c.model, {r.x + r.w / 2, r.y + r.h / 2}, kScreen).rfind(c.says, 0), 0u);
+    EXPECT_EQ(AdButtonAt(c.model, {r.x - 10, r.y - 10}, kScreen), "") << "beside the button";
+  }
+  EXPECT_EQ(AdButtonAt({}, {640, 360}, kScreen), "");
+}
+
+}  // namespace
+}  // namespace dl

@@ -26,7 +26,8 @@ inline Gl& SharedGl() {
     g->context = GlContext::Create(wc, &g->error);
     if (g->context) {
       g->renderer = std::make_unique<Renderer>();
-      if (!g->renderer->Init(&g->error)) g->renderer.reset();
+      // The 3D shaders too, so one that does not build fails here rather than drawing black.
+      if (!g->renderer->Init(&g->error) || !g->renderer->Prepare3D(&g->error)) g->renderer.reset();
     }
     return g;
   }();

@@ -10,6 +10,8 @@
 #include "platform/render/ParticleBurst.h"
 #include "support/scenery/RenderDemo.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/ShadowPass.h"
 
 namespace dl {
 namespace {
@@ -152,6 +154,69 @@ TEST_F(SceneRender, ShadowsDarkenTheGroundUnderABox) {
   light->shadows = false;
   const int unshaded = Brightness(PixelAt(Shot(), under.x, under.y + 12));
   EXPECT_GT(unshaded, shaded + 100);
+}
+
+// Still casters are kept in a cached shadow map; one that moves must take its shadow along at
+// once, and one that is switched off must take it away, even with a second camera (a top-down
+// mini-map, drawn first here) looking at the same meshes.
+TEST_F(SceneRender, CachedShadowsFollowACasterThatMovesOrGoes) {
+  auto* map = e.CreateObject("MiniMap")->AddComponent<Camera>();
+  map->depth = -1;
+  map->orthographic = true;
+  map->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+  map->transform().localPosition = {0, 30, 3};
+  map->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));
+  light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
+  camera->transform().localPosition = {0, 6, -2};
+  camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
+  Put(PrimitiveKind::Plane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
+  MeshRenderer* box = Put(PrimitiveKind::Box, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
+  const glm::mat4 vp = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix();
+  auto groundAt = [&](const PixelImage& img, glm::vec3 w) {
+    glm::vec4 c = vp * glm::vec4(w, 1);
+    c /= c.w;
+    const int x = static_cast<int>((c.x * 0.5f + 0.5f) * 320), y = static_cast<int>((0.5f - c.y * 0.5f) * 180);
+    return Brightness(PixelAt(img, x, y + 12));
+  };
+  const SceneStats& stats = SharedGl().renderer->scene().stats();
+  for (uint32_t i = 0; i <= ShadowPass::kStillFrames + 1; ++i) Shot();
+  PixelImage img = Shot();
+  EXPECT_EQ(stats.shadows.cachedCasters, 2);
+  EXPECT_FALSE(stats.shadows.cacheRedrawn) << "nothing moved, so the cached map stays";
+  const int sunny = groundAt(img, {3.0f, 0, 3.0f});
+  EXPECT_LT(groundAt(img, {0, 0, 3.0f}), sunny - 100);
+
+  box->transform().localPosition = {3.0f, 1.5f, 3};
+  img = Shot();
+  testing::MaybeKeep(img, "shadow_moved");
+  EXPECT_LT(groundAt(img, {3.0f, 0, 3.0f}), sunny - 100) << "the shadow did not follow the box";
+  EXPECT_GT(groundAt(img, {0, 0, 3.0f}), sunny - 20) << "the old shadow stayed behind";
+
+  box->SetEnabled(false);
+  img = Shot();
+  EXPECT_GT(groundAt(img, {3.0f, 0, 3.0f}), sunny - 20) << "a disabled caster still casts";
+}
+
+// A lower render scale draws the scene into fewer pixels and stretches it over the whole
+// picture: the same things in the same places, with softer edges.
+TEST_F(SceneRender, RenderScaleStretchesASmallerSceneOverThePicture) {
+  Put(PrimitiveKind::Box, {0, 0, 4}, {1, 1, 1, 1});
+  const PixelImage full = Shot();
+  Renderer& r = *SharedGl().renderer;
+  r.renderScale = 0.5f;
+  const PixelImage half = Shot();
+  r.renderScale = 1.0f;
+  testing::MaybeKeep(half, "render_scale");
+  ASSERT_EQ(half.width, full.width);
+  EXPECT_NEAR(Brightness(PixelAt(half, 160, 90)), Brightness(PixelAt(full, 160, 90)), 12);
+  EXPECT_EQ(Brightness(PixelAt(half, 5, 5)), 0);
+  // Along a row through the box, the box's edges fall within a couple of pixels of each other.
+  auto firstLit = [](const PixelImage& img) {
+    int x = 0;
+    while (x < img.width && Brightness(PixelAt(img, x, 90)) < 100) ++x;
+    return x;
+  };
+  EXPECT_NEAR(firstLit(half), firstLit(full), 3);
 }
 
 TEST_F(SceneRender, ParticleBurstsShowWhilePlayingAndEnd) {

@@ -1,0 +1,52 @@
+#pragma once
+// How long the windowed loop waits after each frame, so a menu does not burn every core: frames
+// are held to a cap. The cap is the player's setting, or else the display's refresh rate; when
+// vsync is off, or on but without effect (frames come much faster than the display refreshes,
+// as under a bare X server), 144. Whether vsync works is judged from the first frames' pace.
+//
+//   FramePacer pacer({.setting = settings.frameCap(), .vsync = true, .refreshHz = 60});
+//   ... after each present:  SleepFor(pacer.FrameDone(now));
+#include <deque>
+
+namespace dl {
+
+class FramePacer {
+ public:
+  static constexpr int kNoVsyncCap = 144;
+  static constexpr int kJudgeFrames = 60;  // frames watched before believing vsync
+
+  struct Config {
+    int setting = 0;    // 0: follow the display
+    bool vsync = true;  // asked for
+    int refreshHz = 0;  // 0: unknown
+  };
+
+  explicit FramePacer(Config config) { Reconfigure(config); }
+  void Reconfigure(Config config);
+
+  // Call once a frame right after it was shown, with a steady clock in seconds. Returns the
+  // seconds to wait before the next frame starts (0 when the frame already took long enough).
+  double FrameDone(double now);
+  // The frame that starts after the wait (the wait is not measured as work).
+  void FrameStarted(double now) { started_ = now; }
+
+  int cap() const;
+  bool vsyncJudged() const { return judged_; }
+  bool vsyncWorks() const { return vsyncWorks_; }
+
+  // Frame time statistics over the last second of frames, in milliseconds.
+  double averageFrameMs() const;
+  double worstFrameMs() const;
+
+ private:
+  Config config_;
+  double started_ = -1.0;
+  double lastShown_ = -1.0;
+  int judgedFrames_ = 0;
+  double judgedSeconds_ = 0.0;
+  bool judged_ = false;
+  bool vsyncWorks_ = false;
+  std::deque<double> recent_;  // whole frame intervals, seconds
+};
+
+}  // namespace dl

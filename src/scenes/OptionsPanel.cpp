@@ -1,0 +1,140 @@
+#include "scenes/OptionsPanel.h"
+
+#include <string>
+
+#include "menus/OptionsPannelHandler.h"
+#include "platform/input/InputBindings.h"
+#include "platform/ui/Slider.h"
+#include "scenes/MainMenuWidgets.h"
+
+namespace mainmenu {
+
+using namespace mmui;
+using Setting = OptionsPannelHandler::Setting;
+
+namespace {
+
+constexpr float kTop = 160.0f;  // first row of a page, card units from the middle
+constexpr glm::vec2 kCard{660, 600};
+
+dl::Text* RowLabel(Build& b, dl::GameObject* page, const std::string& text, float y) {
+  dl::Text* t = Label(b.e, page, "Label", {0.5f, 0.5f}, {-190, y}, {240, 30}, text, 20, kWhite);
+  t->alignment = dl::TextAnchor::MiddleLeft;
+  return t;
+}
+
+void SliderRow(Build& b, OptionsPannelHandler& h, dl::GameObject* page, const char* name, const char* caption,
+               Setting s, float y) {
+  RowLabel(b, page, caption, y);
+  dl::Image* track = dl::ui::CreateImage(b.e, page, name, {0.5f, 0.5f}, {70, y}, {260, 24}, kBar);
+  dl::Image* fill =
+      dl::ui::CreateImage(b.e, track->gameObject(), "Fill", {0.5f, 0.5f}, {0, 0}, {256, 18}, kRed);
+  fill->type = dl::ImageType::Filled;
+  fill->raycastTarget = false;
+  auto* slider = track->gameObject()->AddComponent<dl::Slider>();
+  slider->fill = fill;
+  dl::Text* value = Label(b.e, page, "Value", {0.5f, 0.5f}, {265, y}, {110, 30}, "", 20, kGold, true);
+  h.AddSlider(s, slider, value);
+}
+
+void ToggleRow(Build& b, OptionsPannelHandler& h, dl::GameObject* page, const char* name, const char* caption,
+               Setting s, float y, float width = 140) {
+  RowLabel(b, page, caption, y);
+  dl::Button* button =
+      MakeButton(b.e, page, name, {0.5f, 0.5f}, {-60 + width * 0.5f, y}, {width, 28}, "-", kGrey, 18);
+  h.AddToggle(s, button);
+}
+
+dl::GameObject* Page(Build& b, dl::GameObject* card, const char* name) {
+  return dl::ui::CreateElement(b.e, card, name, {0.5f, 0.5f}, {0, 0}, kCard)->gameObject();
+}
+
+void DisplayPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page,
+                 dl::Handle<OptionsPannelHandler> hh) {
+  float y = kTop;
+  const float step = 32;
+  SliderRow(b, h, page, "MusicVolumeSlider", "Music volume", Setting::MusicVolume, y);
+  SliderRow(b, h, page, "EffectsVolumeSlider", "Effects volume", Setting::EffectsVolume, y -= step);
+  SliderRow(b, h, page, "SensitivitySlider", "Mouse sensitivity", Setting::MouseSensitivity, y -= step);
+  ToggleRow(b, h, page, "InvertMouseYButton", "Invert mouse Y", Setting::InvertMouseY, y -= step);
+  ToggleRow(b, h, page, "InvertPadYButton", "Invert pad Y", Setting::InvertPadY, y -= step);
+  SliderRow(b, h, page, "FieldOfViewSlider", "Field of view", Setting::FieldOfView, y -= step);
+  ToggleRow(b, h, page, "FullscreenButton", "Full screen (F11)", Setting::Fullscreen, y -= step);
+  ToggleRow(b, h, page, "WindowSizeButton", "Window size", Setting::WindowSize, y -= step, 260);
+  ToggleRow(b, h, page, "VsyncButton", "Vsync", Setting::Vsync, y -= step);
+  SliderRow(b, h, page, "FrameCapSlider", "Frame cap", Setting::FrameCap, y -= step);
+  ToggleRow(b, h, page, "FrameTimeButton", "Frame time (F3)", Setting::ShowFrameTime, y -= step);
+  ToggleRow(b, h, page, "FocusPauseButton", "Pause when in background", Setting::PauseOnFocusLoss, y -= step);
+  dl::Button* reset =
+      MakeButton(b.e, page, "ResetOptionsButton", {0.5f, 0.0f}, {-190, 20}, {200, 44}, "RESET", kGrey, 20);
+  Bind(reset, hh, &OptionsPannelHandler::ResetDisplayAndSound);
+}
+
+void KeysPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page, dl::Handle<OptionsPannelHandler> hh) {
+  float y = kTop;
+  for (const dl::ActionBinding& a : dl::InputBindings::Defaults().actions()) {
+    RowLabel(b, page, a.label, y);
+    for (size_t slot = 0; slot < dl::InputBindings::kSlots; ++slot) {
+      dl::Button* key = MakeButton(b.e, page, "Key_" + a.id + "_" + std::to_string(slot), {0.5f, 0.5f},
+                                   {10 + 160.0f * slot, y}, {150, 27}, "-", kGrey, 17);
+      h.AddKeyButton(a.id, slot, key);
+    }
+    y -= 30;
+  }
+  dl::Text* hint = Label(b.e, page, "KeyHint", {0.5f, 0.5f}, {0, y - 12}, {620, 44}, "", 17, kMuted);
+  h.keyHint = hint;
+  dl::Button* reset =
+      MakeButton(b.e, page, "ResetKeysButton", {0.5f, 0.0f}, {-190, 20}, {200, 44}, "RESET KEYS", kGrey, 20);
+  Bind(reset, hh, &OptionsPannelHandler::ResetKeys);
+}
+
+void PadPage(Build& b, dl::GameObject* page) {
+  float y = kTop;
+  Label(b.e, page, "PadNote", {0.5f, 0.5f}, {0, y}, {600, 30}, "Game pad controls are fixed.", 20, kMuted);
+  for (const auto& [control, does] : dl::FixedPadControls()) {
+    y -= 34;
+    RowLabel(b, page, control, y)->color = kGold;
+    Label(b.e, page, "Does", {0.5f, 0.5f}, {120, y}, {300, 30}, does, 20, kWhite)->alignment =
+        dl::TextAnchor::MiddleLeft;
+  }
+}
+
+}  // namespace
+
+dl::GameObject* BuildOptionsPanel(Build& b) {
+  dl::GameObject* root = PanelRoot(b.e, b.canvas, "OptionsPanel");
+  dl::GameObject* card = Card(b.e, root, "OptionsContent", kCard, 1.0f);
+  Label(b.e, card, "OptionsTitle", {0.5f, 1.0f}, {0, -22}, {520, 50}, "CONTROLS & DISPLAY", 34, kWhite, true);
+  auto* h = root->AddComponent<OptionsPannelHandler>();
+  h->OptionsPanel = root;
+  dl::Handle<OptionsPannelHandler> hh(h);
+
+  const char* tabNames[] = {"OptionsTabDisplay", "OptionsTabKeys", "OptionsTabPad"};
+  const char* tabLabels[] = {"DISPLAY & SOUND", "KEYS", "GAME PAD"};
+  for (int i = 0; i < OptionsPannelHandler::kPages; ++i) {
+    dl::Button* tab = MakeButton(b.e, card, tabNames[i], {0.5f, 0.5f}, {-210.0f + 210.0f * i, 205}, {200, 42},
+                                 tabLabels[i], kGrey, 18);
+    tab->preferredFocus = true;  // the keyboard starts on the tabs, not on a reset
+    tab->onClick.AddListener([hh, i] {
+      if (OptionsPannelHandler* p = hh.Get()) p->ShowPage(i);
+    });
+    h->tabs[i] = tab;
+  }
+  dl::GameObject* pages[] = {Page(b, card, "OptionsDisplayPage"), Page(b, card, "OptionsKeysPage"),
+                             Page(b, card, "OptionsPadPage")};
+  DisplayPage(b, *h, pages[0], hh);
+  KeysPage(b, *h, pages[1], hh);
+  PadPage(b, pages[2]);
+  for (int i = 0; i < OptionsPannelHandler::kPages; ++i) h->pages[i] = pages[i];
+
+  dl::Button* done =
+      MakeButton(b.e, card, "OptionsDoneButton", {0.5f, 0.0f}, {190, 20}, {200, 44}, "DONE", kGreen, 22);
+  Bind(done, hh, &OptionsPannelHandler::OnOptionsPannelClose);
+  dl::Button* close =
+      MakeButton(b.e, card, "CloseOptionsButton", {1.0f, 1.0f}, {-14, -14}, {52, 52}, "X", kRed, 26);
+  Bind(close, hh, &OptionsPannelHandler::OnOptionsPannelClose);
+  root->SetActive(false);
+  return root;
+}
+
+}  // namespace mainmenu
