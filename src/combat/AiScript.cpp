@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/ui/Text.h"
 
 namespace {
 constexpr double kPermissionFlip = 2.0;  // real seconds
@@ -88,6 +89,7 @@ void AiScript::EnemyDie() {
 void AiScript::DestroyEnemy() {
   if (GamePlayHandler* handler = GamePlayHandler::SharedInstance.Get()) {
     handler->EnemyKilledCounter += 1;
+    if (dl::Text* label = enemyCount.Get()) label->text = std::to_string(handler->EnemyKilledCounter);
     handler->ChecklevelPass();
   } else {
     dl::Log::Write("AiScript: no gameplay handler to count the kill");

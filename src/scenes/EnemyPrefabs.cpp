@@ -157,6 +157,7 @@ dl::GameObject* BuildShooter(dl::Engine& e, const EnemySpawn& spawn, const Enemy
   gun->range = 60.0f;
   auto* ai = root->AddComponent<AiScript>();
   ai->target = wiring.player;
+  ai->enemyCount = wiring.killCountLabel;
   // Fires only at a player who can see it through the levels' haze, never from out of sight.
   ai->ShootingRange = 40.0f;
   return root;
