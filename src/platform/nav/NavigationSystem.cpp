@@ -169,7 +169,10 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool halted) {
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   // A halted agent neither steers round others nor spreads from them; they go round it.
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // A low-detail one also skips the per-frame look for a shortcut past its next corner: it keeps
+  // to its corridor's corners, which nobody sees.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+  if (!a.lowDetail) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   if (!halted && !a.lowDetail) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
