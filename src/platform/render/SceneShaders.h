@@ -48,6 +48,13 @@ uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
 uniform bool uShadows;
 
+// x^(1/2.2) on 0..1 from three square roots (within half an 8-bit step of pow, and far cheaper
+// on software GL, where pow is a log and an exp per channel).
+vec3 Gamma(vec3 x) {
+  vec3 s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
+  return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
+}
+
 float Shadow(vec3 n, vec3 l) {
   if (!uShadows) return 1.0;
   vec3 p = vLightPos.xyz * 0.5 + 0.5;  // the light's projection is orthographic: w is 1
@@ -82,7 +89,7 @@ void main() {
   }
   // Soft shoulder instead of a hard clip for lamps and flashes.
   col = col / (1.0 + max(col - 0.8, 0.0));
-  oColor = vec4(pow(max(col, 0.0), vec3(1.0 / 2.2)), base.a);
+  oColor = vec4(Gamma(max(col, 0.0)), base.a);
 }
 )";
 
@@ -115,6 +122,12 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;    // towards the sun
 uniform vec3 uSunColor;
+// x^(1/2.2) on 0..1 from three square roots (within half an 8-bit step of pow, and far cheaper
+// on software GL, where pow is a log and an exp per channel).
+vec3 Gamma(vec3 x) {
+  vec3 s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
+  return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
+}
 void main() {
   vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
   vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -123,7 +136,7 @@ void main() {
   float s = max(dot(d, uSunDir), 0.0);
   col += uSunColor * (pow(s, 600.0) * 4.0 + pow(s, 12.0) * 0.12);
   col = col / (1.0 + max(col - 0.8, 0.0));
-  oColor = vec4(pow(col, vec3(1.0 / 2.2)), 1.0);
+  oColor = vec4(Gamma(max(col, 0.0)), 1.0);
 }
 )";
 
