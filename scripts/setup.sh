@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages the build, the game and the tests need (clang and its runtime for
+# the sanitizer and fuzz builds, llvm for the symbolizer that names the lines in their reports).
 # Idempotent: refreshes the package lists at most once, installs only what is missing.
 set -euo pipefail
 
@@ -8,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libbullet-dev librecast-dev nlohmann-json3-dev
   libglm-dev libcurl4-openssl-dev libstb-dev libpng-dev libjpeg62-turbo-dev libepoxy-dev libegl-dev libgl1-mesa-dri
   fonts-dejavu-core libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev llvm
   desktop-file-utils appstream
 )
 

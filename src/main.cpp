@@ -1,8 +1,11 @@
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "ads/AdConfigInspector.h"
 #include "ads/AdConfigUrl.h"
+#include "bot/Autoplay.h"
 #include "core/SceneNames.h"
 #include "platform/app/App.h"
 #include "scenes/GameIcon.h"
@@ -18,7 +21,14 @@ int main(int argc, char** argv) {
   config.dataFolder = "deadline";
   config.envPrefix = "DEADLINE";
   config.firstScene = scenes::kLoading;
-  config.registerScenes = RegisterGameScenes;
+  auto autoplay = std::make_shared<bot::AutoplayRun>();
+  for (int i = 1; i < argc; ++i) autoplay->options.keepLog |= !std::strcmp(argv[i], "--trace");
+  config.registerScenes = [autoplay](dl::Engine& engine) {
+    RegisterGameScenes(engine);
+    bot::InstallAutoplay(engine, autoplay);
+  };
+  config.exitStatus = [autoplay] { return bot::AutoplayExitStatus(*autoplay); };
+  for (dl::AppFlag& flag : bot::AutoplayFlags(autoplay)) config.flags.push_back(std::move(flag));
   config.version = DL_VERSION;
   config.keysNote = "change them in Settings > Controls & display";
   config.contentMarker = "gamedata.json";

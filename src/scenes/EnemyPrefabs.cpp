@@ -34,11 +34,15 @@
 
 namespace {
 
+// The catch radius is measured from the zombie's feet to the middle of the player's capsule
+// (0.9 m up), and a running zombie stops over v^2 / 2a (its agent's 10 m/s^2) after it decides
+// to stand: these radii leave it 1.3-1.4 m from the player's eye, at arm's length, whatever it
+// ran at.
 struct ZombieTuning {
   float walk, run, chase, catchRadius;
 };
-constexpr ZombieTuning kZombie{1.0f, 2.8f, 18.0f, 1.7f};
-constexpr ZombieTuning kRunner{1.6f, 3.8f, 26.0f, 1.7f};
+constexpr ZombieTuning kZombie{1.0f, 2.8f, 18.0f, 2.0f};
+constexpr ZombieTuning kRunner{1.6f, 3.8f, 26.0f, 2.3f};
 constexpr float kStepHearing = 12.0f;  // metres: footsteps further off are not played
 
 glm::quat Yaw(float degrees) {

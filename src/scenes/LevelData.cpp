@@ -18,12 +18,25 @@ struct Fault {
   std::string message;
 };
 
+// Text quoted from the file stays on the message's one line: control characters are shown escaped.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (static_cast<unsigned char>(c) < 0x20) out += '?';
+    else out += c;
+  }
+  return out;
+}
+
 class Reader {
  public:
   Reader(const json& node, std::string where) : node_(node), where_(std::move(where)) {}
 
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
-    throw Fault{where_ + ": " + field + ": " + what};
+    throw Fault{where_ + ": " + field + ": " + OneLine(what)};
   }
   bool Has(const char* key) const { return node_.contains(key); }
   const json& Need(const char* key) const {

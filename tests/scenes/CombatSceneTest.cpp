@@ -100,6 +100,35 @@ TEST_F(ZombieBehindAWall, WalksRoundItToTheIdlePlayerAndHurtsItTenAtATimeUntilTh
   EXPECT_EQ(zombie->GetComponent<EnemyScript>()->currentState, EnemyStates::Catch);
 }
 
+// A swinging zombie stands at arm's length from the eye, not in the player's face: it stops
+// where it catches the player, whichever kind it is, and its blows land 10 each.
+TEST_F(CombatScene, ACatchingZombieStandsAtArmsLengthFromTheEyeAndItsBlowsLand) {
+  Waypoint({10, 0, 25});
+  Waypoint({-10, 0, 25});
+  for (const char* kind : {"zombie", "runner"}) {
+    SCOPED_TRACE(kind);
+    dl::GameObject* zombie = Wake(kind, {0, 0, 12});
+    auto* brain = zombie->GetComponent<EnemyScript>();
+    std::vector<float> blows;
+    rig.player->onDamaged = [&](float damage, dl::GameObject*, bool) { blows.push_back(damage); };
+    float nearest = 1e9f;
+    for (int f = 0; f < 60 * 8; ++f) {
+      Frames(1);
+      if (brain->currentState != EnemyStates::Catch) continue;
+      const glm::vec3 d = zombie->transform().position() - rig.camera->transform().position();
+      nearest = std::min(nearest, glm::length(glm::vec2(d.x, d.z)));
+    }
+    ASSERT_LT(nearest, 1e9f) << "never caught the player";
+    EXPECT_GE(nearest, 1.2f);
+    EXPECT_LE(nearest, 1.5f);
+    ASSERT_FALSE(blows.empty());
+    for (float b : blows) EXPECT_FLOAT_EQ(b, 10.0f);
+    engine.Destroy(zombie);
+    rig.player->hitPoints = rig.player->maxHitPoints;
+    Frames(1);
+  }
+}
+
 TEST_F(CombatScene, ThePlayersRifleKillsAZombieAndTheLevelCompletesASecondAfterTheTargetKill) {
   kills->enemies = {1, 3, 4, 5, 6, 3, 4, 5, 4, 8};
   dl::GameObject* zombie = Wake("zombie", {0, 0, 9});

@@ -95,6 +95,8 @@ TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
        "level 3: EnemyMode2: levels 1-5 use EnemyMode1"},
       {"a bad colour", [](json& d) { d["levels"][0]["ground"]["color"] = "green"; },
        "level 1: ground: color: must be a colour like \"#A0B0C0\" (got \"green\")"},
+      {"a colour over two lines", [](json& d) { d["levels"][0]["ground"]["color"] = "#7A\n7A7"; },
+       "level 1: ground: color: must be a colour like \"#A0B0C0\" (got \"#7A\\n7A7\")"},
       {"a weapon short", [](json& d) { d["weapons"].erase(4); }, "weapons: must be a list of 5 weapons"},
   };
   for (const Case& c : cases) {

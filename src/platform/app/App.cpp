@@ -59,13 +59,15 @@ bool ParseNumber(const std::string& text, double& out) {
   return !text.empty() && end && *end == '\0' && out >= 0.0 && out < 1e7;
 }
 
-// Returns a negative number to go on, or an exit code.
-int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
+}  // namespace
+
+int ParseAppOptions(int argc, const char* const* argv, const AppConfig& config, AppOptions& out,
+                    std::FILE* stdoutFile, std::FILE* err) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& v) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "%s: %s needs a value\n", Name(), arg.c_str());
+        std::fprintf(err, "%s: %s needs a value\n", Name(), arg.c_str());
         return false;
       }
       v = argv[++i];
@@ -73,10 +75,10 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     };
     std::string v;
     if (arg == "--help" || arg == "-h") {
-      std::fputs(HelpText(config).c_str(), stdout);
+      std::fputs(HelpText(config).c_str(), stdoutFile);
       return 0;
     } else if (arg == "--version") {
-      std::printf("%s %s\n", config.programName.c_str(), config.version.c_str());
+      std::fprintf(stdoutFile, "%s %s\n", config.programName.c_str(), config.version.c_str());
       return 0;
     } else if (arg == "--headless") {
       out.headless = true;
@@ -85,8 +87,7 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
     } else if (arg == "--seconds") {
       if (!value(v)) return 2;
       if (!ParseNumber(v, out.seconds)) {
-        std::fprintf(stderr, "%s: --seconds wants a number of seconds, got '%s'\n", Name(),
-                     Excerpt(v).c_str());
+        std::fprintf(err, "%s: --seconds wants a number of seconds, got '%s'\n", Name(), Excerpt(v).c_str());
         return 2;
       }
     } else if (arg == "--script") {
@@ -113,13 +114,15 @@ int ParseArgs(int argc, char** argv, const AppConfig& config, AppOptions& out) {
         }
       }
       if (!known) {
-        std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", Name(), Excerpt(arg).c_str());
+        std::fprintf(err, "%s: unknown option '%s' (try --help)\n", Name(), Excerpt(arg).c_str());
         return 2;
       }
     }
   }
   return -1;
 }
+
+namespace {
 
 // Both stores open before the audio utility exists: it reads the sound flag and the volumes once.
 // First the data folder is locked for the program's life; false when another copy holds it.
@@ -173,7 +176,7 @@ struct RunPlan {
   std::string demoFolder;
 };
 
-// Display options first; the rest go through ParseArgs. A negative number to go on, or an exit code.
+// Display options first; the rest go through ParseAppOptions. A negative number to go on, or an exit code.
 int ReadOptions(int argc, char** argv, const AppConfig& config, RunPlan& plan) {
   const DisplayParseResult dp = ParseDisplayOptions(argc, argv, plan.display);
   if (dp.status == DisplayParseResult::Status::Error) {
@@ -188,7 +191,7 @@ int ReadOptions(int argc, char** argv, const AppConfig& config, RunPlan& plan) {
   }
   std::vector<char*> restArgv;
   for (auto& a : restArgs) restArgv.push_back(a.data());
-  return ParseArgs(static_cast<int>(restArgv.size()), restArgv.data(), config, plan.options);
+  return ParseAppOptions(static_cast<int>(restArgv.size()), restArgv.data(), config, plan.options);
 }
 
 // Started for a window where none can open (a server, CI): play the demo instead.
@@ -267,6 +270,9 @@ struct FixedClockDownloads {
 
 int RunApp(int argc, char** argv, const AppConfig& config) {
   SetProgram({config.programName, config.title, config.dataFolder, config.envPrefix});
+  // Nothing in the program reads the log back; a copy of every line would only grow for as long
+  // as it runs.
+  Log::SetCapture(false);
   const auto content =
       FindContentDir(config.dataFolder, Program().Env("CONTENT_DIR"), ExecutablePath(), config.contentMarker);
   RunPlan plan;
@@ -296,6 +302,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   Log::SetClock({});
   PrefsSystem::FlushAll();
   AudioUtility::Shutdown();
+  if (exitCode == 0 && config.exitStatus) exitCode = config.exitStatus();
   return exitCode;
 }
 

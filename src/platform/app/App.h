@@ -2,6 +2,7 @@
 // The program around the engine: reads the command line, opens the stores, runs the frame loop
 // (a window, or the deterministic headless clock) and leaves through the normal quit path.
 // The game hands in its scenes and its own options; nothing here knows about the game.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct AppConfig {
   std::string firstScene;
   std::function<void(Engine&)> registerScenes;
   std::vector<AppFlag> flags;
+  // Asked after the run has ended through the quit path: the exit status the game gives it (a
+  // bot that did not finish its job). Unset: 0.
+  std::function<int()> exitStatus;
 };
 
 struct AppOptions {
@@ -62,6 +66,12 @@ struct AppOptions {
 };
 
 int RunApp(int argc, char** argv, const AppConfig& config);
+
+// Reads the program's own options and the game's flags (the display options are taken out
+// before). Returns a negative number to go on, or an exit code: 0 after --help (printed to
+// `out`), 2 on a bad or unknown option (one line to `err`), or what a flag that exits returned.
+int ParseAppOptions(int argc, const char* const* argv, const AppConfig& config, AppOptions& options,
+                    std::FILE* out = stdout, std::FILE* err = stderr);
 
 // The deterministic loop: fixed steps until `seconds` of game time or until the game quits,
 // then the normal quit path. Exposed for tests.

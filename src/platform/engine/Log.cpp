@@ -7,6 +7,7 @@ namespace {
 struct LogState {
   std::vector<std::string> lines;
   bool echo = true;
+  bool capture = true;
   std::function<void(std::string_view)> listener;
   std::function<double()> clock;
 };
@@ -18,7 +19,7 @@ LogState& State() {
 
 void Log::Write(std::string_view line) {
   LogState& s = State();
-  s.lines.emplace_back(line);
+  if (s.capture) s.lines.emplace_back(line);
   if (s.echo) {
     if (s.clock)
       std::fprintf(stderr, "[%8.3f] %.*s\n", s.clock(), static_cast<int>(line.size()), line.data());
@@ -41,6 +42,10 @@ size_t Log::Count(std::string_view fragment) {
 
 void Log::Clear() { State().lines.clear(); }
 void Log::SetEcho(bool on) { State().echo = on; }
+void Log::SetCapture(bool on) {
+  State().capture = on;
+  if (!on) State().lines.clear();
+}
 void Log::SetListener(std::function<void(std::string_view)> fn) { State().listener = std::move(fn); }
 void Log::SetClock(std::function<double()> clock) { State().clock = std::move(clock); }
 

@@ -18,6 +18,9 @@ class Log {
   static size_t Count(std::string_view fragment);
   static void Clear();
 
+  // The in-memory capture is on unless switched off: a long-running program that never reads it
+  // (the game itself) turns it off so its log does not grow with every line.
+  static void SetCapture(bool on);
   // stderr echo; tests mute it to keep their output readable.
   static void SetEcho(bool on);
   // Called after each line is captured (the trace printer uses it).

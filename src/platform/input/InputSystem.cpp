@@ -17,6 +17,7 @@ namespace {
 constexpr float kTriggerPress = 0.5f;
 // Mouse pixels to look-axis units.
 constexpr float kMouseAxisScale = 0.1f;
+constexpr int kCaptureSettleFrames = 3;
 
 using K = InputSource::Kind;
 }  // namespace
@@ -74,7 +75,8 @@ InputSource SourceOf(const Binding& b) {
 void InputSystem::RebuildButtons() {
   buttons_ = mapped_;
   for (const auto& [action, button] : kActionButtons) {
-    auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](const VirtualButton& b) { return b.name == button; });
+    const auto& name = button;  // clang 14 cannot capture a structured binding
+    auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](const VirtualButton& b) { return b.name == name; });
     if (it == buttons_.end()) it = buttons_.insert(buttons_.end(), VirtualButton{button, {}});
     for (const Binding& k : bindings_.Get(action).keys)
       if (k.bound()) it->sources.push_back(SourceOf(k));
@@ -239,7 +241,7 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
     }
     case Event::Type::Move:
       mousePos_ = ev.pos;
-      mouseDelta_ += ev.delta;
+      if (settleFrames_ == 0) mouseDelta_ += ev.delta;
       if (!PointerCaptured(engine)) ui.PointerMove(ev.pos);
       break;
     case Event::Type::Wheel:
@@ -364,6 +366,8 @@ void InputSystem::PreUpdate(Engine& engine) {
   mouseDelta_ = glm::vec2(0.0f);
   touchLook_ = glm::vec2(0.0f);
   wheel_ = 0.0f;
+  if (settleFrames_ > 0) --settleFrames_;
+  FollowCapture(engine);
 
   engine.GetSystem<UiSystem>().SetNavSuspended(PointerCaptured(engine));
   // Events may be fed while they are applied (a click that opens a text prompt): take them first.
@@ -371,10 +375,25 @@ void InputSystem::PreUpdate(Engine& engine) {
   queue_.clear();
   applying_ = true;
   engine_ = &engine;
-  for (const Event& ev : events) Apply(engine, ev);
+  for (const Event& ev : events) {
+    Apply(engine, ev);
+    FollowCapture(engine);  // a click on Resume captures the mouse mid-queue
+  }
   if (script_) script_->Run(engine, *this, commands_);
+  FollowCapture(engine);
   engine_ = nullptr;
   applying_ = false;
+}
+
+void InputSystem::FollowCapture(Engine& engine) {
+  const bool now = PointerCaptured(engine);
+  if (now && !lookCaptured_) {
+    mouseDelta_ = glm::vec2(0.0f);
+    // This frame, the next (when the window takes the capture) and the one after (when it
+    // reports the recentred cursor).
+    settleFrames_ = kCaptureSettleFrames;
+  }
+  lookCaptured_ = now;
 }
 
 // --- On-screen controls -------------------------------------------------------------------------

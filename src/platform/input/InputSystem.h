@@ -207,6 +207,7 @@ class InputSystem : public System {
     return static_cast<size_t>(e);
   }
   void Apply(Engine& engine, const Event& ev);
+  void FollowCapture(Engine& engine);
   void MenuKey(Engine& engine, Key key);
   void MenuPadButton(Engine& engine, PadButton button);
   // True when `ev` went to the modal overlay, or is a pointer press on the UI's overlay
@@ -240,6 +241,11 @@ class InputSystem : public System {
   glm::vec2 touchLook_{0.0f};  // look motion this frame, window pixels
   glm::vec2 mousePos_{0.0f};
   glm::vec2 mouseDelta_{0.0f};
+  // The capture as last seen, and how many more frames drop the mouse's motion since it came on:
+  // the motion made while the cursor was free (its travel to the Resume button) and the jump the
+  // window reports as it recentres the captured cursor must not turn the view.
+  bool lookCaptured_ = false;
+  int settleFrames_ = 0;
   float wheel_ = 0.0f;
   LookSettings look_;
   std::vector<Event> queue_;

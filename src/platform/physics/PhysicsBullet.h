@@ -59,6 +59,9 @@ struct PhysicsWorld::Bullet {
   explicit Bullet(PhysicsWorld* owner)
       : dispatcher(&config, owner), world(&dispatcher, &broadphase, &solver, &config), filter(owner) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Bullet otherwise refits every static collider's bounds on every step. Static colliders
+    // only move when PushTransforms places them, and it refits them there.
+    world.setForceUpdateAllAabbs(false);
   }
 
   btDefaultCollisionConfiguration config;

@@ -139,7 +139,10 @@ void PhysicsWorld::PushTransforms() {
     btRigidBody& b = *rb->body_;
     if (rb->kinematic_) {
       // Only the world pose: Bullet works out the body's velocity from the move, so it pushes.
-      if (Moved(ToBt(pos, rot), b.getWorldTransform())) b.setWorldTransform(ToBt(pos, rot));
+      // Bullet never moves a kinematic body itself, so the pose last sent is the one it holds;
+      // a creep too small to send adds up until it is sent.
+      if (!Moved(pos, rot, rb->syncedPos_, rb->syncedRot_)) continue;
+      b.setWorldTransform(ToBt(pos, rot));
     } else if (Moved(pos, rot, rb->syncedPos_, rb->syncedRot_)) {
       // Game code moved a dynamic body: it jumps there, keeping its velocity.
       b.setWorldTransform(ToBt(pos, rot));

@@ -205,6 +205,9 @@ void PhysicsWorld::PlaceStatic(Collider* c) {
     obj->setActivationState(ISLAND_SLEEPING);
   }
   bt_->world.addCollisionObject(obj.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  // Adding leaves the bare shape's bounds; the refit pads them as every step's refit would, so
+  // a cast ending right on a face still finds it though Bullet never refits a static again.
+  bt_->world.updateSingleAabb(obj.get());
   c->object_ = std::move(obj);
 }
 
@@ -358,6 +361,7 @@ void PhysicsWorld::ConfigureBody(Rigidbody& rb) {
   b.setDamping(rb.drag_, rb.angularDrag_);
   rb.ApplyFactors();
   bt_->world.addRigidBody(&b, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  bt_->world.updateSingleAabb(&b);  // padded as a step pads them, for a body left asleep
   b.setGravity(rb.useGravity_ && !rb.kinematic_ ? ToBt(gravity_) : btVector3(0, 0, 0));
 }
 

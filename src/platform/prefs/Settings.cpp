@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,9 @@ void ReadNumber(const nlohmann::json& doc, const char* key, float lo, float hi, 
     return;
   }
   double v = it->get<double>();
+  // The file holds the short decimal form of a float ("0.05"), which read as a double can sit a
+  // hair outside a float limit; what is kept, and so what must be in range, is the float.
+  if (std::fabs(v) <= std::numeric_limits<float>::max()) v = static_cast<float>(v);
   double c = std::clamp(v, static_cast<double>(lo), static_cast<double>(hi));
   if (c != v) Corrected(key, Num(v) + " is outside " + Num(lo) + ".." + Num(hi), Num(c));
   out = static_cast<float>(c);

@@ -45,6 +45,7 @@ void FigureCulling::Update(dl::Engine& engine) {
   const float tanV = std::tan(glm::radians(cam->EffectiveFieldOfView()) * 0.5f);
   const float cone = std::atan(tanV * std::sqrt(1.0f + widestAspect * widestAspect));
   const float reach = std::min(cam->farClipPlane, FogHides(engine)) + figureRadius;
+  const float cosCone = std::cos(cone), sinCone = std::sin(cone);
   for (const auto& h : figures_) {
     dl::Animator* a = h.Get();
     if (!a->isActiveAndEnabled()) continue;
@@ -52,8 +53,11 @@ void FigureCulling::Update(dl::Engine& engine) {
     const float d = glm::length(to);
     bool seen = d <= nearDistance;
     if (!seen && d <= reach) {
-      const float off = std::acos(std::clamp(glm::dot(to / d, ahead), -1.0f, 1.0f));
-      seen = off <= cone + std::asin(std::min(1.0f, figureRadius / d));
+      // Within the cone widened by the figure's own angular radius b (sin b = radius / d):
+      // the angle off the view axis is at most cone + b, compared through cosines (both
+      // angles stay under a right angle, so cone + b is under a half turn).
+      const float sinB = std::min(1.0f, figureRadius / d), cosB = std::sqrt(1.0f - sinB * sinB);
+      seen = glm::dot(to, ahead) >= d * (cosCone * cosB - sinCone * sinB);
     }
     a->SetWritePose(seen);
     a->SetStepInterval(seen ? 1 : unseenStepInterval);

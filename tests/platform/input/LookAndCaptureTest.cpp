@@ -5,6 +5,9 @@
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerCapture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiFactory.h"
+#include "platform/ui/UiSystem.h"
 
 namespace dl {
 namespace {
@@ -63,6 +66,40 @@ TEST_F(LookAndCapture, CaptureHoldsWhilePlayingAndIsReleasedByPauseAndSceneLoads
   Frame();
   EXPECT_FALSE(PointerCaptured(engine)) << "a menu never inherits the capture";
   EXPECT_FALSE(engine.GetSystem<PointerCapture>().wanted());
+}
+
+TEST_F(LookAndCapture, ResumingDropsTheCursorsTravelToTheButtonAndTheRecentringJump) {
+  engine.RegisterScene("Level", [](Engine&) {});
+  engine.LoadScene("Level");
+  Frame();
+  GameObject* canvas = ui::CreateCanvas(engine, "Canvas");
+  Button* resume = ui::CreateButton(engine, canvas, "ResumeButton", {0, 0}, {0, 0}, {640, 720}, "RESUME");
+  resume->onClick.AddListener([this] { engine.SetTimeScale(1.0f); });
+  engine.GetSystem<UiSystem>().SetScreenSize({1280, 720});
+  Frame();
+  SetPointerCaptured(engine, true);
+  engine.SetTimeScale(0.0f);  // paused: the cursor is free
+  Frame();
+
+  // In one frame the cursor travels to the button and clicks it.
+  in().OnMouseMove({100, 100}, {-540, -260});
+  in().OnMouseButton(MouseButton::Left, true, {100, 100});
+  in().OnMouseButton(MouseButton::Left, false, {100, 100});
+  Frame();
+  ASSERT_TRUE(PointerCaptured(engine));
+  EXPECT_EQ(in().GetAxis("Mouse X"), 0.0f);
+  EXPECT_EQ(in().GetAxis("Mouse Y"), 0.0f);
+  // The window recentres the captured cursor over the next frames and reports it as motion.
+  for (int f = 0; f < 2; ++f) {
+    in().OnMouseMove({640, 360}, {540, 260});
+    Frame();
+    EXPECT_EQ(in().GetAxis("Mouse X"), 0.0f) << "frame " << f;
+  }
+  // From then on the player's own motion turns the view.
+  in().OnMouseMove({650, 360}, {20, -10});
+  Frame();
+  EXPECT_FLOAT_EQ(in().GetAxis("Mouse X"), 2.0f);
+  EXPECT_FLOAT_EQ(in().GetAxis("Mouse Y"), 1.0f);
 }
 
 }  // namespace

@@ -225,4 +225,36 @@ TEST_F(QueryTest, CollidersFollowTheirTransformAndShapeChanges) {
   EXPECT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBit(0), hit));
 }
 
+// Bullet is left to refit only awake objects' bounds: whatever game code moves must still be
+// found where it now is, and a kinematic body crept along in steps too small to send each time
+// still arrives.
+TEST_F(QueryTest, MovedStaticSleepingAndCreepingObjectsAreFoundWhereTheyAre) {
+  RaycastHit hit;
+  auto* crate = Box("crate", {0, 0, 30}, glm::vec3(1), true);
+  auto* rb = crate->GetComponent<dl::Rigidbody>();
+  rb->SetUseGravity(false);
+  Frames(1);
+  rb->Sleep();
+  Frames(1);
+  ASSERT_TRUE(rb->IsSleeping());
+  crate->transform().localPosition = {0, 0, -8};  // teleported while asleep
+  Frames(1);
+  ASSERT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, -1}, 100, LayerBit(0), hit));
+  EXPECT_EQ(hit.collider.Get(), crate->GetComponent<dl::BoxCollider>());
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+
+  auto* npc = engine.Find("zombie");  // kinematic, on the NPC layer at z 5
+  for (int i = 0; i < 1000; ++i) {  // 5 cm in all
+    npc->transform().localPosition.x += 5e-5f;
+    Frames(1);
+  }
+  ASSERT_TRUE(physics().Raycast({0.54f, 0, 0}, {0, 0, 1}, 100, LayerBit(kNpcLayer), hit));
+  EXPECT_EQ(hit.collider.Get(), npc->GetComponent<dl::BoxCollider>());
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+  Frames(5);  // standing still: the body stays where it was last sent
+  ASSERT_TRUE(physics().Raycast({0.54f, 0, 0}, {0, 0, 1}, 100, LayerBit(kNpcLayer), hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
 }  // namespace

@@ -85,6 +85,23 @@ TEST_F(SettingsTest, SavedValuesComeBack) {
   EXPECT_TRUE(s.pauseOnFocusLoss());
 }
 
+TEST_F(SettingsTest, ValuesSavedAtTheirLimitsLoadWithoutACorrection) {
+  {
+    Settings s;
+    s.Open(file);
+    s.SetMouseSensitivity(Settings::kMinSensitivity);
+    s.SetFieldOfView(Settings::kMaxFieldOfView);
+    s.SetMusicVolume(0.0f);
+    s.SetEffectsVolume(1.0f);
+    ASSERT_TRUE(s.Flush());
+  }
+  Settings s;
+  EXPECT_EQ(s.Open(file), Settings::OpenResult::Loaded);
+  EXPECT_EQ(s.mouseSensitivity(), Settings::kMinSensitivity);
+  EXPECT_EQ(s.fieldOfView(), Settings::kMaxFieldOfView);
+  EXPECT_TRUE(Log::Captured().empty()) << Log::Captured().front();
+}
+
 TEST_F(SettingsTest, SettersClamp) {
   Settings s;
   s.SetFieldOfView(30.0f);
