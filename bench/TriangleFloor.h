@@ -1,7 +1,7 @@
 #pragma once
 // The floor a frame is measured against: the very triangles the frame's passes drew, transformed
 // on the CPU beforehand and drawn in one call with a flat colour into a 1280x720 target with
-// depth test and back-face culling, as the frame culls them. What a frame costs above this is
+// depth test and back-face culling, as the frame culls them, and the frame's multisampling. What a frame costs above this is
 // the renderer's own work (state changes, shading, shadows, the sky, the UI).
 #include <epoxy/gl.h>
 
@@ -26,7 +26,7 @@ class TriangleFloor {
     if (vao_) glDeleteVertexArrays(1, &vao_);
   }
 
-  bool Build(const std::vector<dl::DrawRecord>& draws, glm::ivec2 size, std::string* error) {
+  bool Build(const std::vector<dl::DrawRecord>& draws, glm::ivec2 size, int samples, std::string* error) {
     static constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec4 aClip;
 void main() { gl_Position = aClip; }
@@ -37,7 +37,7 @@ void main() { oColor = vec4(0.5, 0.5, 0.5, 1.0); }
 )";
     if (!shader_.Build(kVertex, kFragment, error)) return false;
     size_ = size;
-    if (!target_.Ensure(size.x, size.y, 0)) {
+    if (!target_.Ensure(size.x, size.y, samples)) {
       *error = "no target";
       return false;
     }

@@ -5,7 +5,9 @@
 // same agents in the same run: a dtCrowd whose agents are sent where the zombies go (the player
 // within 18 m, else the next point of the beat, re-aimed only when the goal moved), updated, and a
 // Bullet world stepping their kinematic capsules. The player's eye looks the way it walks;
-// figures out of its sight (or lost in the level's haze) keep their clocks but do not pose.
+// figures out of its sight (or lost in the level's haze) keep their clocks but do not pose, and
+// the zombies among them far off on their beats walk without steering round each other (the
+// share of those, low_detail, is the game's own rule at work, not a switch of the benchmark's).
 //
 // Counters: engine_ms and bare_ms per frame, vs_bare (engine / bare, goal <= 1.25), and on the
 // 1000 run scale_1000_vs_100, the engine's per-zombie cost at 1000 over that at 100 (goal <= 1.2),
@@ -15,6 +17,7 @@
 #include <DetourCrowd.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -268,7 +271,14 @@ struct BareSide {
   }
 };
 
-std::map<int, double> g_perZombieMs, g_barePerZombieMs;
+// Per-zombie milliseconds of every repetition so far, by size: the 1000 run is compared with the
+// median of the 100 runs, not with whichever ran last on a busy machine.
+std::map<int, std::vector<double>> g_perZombieMs, g_barePerZombieMs;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 void BM_ZombiesHuntingThePlayer(benchmark::State& state) {
   dl::Log::SetEcho(false);
@@ -304,12 +314,16 @@ void BM_ZombiesHuntingThePlayer(benchmark::State& state) {
   state.counters["engine_ms"] = engineMs;
   state.counters["bare_ms"] = bareMs;
   state.counters["vs_bare"] = engineMs / bareMs;
-  g_perZombieMs[n] = engineMs / n;
-  g_barePerZombieMs[n] = bareMs / n;
+  int lowDetail = 0;
+  for (const EnemyScript* z : eng.zombies)
+    if (const dl::NavMeshAgent* a = z->agent.Get(); a && a->lowDetail) ++lowDetail;
+  state.counters["low_detail"] = static_cast<double>(lowDetail) / n;
+  g_perZombieMs[n].push_back(engineMs / n);
+  g_barePerZombieMs[n].push_back(bareMs / n);
   if (n == 1000 && g_perZombieMs.count(100)) {
-    state.counters["scale_1000_vs_100"] = g_perZombieMs[1000] / g_perZombieMs[100];
+    state.counters["scale_1000_vs_100"] = engineMs / n / Median(g_perZombieMs[100]);
     // The libraries' own growth in the same run, for comparison.
-    state.counters["bare_scale_1000_vs_100"] = g_barePerZombieMs[1000] / g_barePerZombieMs[100];
+    state.counters["bare_scale_1000_vs_100"] = bareMs / n / Median(g_barePerZombieMs[100]);
   }
 }
 BENCHMARK(BM_ZombiesHuntingThePlayer)

@@ -91,7 +91,7 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   gl.renderer->scene().RecordDraws(nullptr);
   bench::TriangleFloor floor;
   std::string error;
-  if (!floor.Build(draws, size, &error)) {
+  if (!floor.Build(draws, size, gl.renderer->samples, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -63,6 +63,7 @@ void EnemyScript::Update() {
   if (const CharacterDamage* hp = hp_.Get(); hp && hp->hitPoints == 0.0f) EnemyAlive = false;
   const dl::GameObject* prey = objectToChase.Get();
   const float d = prey ? glm::distance(transform().position(), prey->transform().position()) : 1e30f;
+  SetDetail(d);
   if (Waiting(d)) return;
   if (FirstEnemyWaypoints.empty()) {
     if (dl::Animator* a = anim.Get()) a->SetTrigger("isIdle");
@@ -73,13 +74,25 @@ void EnemyScript::Update() {
   Patrol();
 }
 
+bool EnemyScript::Far(float distance) const {
+  return EnemyAlive && currentState == EnemyStates::Patrolling && distance > AreaToChase &&
+         distance > thinkNearDistance;
+}
+
 bool EnemyScript::Waiting(float distance) {
   // Beyond both the chase radius and earshot nothing the zombie decides differs from frame to
   // frame but the moment it notices a waypoint reached, which may come a few frames late.
-  if (!EnemyAlive || farThinkEvery <= 1) return false;
-  if (distance <= AreaToChase || distance <= thinkNearDistance) return false;
-  if (currentState != EnemyStates::Patrolling) return false;
+  if (farThinkEvery <= 1 || !Far(distance)) return false;
   return (time().frameCount + frameSalt_) % farThinkEvery != 0;
+}
+
+void EnemyScript::SetDetail(float distance) {
+  dl::NavMeshAgent* nav = agent.Get();
+  if (!nav) return;
+  // Whether the figure is posed is the eye's verdict of the last frame; one frame of steering
+  // missed by a zombie that just came into view does not show.
+  const dl::Animator* a = anim.Get();
+  nav->lowDetail = a && !a->writePose() && Far(distance);
 }
 
 void EnemyScript::Decide(float d) {

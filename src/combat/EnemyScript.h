@@ -48,6 +48,8 @@ class EnemyScript : public dl::Component {
   // decision that matters to the player (within this distance) is taken every frame.
   float thinkNearDistance = 40.0f;
   int farThinkEvery = 4;  // frames between decisions beyond thinkNearDistance
+  // Such a zombie whose figure is also out of the eye's view (it is not posed) walks its beat
+  // without the crowd's steering round others (NavMeshAgent::lowDetail).
 
   void applayDamg();
   void SetDestination();
@@ -63,7 +65,9 @@ class EnemyScript : public dl::Component {
   void Decide(float distance);
   void Patrol();
   bool NamedSeven() const;
+  bool Far(float distance) const;  // patrolling, beyond the chase radius and earshot
   bool Waiting(float distance);
+  void SetDetail(float distance);
   // Sends the agent on unless it is already headed (nearly) there: the agent would not re-plan
   // for so small a change anyway.
   void Head(dl::NavMeshAgent& nav, const glm::vec3& to);

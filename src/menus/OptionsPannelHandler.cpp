@@ -71,6 +71,8 @@ float OptionsPannelHandler::Get(Setting s) {
       return st.fieldOfView();
     case Setting::FrameCap:
       return st.frameCap() == 0 ? kFrameCapAuto : static_cast<float>(st.frameCap());
+    case Setting::RenderScale:
+      return st.renderScale();
     case Setting::InvertMouseY:
       return st.invertMouseY();
     case Setting::InvertPadY:
@@ -107,6 +109,9 @@ void OptionsPannelHandler::Set(Setting s, float v) {
     case Setting::FrameCap:
       st.SetFrameCap(v < dl::Settings::kMinFrameCap ? 0 : static_cast<int>(std::lround(v)));
       break;
+    case Setting::RenderScale:
+      st.SetRenderScale(v);
+      break;
     case Setting::InvertMouseY:
       st.SetInvertMouseY(v != 0.0f);
       break;
@@ -136,6 +141,7 @@ std::string OptionsPannelHandler::Describe(Setting s) {
   switch (s) {
     case Setting::MusicVolume:
     case Setting::EffectsVolume:
+    case Setting::RenderScale:
       return Percent(Get(s));
     case Setting::MouseSensitivity:
       std::snprintf(buf, sizeof buf, "%.2f", st.mouseSensitivity());
@@ -167,6 +173,10 @@ void OptionsPannelHandler::AddSlider(Setting s, dl::Slider* slider, dl::Text* va
     case Setting::FrameCap:
       slider->minValue = kFrameCapAuto, slider->maxValue = kFrameCapMax, slider->step = 10.0f;
       slider->wholeNumbers = true;
+      break;
+    case Setting::RenderScale:
+      slider->minValue = dl::Settings::kMinRenderScale, slider->maxValue = dl::Settings::kMaxRenderScale;
+      slider->step = 0.05f;
       break;
     default:
       break;
@@ -289,7 +299,18 @@ void OptionsPannelHandler::EndRebind() {
   RefreshKeys();
 }
 
+void OptionsPannelHandler::HoldSavingWhileDragging() {
+  // A drag changes the value every frame; the file is written once, when the pointer lets go.
+  bool pressed = false;
+  for (const SliderRow& r : sliders_)
+    if (dl::Slider* s = r.slider.Get()) pressed = pressed || s->pressed();
+  if (pressed == dragging_) return;
+  dragging_ = pressed;
+  dl::Settings::Get().HoldSaving(pressed);
+}
+
 void OptionsPannelHandler::Update() {
+  HoldSavingWhileDragging();
   if (!waitingForKey()) {
     // F11 and F3 change settings behind the screen's back: show them a moment later.
     if (++framesSinceRefresh_ >= 15) {
@@ -354,6 +375,10 @@ void OptionsPannelHandler::Start() {
 }
 
 void OptionsPannelHandler::OnDisable() {
+  if (dragging_) {
+    dragging_ = false;
+    dl::Settings::Get().HoldSaving(false);
+  }
   if (waitingForKey()) {
     waitAction_.clear();
     engine().GetSystem<dl::InputSystem>().CancelCapture();

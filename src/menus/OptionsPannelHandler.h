@@ -2,8 +2,9 @@
 // The options screen behind the settings panel's "Controls & display": a page of display and
 // sound settings (sliders and on/off buttons), a page of key bindings and a page listing the
 // fixed game-pad controls. Every change goes to dl::Settings at once (saved with its atomic
-// writer at the end of the frame) and takes effect at once: volumes through the audio utility,
-// look and keys through the input system, the window through the app.
+// writer at the end of the frame; while a slider is dragged, once the drag ends) and takes
+// effect at once: volumes through the audio utility, look and keys through the input system,
+// the window and the 3D render scale through the app.
 //
 // A key button waits for the next key or mouse button (Esc cancels, Backspace clears the key);
 // keys shared by two actions are shown in red with a line naming them.
@@ -27,6 +28,7 @@ class OptionsPannelHandler : public dl::Component {
     MouseSensitivity,
     FieldOfView,
     FrameCap,
+    RenderScale,
     InvertMouseY,
     InvertPadY,
     Fullscreen,
@@ -67,6 +69,7 @@ class OptionsPannelHandler : public dl::Component {
   static std::string Describe(Setting s);
   int page() const { return page_; }
   bool waitingForKey() const { return !waitAction_.empty(); }
+  bool dragging() const { return dragging_; }
 
   void Start() override;
   void Update() override;
@@ -95,12 +98,14 @@ class OptionsPannelHandler : public dl::Component {
   void SaveBindings(const dl::InputBindings& b);
   dl::InputBindings Bindings() const;
   void EndRebind();
+  void HoldSavingWhileDragging();
 
   std::vector<SliderRow> sliders_;
   std::vector<ToggleRow> toggles_;
   std::vector<KeyRow> keys_;
   int page_ = 0;
   int framesSinceRefresh_ = 0;
+  bool dragging_ = false;
   std::string waitAction_;
   size_t waitSlot_ = 0;
 };

@@ -52,7 +52,7 @@ dl::GameObject* Page(Build& b, dl::GameObject* card, const char* name) {
 void DisplayPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page,
                  dl::Handle<OptionsPannelHandler> hh) {
   float y = kTop;
-  const float step = 32;
+  const float step = 30;
   SliderRow(b, h, page, "MusicVolumeSlider", "Music volume", Setting::MusicVolume, y);
   SliderRow(b, h, page, "EffectsVolumeSlider", "Effects volume", Setting::EffectsVolume, y -= step);
   SliderRow(b, h, page, "SensitivitySlider", "Mouse sensitivity", Setting::MouseSensitivity, y -= step);
@@ -63,6 +63,7 @@ void DisplayPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page,
   ToggleRow(b, h, page, "WindowSizeButton", "Window size", Setting::WindowSize, y -= step, 260);
   ToggleRow(b, h, page, "VsyncButton", "Vsync", Setting::Vsync, y -= step);
   SliderRow(b, h, page, "FrameCapSlider", "Frame cap", Setting::FrameCap, y -= step);
+  SliderRow(b, h, page, "RenderScaleSlider", "3D resolution", Setting::RenderScale, y -= step);
   ToggleRow(b, h, page, "FrameTimeButton", "Frame time (F3)", Setting::ShowFrameTime, y -= step);
   ToggleRow(b, h, page, "FocusPauseButton", "Pause when in background", Setting::PauseOnFocusLoss, y -= step);
   dl::Button* reset =

@@ -24,7 +24,6 @@ namespace {
 using dl::PrimitiveKind;
 
 constexpr glm::vec4 kBar{0.05f, 0.04f, 0.05f, 0.78f};
-constexpr glm::vec4 kRed{0.72f, 0.12f, 0.1f, 1.0f};
 constexpr glm::vec4 kGreen{0.2f, 0.66f, 0.28f, 1.0f};
 constexpr glm::vec4 kGrey{0.32f, 0.32f, 0.35f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};

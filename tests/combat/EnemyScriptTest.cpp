@@ -112,6 +112,37 @@ TEST_F(EnemyScriptTest, TheDistanceDecidesTheStateEveryFrame) {
   }
 }
 
+// Only a patrolling zombie beyond earshot whose figure the eye does not pose walks without
+// steering round the others; it steers again the frame it is posed or the prey comes near.
+TEST_F(EnemyScriptTest, OnlyAFarUnseenZombieWalksInLowDetail) {
+  struct Case {
+    const char* name;
+    float distance;
+    bool posed;
+    bool lowDetail;
+  };
+  const Case cases[] = {
+      {"far and unseen", 60.0f, false, true},
+      {"far but in view", 60.0f, true, false},
+      {"unseen but within earshot", 30.0f, false, false},
+      {"unseen and chasing", 8.0f, false, false},
+  };
+  Waypoints({{-20, 0, -20}, {20, 0, -20}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnemyScript* z = Zombie({0, 0, 0}, {0, 0, -60});
+    Frames(1);
+    target->transform().SetPosition(z->transform().position() + glm::vec3(c.distance, 0, 0));
+    anim->SetWritePose(c.posed);
+    Frames(1);
+    EXPECT_EQ(Agent(z)->lowDetail, c.lowDetail);
+    anim->SetWritePose(true);
+    Frames(1);
+    EXPECT_FALSE(Agent(z)->lowDetail) << "posed again: steers again";
+    z->gameObject()->SetActive(false);
+  }
+}
+
 TEST_F(EnemyScriptTest, ZombieSevenWalksAndRunsAtItsOwnSpeeds) {
   Waypoints({{-20, 0, -20}});
   EnemyScript* z = Zombie({0, 0, 0}, {0, 0, 30}, "zombie 7");

@@ -7,7 +7,9 @@
 #include "menus/OptionsPannelHandler.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/prefs/PrefsSystem.h"
 #include "platform/prefs/Settings.h"
+#include "support/RunProgram.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -86,6 +88,54 @@ TEST_F(OptionsScreen, SlidersAndButtonsChangeTheSettingsAtOnce) {
   EXPECT_FLOAT_EQ(S().musicVolume(), dl::Settings::kDefaultMusicVolume);
   EXPECT_EQ(S().frameCap(), 0);
   EXPECT_EQ(LabelOf("FullscreenButton"), "OFF");
+}
+
+// The render scale's slider, dragged with the pointer: the value applies on every frame of the
+// drag, the file is written once, when the pointer lets go.
+TEST_F(OptionsScreen, ADraggedSliderAppliesAtOnceAndSavesWhenTheDragEnds) {
+  const auto dir = dltest::FreshTestDir("options-drag");
+  const auto file = dir / "settings.json";
+  engine.GetSystem<dl::PrefsSystem>();
+  dl::Settings::Get().Open(file);
+  Frames(1);
+  auto onDisk = [&] {
+    dl::Settings saved;
+    saved.Open(file);
+    return saved.renderScale();
+  };
+  ASSERT_FLOAT_EQ(S().renderScale(), 1.0f);
+  EXPECT_EQ(OptionsPannelHandler::Describe(OptionsPannelHandler::Setting::RenderScale), "100 %");
+  const dl::UiRect r = Ui().ScreenBounds(*Obj("RenderScaleSlider"));
+  const float y = (r.min.y + r.max.y) * 0.5f;
+  auto at = [&](float f) { return glm::vec2(r.min.x + (r.max.x - r.min.x) * f, y); };
+  Ui().PointerDown(at(0.9f));
+  Frames(1);
+  float last = S().renderScale();
+  for (float f : {0.7f, 0.5f, 0.3f, 0.0f}) {
+    Ui().PointerMove(at(f));
+    Frames(1);
+    EXPECT_LT(S().renderScale(), last) << "applied during the drag";
+    last = S().renderScale();
+    EXPECT_FLOAT_EQ(onDisk(), 1.0f) << "not written while the slider is held";
+  }
+  EXPECT_FLOAT_EQ(S().renderScale(), dl::Settings::kMinRenderScale);
+  EXPECT_EQ(Obj("RenderScaleSlider")->parent()->GetComponentInChildren<dl::Text>(true)->text.empty(), false);
+  Ui().PointerUp(at(0.0f));
+  Frames(1);
+  EXPECT_FALSE(S().dirty());
+  EXPECT_FLOAT_EQ(onDisk(), dl::Settings::kMinRenderScale) << "saved when the drag ended";
+
+  // A drag cut short by the panel closing still reaches the disk.
+  Ui().PointerDown(at(0.2f));
+  Ui().PointerMove(at(1.0f));
+  Frames(1);
+  EXPECT_FLOAT_EQ(S().renderScale(), 1.0f);
+  Obj("OptionsPanel")->SetActive(false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(onDisk(), 1.0f);
+  Ui().PointerCancel();
+  dl::Settings::Get().OpenInMemory();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(OptionsScreen, AKeyIsReboundByPressingItAndASharedKeyIsNamed) {

@@ -85,4 +85,9 @@ glm::vec3 NavMeshAgent::velocity() const {
   return ag ? glm::vec3(ag->vel[0], ag->vel[1], ag->vel[2]) : glm::vec3(0.0f);
 }
 
+bool NavMeshAgent::avoidsOthers() const {
+  const dtCrowdAgent* ag = Crowd();
+  return ag && (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+}
+
 }  // namespace dl

@@ -26,6 +26,11 @@ class NavMeshAgent : public Component {
   float height = 2.0f;
   // Freezes the agent where it stands, keeping its path; clearing it walks on.
   bool isStopped = false;
+  // For an agent nobody can see or hear: it walks its path without steering round others or
+  // spreading from them, and looks for neighbours only at arm's length, so it still does not walk
+  // through them. Cheap crowd work for the far majority of a big crowd; clear it the moment the
+  // agent matters again (it steers again from that frame on).
+  bool lowDetail = false;
 
   // Walks to the point of the mesh nearest `target`; when that point cannot be reached, to the
   // reachable point closest to it. False (and the old path kept) when `target` is nowhere near
@@ -45,6 +50,9 @@ class NavMeshAgent : public Component {
   // destination; 0 without a destination.
   float remainingDistance() const;
   glm::vec3 velocity() const;
+  // The crowd steers this agent round others and spreads it from them this frame (off while it
+  // stands, is stopped or is low detail).
+  bool avoidsOthers() const;
 
   void OnEnable() override;
   void OnDisable() override;

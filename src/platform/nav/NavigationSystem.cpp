@@ -23,6 +23,8 @@ constexpr float kMaxStep = 0.05f;
 // A destination this close to the one last planned for is not searched for again.
 constexpr float kRetargetDistance = 0.05f;
 constexpr float kArriveEpsilon = 0.05f;
+// A low-detail agent's neighbour search, in radii: touching agents and a step's closing on them.
+constexpr float kLowDetailQueryRadii = 3.0f;
 
 bool Pending(const dtCrowdAgent& ag) {
   return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -161,12 +163,17 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool halted) {
   p.height = std::max(0.01f, a.height);
   p.maxAcceleration = std::max(0.0f, a.acceleration);
   p.maxSpeed = halted ? 0.0f : std::max(0.0f, a.speed);
-  p.collisionQueryRange = p.radius * 12.0f;
+  // A low-detail agent only needs neighbours it could touch within a step, for the crowd's
+  // push-apart of overlapping agents; steering wants those a few strides off.
+  p.collisionQueryRange = p.radius * (a.lowDetail ? kLowDetailQueryRadii : 12.0f);
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   // A halted agent neither steers round others nor spreads from them; they go round it.
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (!halted) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  // A low-detail one also skips the per-frame look for a shortcut past its next corner: it keeps
+  // to its corridor's corners, which nobody sees.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+  if (!a.lowDetail) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+  if (!halted && !a.lowDetail) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;

@@ -10,7 +10,8 @@ PrefsSystem::~PrefsSystem() {
 }
 
 void PrefsSystem::LateUpdate(Engine&) {
-  FlushAll();
+  Prefs::Get().Flush();
+  if (!Settings::Get().savingHeld()) Settings::Get().Flush();
 }
 
 void PrefsSystem::FlushAll() {

@@ -47,6 +47,10 @@ class Settings {
   bool dirty() const { return dirty_; }
   // Same contract as Prefs::Flush.
   bool Flush();
+  // While held (a slider being dragged), the once-a-frame save waits: changes apply at once and
+  // reach the disk when the hold ends. Flush() itself still writes.
+  void HoldSaving(bool held) { savingHeld_ = held; }
+  bool savingHeld() const { return savingHeld_; }
   std::string ToJson() const;
   void ResetToDefaults();
 
@@ -112,6 +116,7 @@ class Settings {
   bool dirty_ = false;
   bool writable_ = true;
   bool failing_ = false;
+  bool savingHeld_ = false;
 };
 
 }  // namespace dl

@@ -44,10 +44,15 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(std::string* error) {
   if (ready_) return true;
-  if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
-  itemLoc_ = {lit_.Location("uModel"),    lit_.Location("uNormalMat"), lit_.Location("uColor"),
-              lit_.Location("uHasTex"),   lit_.Location("uTexScale"),  lit_.Location("uEmission"),
-              lit_.Location("uSmooth"),   lit_.Location("uUnlit")};
+  static_assert(kLitVariants == shaders::kLitVariants);
+  for (int i = 0; i < kLitVariants; ++i) {
+    std::string fragment = shaders::kLitFragment;
+    fragment.insert(fragment.find('\n') + 1, shaders::kLitVariantDefines[i]);
+    if (!lit_[i].Build(shaders::kLitVertex, fragment.c_str(), error)) return false;
+    Shader& l = lit_[i];
+    itemLoc_[i] = {l.Location("uModel"),     l.Location("uNormalMat"), l.Location("uColor"),
+                   l.Location("uTexScale"),  l.Location("uEmission"),  l.Location("uSmooth")};
+  }
   if (!shadowPass_.Init(error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!particle_.Build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
@@ -89,11 +94,13 @@ void SceneRenderer::WarmUp() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  lit_.Use();
-  lit_.Set("uViewProj", glm::mat4(1.0f));
-  lit_.Set("uModel", glm::mat4(1.0f));
-  lit_.Set("uTex", 0);
-  lit_.Set("uShadowMap", 1);
+  for (Shader& l : lit_) {
+    l.Use();
+    l.Set("uViewProj", glm::mat4(1.0f));
+    l.Set("uModel", glm::mat4(1.0f));
+    l.Set("uTex", 0);
+    l.Set("uShadowMap", 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowPass_.texture());
   glActiveTexture(GL_TEXTURE0);
@@ -108,8 +115,9 @@ void SceneRenderer::WarmUp() {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
-    for (const GLuint tex : {textures_.Get(warmTexture_), 0u}) {
-      glBindTexture(GL_TEXTURE_2D, tex);
+    for (int i = 0; i < kLitVariants; ++i) {
+      lit_[i].Use();
+      glBindTexture(GL_TEXTURE_2D, i & 1 ? textures_.Get(warmTexture_) : 0u);
       box.Draw();
     }
   }
@@ -322,19 +330,22 @@ void SceneRenderer::DrawLit(const View& v, bool blended) {
   const RenderSettings& rs = *v.settings;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  lit_.Use();
-  lit_.Set("uViewProj", v.viewProj);
-  lit_.Set("uLightViewProj", v.lightViewProj);
-  lit_.Set("uLightDir", v.lightDir);
-  lit_.Set("uLightColor", v.lightColor);
-  lit_.Set("uAmbSky", Linear(rs.ambientSky) * rs.ambientIntensity);
-  lit_.Set("uAmbGround", Linear(rs.ambientGround) * rs.ambientIntensity);
-  lit_.Set("uCamPos", v.camPos);
-  lit_.Set("uFogColor", Linear(rs.fogColor));
-  lit_.Set("uFogDensity", v.fogDensity);
-  lit_.Set("uShadows", v.shadows ? 1 : 0);
-  lit_.Set("uTex", 0);
-  lit_.Set("uShadowMap", 1);
+  for (Shader& lit : lit_) {
+    lit.Use();
+    lit.Set("uViewProj", v.viewProj);
+    lit.Set("uLightViewProj", v.lightViewProj);
+    lit.Set("uLightDir", v.lightDir);
+    lit.Set("uLightColor", v.lightColor);
+    lit.Set("uAmbSky", Linear(rs.ambientSky) * rs.ambientIntensity);
+    lit.Set("uAmbGround", Linear(rs.ambientGround) * rs.ambientIntensity);
+    lit.Set("uCamPos", v.camPos);
+    lit.Set("uFogColor", Linear(rs.fogColor));
+    lit.Set("uFogDensity", v.fogDensity);
+    lit.Set("uShadows", v.shadows ? 1 : 0);
+    lit.Set("uTex", 0);
+    lit.Set("uShadowMap", 1);
+  }
+  litInUse_ = -1;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, v.shadows ? shadowPass_.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -350,22 +361,30 @@ void SceneRenderer::DrawLit(const View& v, bool blended) {
   glDepthMask(GL_TRUE);
 }
 
+int SceneRenderer::LitVariant(const Material& m, bool textured) {
+  if (m.unlit) return 4 + (textured ? 1 : 0);
+  return (m.smoothness > 0.0f ? 2 : 0) + (textured ? 1 : 0);
+}
+
 void SceneRenderer::DrawItem(const Item& it, const glm::mat4& viewProj) {
   const Material& mat = it.mr->material;
-  const ItemUniforms& u = itemLoc_;
+  const GLuint tex = textures_.Get(mat.mainTexture);
+  const int variant = LitVariant(mat, tex != 0);
+  if (variant != litInUse_) {
+    lit_[variant].Use();
+    litInUse_ = variant;
+  }
+  const ItemUniforms& u = itemLoc_[variant];
   glUniformMatrix4fv(u.model, 1, GL_FALSE, &it.model[0][0]);
   const glm::mat3 normalMat(glm::inverseTranspose(it.model));
   glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &normalMat[0][0]);
   const glm::vec4 color(Linear(mat.color), mat.color.a);
   glUniform4fv(u.color, 1, &color[0]);
-  const GLuint tex = textures_.Get(mat.mainTexture);
-  glUniform1i(u.hasTex, tex ? 1 : 0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glUniform2fv(u.texScale, 1, &mat.textureScale[0]);
   const glm::vec3 emission = Linear(glm::vec4(mat.emission, 1.0f));
   glUniform3fv(u.emission, 1, &emission[0]);
   glUniform1f(u.smooth, std::clamp(mat.smoothness, 0.0f, 1.0f));
-  glUniform1i(u.unlit, mat.unlit ? 1 : 0);
   // A mirrored scale flips the winding; planes and quads are seen from both sides.
   const bool mirrored = glm::determinant(glm::mat3(it.model)) < 0.0f;
   if (PrimitiveIsClosed(it.mr->mesh))

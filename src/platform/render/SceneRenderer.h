@@ -22,6 +22,7 @@ class Camera;
 class MeshRenderer;
 class RenderWorld;
 class RenderSettings;
+struct Material;
 
 // One mesh draw of a frame, for benchmarks that compare the frame with the bare triangles.
 struct DrawRecord {
@@ -94,11 +95,16 @@ class SceneRenderer {
   void DrawParticles(RenderWorld& world, const View& v);
   void DrawItem(const Item& it, const glm::mat4& viewProj);
 
-  Shader lit_, sky_, particle_;
-  // The lit shader's per-mesh uniforms, looked up once (hundreds of meshes a frame).
+  // One lit program per variant (see kLitVariantDefines); the draw loop switches as it goes.
+  static constexpr int kLitVariants = 6;
+  static int LitVariant(const Material& m, bool textured);
+  Shader lit_[kLitVariants];
+  Shader sky_, particle_;
+  // The lit shaders' per-mesh uniforms, looked up once (hundreds of meshes a frame).
   struct ItemUniforms {
-    GLint model, normalMat, color, hasTex, texScale, emission, smooth, unlit;
-  } itemLoc_{};
+    GLint model, normalMat, color, texScale, emission, smooth;
+  } itemLoc_[kLitVariants]{};
+  int litInUse_ = -1;
   PrimitiveMeshes meshes_;
   ShadowPass shadowPass_;
   TextureCache textures_;

@@ -31,13 +31,13 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
 out vec4 oColor;
+// Built once per variant (see kLitVariantDefines): software GL runs both sides of every branch,
+// so a material's texture, highlight or lack of lighting is chosen by program, not by uniform.
 uniform vec4 uColor;          // linear
 uniform sampler2D uTex;
-uniform bool uHasTex;
 uniform vec2 uTexScale;
 uniform vec3 uEmission;       // linear
 uniform float uSmooth;
-uniform bool uUnlit;
 uniform vec3 uLightDir;       // direction the light travels
 uniform vec3 uLightColor;     // linear, times intensity
 uniform vec3 uAmbSky;
@@ -47,6 +47,13 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
 uniform bool uShadows;
+
+// x^(1/2.2) on 0..1 from three square roots (within half an 8-bit step of pow, and far cheaper
+// on software GL, where pow is a log and an exp per channel).
+vec3 Gamma(vec3 x) {
+  vec3 s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
+  return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
+}
 
 float Shadow(vec3 n, vec3 l) {
   if (!uShadows) return 1.0;
@@ -59,11 +66,14 @@ float Shadow(vec3 n, vec3 l) {
 
 void main() {
   vec4 base = uColor;
-  if (uHasTex) base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y) * uTexScale);
+#ifdef TEXTURED
+  base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y) * uTexScale);
+#endif
   vec3 col;
-  if (uUnlit) {
-    col = base.rgb + uEmission;
-  } else {
+#ifdef UNLIT
+  col = base.rgb + uEmission;
+#else
+  {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
@@ -71,7 +81,11 @@ void main() {
     float sh = ndl > 0.0 ? Shadow(n, l) : 0.0;
     vec3 v = normalize(uCamPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = uSmooth > 0.0 ? pow(max(dot(n, h), 0.0), mix(8.0, 120.0, uSmooth)) * uSmooth * 0.5 : 0.0;
+#ifdef GLOSSY
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 120.0, uSmooth)) * uSmooth * 0.5;
+#else
+    float spec = 0.0;
+#endif
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     // A touch of rim light keeps dark figures readable against a dark ground.
     float f = 1.0 - max(dot(n, v), 0.0);
@@ -80,11 +94,19 @@ void main() {
     float d = length(uCamPos - vWorld) * uFogDensity;
     col = mix(uFogColor, col, exp(-d * d));
   }
+#endif
   // Soft shoulder instead of a hard clip for lamps and flashes.
   col = col / (1.0 + max(col - 0.8, 0.0));
-  oColor = vec4(pow(max(col, 0.0), vec3(1.0 / 2.2)), base.a);
+  oColor = vec4(Gamma(max(col, 0.0)), base.a);
 }
 )";
+
+// The lit shader's variants, by index: bit 0 textured, bit 1 glossy (a highlight), bit 2 unlit
+// (which has no highlight: 6 and 7 are never used). Each line goes after the #version line.
+inline constexpr int kLitVariants = 6;
+inline constexpr const char* kLitVariantDefines[kLitVariants] = {
+    "", "#define TEXTURED\n", "#define GLOSSY\n", "#define TEXTURED\n#define GLOSSY\n",
+    "#define UNLIT\n", "#define UNLIT\n#define TEXTURED\n"};
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -115,6 +137,12 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;    // towards the sun
 uniform vec3 uSunColor;
+// x^(1/2.2) on 0..1 from three square roots (within half an 8-bit step of pow, and far cheaper
+// on software GL, where pow is a log and an exp per channel).
+vec3 Gamma(vec3 x) {
+  vec3 s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
+  return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
+}
 void main() {
   vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
   vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -123,7 +151,7 @@ void main() {
   float s = max(dot(d, uSunDir), 0.0);
   col += uSunColor * (pow(s, 600.0) * 4.0 + pow(s, 12.0) * 0.12);
   col = col / (1.0 + max(col - 0.8, 0.0));
-  oColor = vec4(pow(col, vec3(1.0 / 2.2)), 1.0);
+  oColor = vec4(Gamma(max(col, 0.0)), 1.0);
 }
 )";
 

@@ -334,6 +334,46 @@ std::vector<glm::vec3> CrowdRun() {
   return out;
 }
 
+// Two agents walk head-on past each other in the open, steering (as near the player) or low
+// detail (as far from anyone): both pairs arrive, the low-detail pair without steering round
+// each other but still not through each other.
+TEST_F(NavAgentTest, LowDetailAgentsWalkWithoutSteeringYetArriveAndDoNotPassThrough) {
+  BuildLevel();
+  struct Case {
+    bool lowDetail;
+    float minGap;  // closest the two centres may come
+  };
+  std::vector<float> closest;
+  for (const Case c : {Case{false, 1.0f}, Case{true, 0.6f}}) {
+    SCOPED_TRACE(c.lowDetail ? "low detail" : "full detail");
+    const float z = c.lowDetail ? -16.0f : -13.0f;
+    NavMeshAgent* a = Agent({-8, 0, z});
+    NavMeshAgent* b = Agent({8, 0, z + 0.2f});
+    a->lowDetail = b->lowDetail = c.lowDetail;
+    ASSERT_TRUE(a->SetDestination({8, 0, z}));
+    ASSERT_TRUE(b->SetDestination({-8, 0, z + 0.2f}));
+    Frames(2);
+    EXPECT_EQ(a->avoidsOthers(), !c.lowDetail);
+    float gap = 1e9f;
+    for (double t = 0.0; t < 15.0 && (a->remainingDistance() > 0.1f || b->remainingDistance() > 0.1f);
+         t += dltest::kStep) {
+      Frames(1);
+      gap = std::min(gap, Flat(a->transform().position(), b->transform().position()));
+    }
+    EXPECT_LE(Flat(a->transform().position(), {8, 0, z}), 0.2f);
+    EXPECT_LE(Flat(b->transform().position(), {-8, 0, z + 0.2f}), 0.2f);
+    EXPECT_GE(gap, c.minGap) << "radius 0.5 each: touching at 1 m";
+    closest.push_back(gap);
+    a->lowDetail = false;
+    ASSERT_TRUE(a->SetDestination({-8, 0, z}));
+    Frames(2);
+    EXPECT_TRUE(a->avoidsOthers()) << "steers again the frame low detail is cleared";
+    a->gameObject()->SetActive(false);
+    b->gameObject()->SetActive(false);
+  }
+  EXPECT_GT(closest[0], closest[1] + 0.2f) << "only the steering pair gives way early";
+}
+
 TEST(NavDeterminism, TwoIdenticalRunsEndIdentically) {
   dl::Log::SetEcho(false);
   const auto first = CrowdRun();

@@ -24,7 +24,6 @@ using testing::SharedGl;
 const glm::ivec4 kRed{255, 0, 0, 255};
 const glm::ivec4 kGreen{0, 255, 0, 255};
 const glm::ivec4 kBlue{0, 0, 255, 255};
-const glm::ivec4 kWhite{255, 255, 255, 255};
 
 // A canvas in the 1280x720 reference layout, drawn at 640x360 unless a test says otherwise:
 // canvas unit (x, y-from-top) lands on pixel (x/2, y/2).
