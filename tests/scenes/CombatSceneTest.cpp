@@ -224,8 +224,11 @@ TEST_F(CombatScene, AnArmedEnemyHitsThePlayerOnItsIntervalAndItsDeathCompletesTh
   Seconds(1.9);
   EXPECT_EQ(handler->EnemyKilledCounter, 0);
   EXPECT_FALSE(CompleteShown());
+  const std::string before = label->text;
   Seconds(0.2);
   EXPECT_EQ(handler->EnemyKilledCounter, 1);
+  EXPECT_NE(before, "1");
+  EXPECT_EQ(label->text, "1") << "the HUD's kill label counts the shooter too";
   EXPECT_TRUE(CompleteShown());
   EXPECT_EQ(engine.Find("shooter 1"), nullptr);
 }
