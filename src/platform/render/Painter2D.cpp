@@ -1,8 +1,6 @@
 #include "platform/render/Painter2D.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <vector>
 
 #include "platform/render/Font.h"
 #include "platform/render/TextureCache.h"
@@ -233,13 +231,13 @@ GLuint Painter2D::AtlasTexture(const FontAtlas& atlas) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
-  // Coverage in every channel (the shader reads red): the same format and sampler as the UI's
-  // pictures, so text needs no shader variant of its own.
-  std::vector<uint8_t> rgba(atlas.coverage.size() * 4);
-  for (size_t i = 0; i < atlas.coverage.size(); ++i)
-    std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, atlas.coverage[i]);
-  UploadWithMips(GL_RGBA8, atlas.width, atlas.height, rgba.data());
-  SetUiSampler();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas.coverage.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, currentTex_);
   atlases_[atlas.id] = id;
   return id;

@@ -10,15 +10,9 @@
 
 namespace dl {
 
-<<<<<<< Updated upstream
 // Uploads RGBA8 pixels with every mip level (made on the CPU) into the bound texture, and sets
 // the filters and wrap of the UI's pictures. Software GL compiles a shader variant for each
 // texture format and sampler setting a shader meets: the UI's plain white texture shares them.
-=======
-// Uploads RGBA8 pixels with every mip level (made on the CPU) into the bound texture and sets
-// the filters and wrap that every UI texture shares. Software GL compiles a shader variant for
-// each texture format and sampler setting a shader meets, so the UI keeps to one of each.
->>>>>>> Stashed changes
 void UploadWithMips(GLenum internalFormat, int width, int height, const uint8_t* rgba);
 void SetUiSampler();
 
