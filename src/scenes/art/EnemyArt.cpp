@@ -21,27 +21,7 @@ namespace {
 
 using K = dl::PrimitiveKind;
 
-constexpr const char* kHips = "Body/Hips";
-constexpr const char* kSpine = "Body/Hips/Spine";
-constexpr const char* kHead = "Body/Hips/Spine/Head";
-constexpr const char* kLeftArm = "Body/Hips/Spine/LeftArm";
-constexpr const char* kRightArm = "Body/Hips/Spine/RightArm";
-constexpr const char* kLeftLeg = "Body/Hips/LeftLeg";
-constexpr const char* kRightLeg = "Body/Hips/RightLeg";
-
-// A smooth loop through evenly spaced values (the last equal to the first).
-dl::AnimationCurve Loop(float period, std::vector<float> v) {
-  const size_t n = v.size();
-  const float step = period / static_cast<float>(n - 1);
-  std::vector<dl::Keyframe> keys;
-  for (size_t i = 0; i < n; ++i) {
-    const float prev = i == 0 ? v[n - 2] : v[i - 1];
-    const float next = i + 1 == n ? v[1] : v[i + 1];
-    const float slope = (next - prev) / (2.0f * step);
-    keys.push_back({step * static_cast<float>(i), v[i], slope, slope});
-  }
-  return dl::AnimationCurve(std::move(keys));
-}
+using namespace pivot;
 
 dl::Material Mat(glm::vec4 c, float smooth = 0.12f) {
   return dl::Material::Colored(c, smooth);
@@ -52,14 +32,14 @@ dl::ClipPtr BuildShamble() {
   const float p = 1.3f;
   dl::AnimationClip c("walk", dl::WrapMode::Loop);
   c.relative = true;
-  c.AddCurve(kLeftLeg, dl::AnimProperty::EulerX, Loop(p, {-28, -6, 22, 6, -28}));
-  c.AddCurve(kRightLeg, dl::AnimProperty::EulerX, Loop(p, {10, 4, -12, -2, 10}));
-  c.AddCurve(kLeftArm, dl::AnimProperty::EulerX, Loop(p, {6, 0, -6, 0, 6}));
-  c.AddCurve(kRightArm, dl::AnimProperty::EulerX, Loop(p, {-4, 0, 8, 0, -4}));
-  c.AddCurve(kHips, dl::AnimProperty::PositionY, Loop(p, {0, 0.03f, -0.02f, 0.01f, 0}));
-  c.AddCurve(kSpine, dl::AnimProperty::EulerZ, Loop(p, {-6, 0, 6, 0, -6}));
-  c.AddCurve(kSpine, dl::AnimProperty::EulerX, Loop(p, {8, 10, 8, 10, 8}));
-  c.AddCurve(kHead, dl::AnimProperty::EulerZ, Loop(p, {8, -4, -10, 4, 8}));
+  c.AddCurve(kLeftLeg, dl::AnimProperty::EulerX, LoopCurve(p, {-28, -6, 22, 6, -28}));
+  c.AddCurve(kRightLeg, dl::AnimProperty::EulerX, LoopCurve(p, {10, 4, -12, -2, 10}));
+  c.AddCurve(kLeftArm, dl::AnimProperty::EulerX, LoopCurve(p, {6, 0, -6, 0, 6}));
+  c.AddCurve(kRightArm, dl::AnimProperty::EulerX, LoopCurve(p, {-4, 0, 8, 0, -4}));
+  c.AddCurve(kHips, dl::AnimProperty::PositionY, LoopCurve(p, {0, 0.03f, -0.02f, 0.01f, 0}));
+  c.AddCurve(kSpine, dl::AnimProperty::EulerZ, LoopCurve(p, {-6, 0, 6, 0, -6}));
+  c.AddCurve(kSpine, dl::AnimProperty::EulerX, LoopCurve(p, {8, 10, 8, 10, 8}));
+  c.AddCurve(kHead, dl::AnimProperty::EulerZ, LoopCurve(p, {8, -4, -10, 4, 8}));
   c.AddEvent(0.05f, "Step");
   c.AddEvent(0.7f, "Step");
   return std::make_shared<const dl::AnimationClip>(std::move(c));
@@ -69,14 +49,14 @@ dl::ClipPtr BuildRun() {
   const float p = 0.7f;
   dl::AnimationClip c("run", dl::WrapMode::Loop);
   c.relative = true;
-  c.AddCurve(kLeftLeg, dl::AnimProperty::EulerX, Loop(p, {-40, 0, 40, 0, -40}));
-  c.AddCurve(kRightLeg, dl::AnimProperty::EulerX, Loop(p, {40, 0, -40, 0, 40}));
+  c.AddCurve(kLeftLeg, dl::AnimProperty::EulerX, LoopCurve(p, {-40, 0, 40, 0, -40}));
+  c.AddCurve(kRightLeg, dl::AnimProperty::EulerX, LoopCurve(p, {40, 0, -40, 0, 40}));
   // Arms stay reaching for the prey and only flail a little.
-  c.AddCurve(kLeftArm, dl::AnimProperty::EulerX, Loop(p, {10, 0, -10, 0, 10}));
-  c.AddCurve(kRightArm, dl::AnimProperty::EulerX, Loop(p, {-10, 0, 10, 0, -10}));
-  c.AddCurve(kHips, dl::AnimProperty::PositionY, Loop(p, {0, 0.05f, 0, 0.05f, 0}));
-  c.AddCurve(kSpine, dl::AnimProperty::EulerX, Loop(p, {16, 20, 16, 20, 16}));
-  c.AddCurve(kHead, dl::AnimProperty::EulerX, Loop(p, {-6, 0, -6, 0, -6}));
+  c.AddCurve(kLeftArm, dl::AnimProperty::EulerX, LoopCurve(p, {10, 0, -10, 0, 10}));
+  c.AddCurve(kRightArm, dl::AnimProperty::EulerX, LoopCurve(p, {-10, 0, 10, 0, -10}));
+  c.AddCurve(kHips, dl::AnimProperty::PositionY, LoopCurve(p, {0, 0.05f, 0, 0.05f, 0}));
+  c.AddCurve(kSpine, dl::AnimProperty::EulerX, LoopCurve(p, {16, 20, 16, 20, 16}));
+  c.AddCurve(kHead, dl::AnimProperty::EulerX, LoopCurve(p, {-6, 0, -6, 0, -6}));
   c.AddEvent(0.0f, "Step");
   c.AddEvent(0.35f, "Step");
   return std::make_shared<const dl::AnimationClip>(std::move(c));

@@ -9,30 +9,7 @@ using namespace dl;
 
 namespace {
 
-constexpr const char* kBody = "Body";
-constexpr const char* kHips = "Body/Hips";
-constexpr const char* kSpine = "Body/Hips/Spine";
-constexpr const char* kHead = "Body/Hips/Spine/Head";
-constexpr const char* kLeftArm = "Body/Hips/Spine/LeftArm";
-constexpr const char* kRightArm = "Body/Hips/Spine/RightArm";
-constexpr const char* kLeftLeg = "Body/Hips/LeftLeg";
-constexpr const char* kRightLeg = "Body/Hips/RightLeg";
-
-// A loop through evenly spaced values over `period` (the last value should equal the first),
-// with slopes through the neighbours; the ends see each other, so the loop has no kink.
-AnimationCurve Cycle(float period, std::initializer_list<float> values) {
-  const std::vector<float> v(values);
-  const size_t n = v.size();
-  const float step = period / static_cast<float>(n - 1);
-  std::vector<Keyframe> keys;
-  for (size_t i = 0; i < n; ++i) {
-    const float prev = i == 0 ? v[n - 2] : v[i - 1];
-    const float next = i + 1 == n ? v[1] : v[i + 1];
-    const float slope = (next - prev) / (2.0f * step);
-    keys.push_back({step * static_cast<float>(i), v[i], slope, slope});
-  }
-  return AnimationCurve(std::move(keys));
-}
+using namespace pivot;
 
 // Limbs hang down, so a forward swing is a negative turn about X; the spine stands up, so a
 // forward lean is a positive one.
@@ -41,10 +18,10 @@ ClipPtr Build(FigureMotion m) {
     case FigureMotion::kIdle: {
       AnimationClip c("idle", WrapMode::Loop);
       c.relative = true;
-      c.AddCurve(kSpine, AnimProperty::EulerX, Cycle(2, {0, 2, 0, -1, 0}));
-      c.AddCurve(kHead, AnimProperty::EulerX, Cycle(2, {0, -1.5f, 0, 1, 0}));
-      c.AddCurve(kLeftArm, AnimProperty::EulerZ, Cycle(2, {0, -2, 0, 1, 0}));
-      c.AddCurve(kRightArm, AnimProperty::EulerZ, Cycle(2, {0, 2, 0, -1, 0}));
+      c.AddCurve(kSpine, AnimProperty::EulerX, LoopCurve(2, {0, 2, 0, -1, 0}));
+      c.AddCurve(kHead, AnimProperty::EulerX, LoopCurve(2, {0, -1.5f, 0, 1, 0}));
+      c.AddCurve(kLeftArm, AnimProperty::EulerZ, LoopCurve(2, {0, -2, 0, 1, 0}));
+      c.AddCurve(kRightArm, AnimProperty::EulerZ, LoopCurve(2, {0, 2, 0, -1, 0}));
       return std::make_shared<const AnimationClip>(std::move(c));
     }
     case FigureMotion::kWalk:
@@ -53,16 +30,16 @@ ClipPtr Build(FigureMotion m) {
       const float p = run ? 0.6f : 1.0f, leg = run ? 45.0f : 25.0f, arm = run ? 35.0f : 15.0f;
       AnimationClip c(run ? "run" : "walk", WrapMode::Loop);
       c.relative = true;
-      c.AddCurve(kLeftLeg, AnimProperty::EulerX, Cycle(p, {-leg, 0, leg, 0, -leg}));
-      c.AddCurve(kRightLeg, AnimProperty::EulerX, Cycle(p, {leg, 0, -leg, 0, leg}));
-      c.AddCurve(kLeftArm, AnimProperty::EulerX, Cycle(p, {arm, 0, -arm, 0, arm}));
-      c.AddCurve(kRightArm, AnimProperty::EulerX, Cycle(p, {-arm, 0, arm, 0, -arm}));
+      c.AddCurve(kLeftLeg, AnimProperty::EulerX, LoopCurve(p, {-leg, 0, leg, 0, -leg}));
+      c.AddCurve(kRightLeg, AnimProperty::EulerX, LoopCurve(p, {leg, 0, -leg, 0, leg}));
+      c.AddCurve(kLeftArm, AnimProperty::EulerX, LoopCurve(p, {arm, 0, -arm, 0, arm}));
+      c.AddCurve(kRightArm, AnimProperty::EulerX, LoopCurve(p, {-arm, 0, arm, 0, -arm}));
       // The hips rise as each leg passes under them.
       const float bob = run ? 0.05f : 0.025f;
-      c.AddCurve(kHips, AnimProperty::PositionY, Cycle(p, {0, bob, 0, bob, 0}));
+      c.AddCurve(kHips, AnimProperty::PositionY, LoopCurve(p, {0, bob, 0, bob, 0}));
       const float lean = run ? 10.0f : 2.0f;
-      c.AddCurve(kSpine, AnimProperty::EulerX, Cycle(p, {lean, lean + 1, lean, lean + 1, lean}));
-      c.AddCurve(kSpine, AnimProperty::EulerY, Cycle(p, {4, 0, -4, 0, 4}));
+      c.AddCurve(kSpine, AnimProperty::EulerX, LoopCurve(p, {lean, lean + 1, lean, lean + 1, lean}));
+      c.AddCurve(kSpine, AnimProperty::EulerY, LoopCurve(p, {4, 0, -4, 0, 4}));
       return std::make_shared<const AnimationClip>(std::move(c));
     }
     case FigureMotion::kAttack: {
@@ -113,6 +90,20 @@ ClipPtr FigureClip(FigureMotion motion) {
   ClipPtr& slot = clips[static_cast<size_t>(motion)];
   if (!slot) slot = Build(motion);
   return slot;
+}
+
+AnimationCurve LoopCurve(float period, std::initializer_list<float> values) {
+  const std::vector<float> v(values);
+  const size_t n = v.size();
+  const float step = period / static_cast<float>(n - 1);
+  std::vector<Keyframe> keys;
+  for (size_t i = 0; i < n; ++i) {
+    const float prev = i == 0 ? v[n - 2] : v[i - 1];
+    const float next = i + 1 == n ? v[1] : v[i + 1];
+    const float slope = (next - prev) / (2.0f * step);
+    keys.push_back({step * static_cast<float>(i), v[i], slope, slope});
+  }
+  return AnimationCurve(std::move(keys));
 }
 
 }  // namespace art

@@ -4,7 +4,10 @@
 // "Body/Hips/Spine/LeftArm", "Body/Hips/Spine/RightArm", "Body/Hips/LeftLeg" and
 // "Body/Hips/RightLeg", played on the figure's root. Being relative, each suits every look:
 // a zombie's raised arms and stoop stay and the swing comes on top.
+#include <initializer_list>
+
 #include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimationCurve.h"
 
 namespace art {
 
@@ -19,5 +22,21 @@ enum class FigureMotion {
 
 // One shared clip per motion (built on first use).
 dl::ClipPtr FigureClip(FigureMotion motion);
+
+// The limb pivots' paths below a figure's root, for clips of the game's own.
+namespace pivot {
+inline constexpr const char* kBody = "Body";
+inline constexpr const char* kHips = "Body/Hips";
+inline constexpr const char* kSpine = "Body/Hips/Spine";
+inline constexpr const char* kHead = "Body/Hips/Spine/Head";
+inline constexpr const char* kLeftArm = "Body/Hips/Spine/LeftArm";
+inline constexpr const char* kRightArm = "Body/Hips/Spine/RightArm";
+inline constexpr const char* kLeftLeg = "Body/Hips/LeftLeg";
+inline constexpr const char* kRightLeg = "Body/Hips/RightLeg";
+}  // namespace pivot
+
+// A loop through evenly spaced values over `period` (the last value should equal the first),
+// with slopes through the neighbours; the ends see each other, so the loop has no kink.
+dl::AnimationCurve LoopCurve(float period, std::initializer_list<float> values);
 
 }  // namespace art
