@@ -1,4 +1,4 @@
-#include "menus/LevelCoinReward.h"
+#include "level/LevelCoinReward.h"
 
 #include <algorithm>
 #include <limits>

@@ -14,7 +14,7 @@ inline constexpr int32_t kCoinsPerZombie = 50;
 int32_t AddLevelCoins(GameData& data, int32_t zombiesKilled);
 
 // Where the level-end panels read the zombie kills they pay for. The level's kill counter fills it
-// (combat's EnemyHandler sets it when it registers); the menus never reach into combat themselves.
+// (combat's EnemyHandler sets it when it registers); the panels never reach into combat themselves.
 // Left empty, a level pays nothing.
 using LevelKillCount = std::function<int32_t()>;
 void SetLevelKillCount(LevelKillCount count);
