@@ -15,10 +15,11 @@ int32_t AddLevelCoins(GameData& data, int32_t zombiesKilled);
 
 // Where the level-end panels read the zombie kills they pay for. The level's kill counter fills it
 // (combat's EnemyHandler sets it when it registers); the panels never reach into combat themselves.
-// Left empty, a level pays nothing.
+// Left empty, a level pays nothing. Setting it starts a new level visit: nothing paid yet.
 using LevelKillCount = std::function<int32_t()>;
 void SetLevelKillCount(LevelKillCount count);
 
-// The level-end panels' reward: pays for the level's zombie kills (the kill count above), shows the
-// whole balance in `label` and saves the record.
+// The level-end panels' reward: pays for the level's zombie kills not paid yet in this visit (the
+// failed panel before a continue and the complete panel after it never pay a kill twice), shows
+// the whole balance in `label` and saves the record.
 void PayLevelCoins(const dl::Handle<dl::Text>& label);
