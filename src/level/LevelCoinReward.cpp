@@ -39,3 +39,8 @@ void PayLevelCoins(const dl::Handle<dl::Text>& label) {
   if (dl::Text* t = label.Get()) t->text = std::to_string(balance);
   PersistentDataManager::instance->SaveData();
 }
+
+int32_t LevelCoinsPaid() {
+  const int64_t coins = static_cast<int64_t>(LevelKills().paid) * kCoinsPerZombie;
+  return static_cast<int32_t>(std::min<int64_t>(coins, std::numeric_limits<int32_t>::max()));
+}

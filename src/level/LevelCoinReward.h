@@ -23,3 +23,6 @@ void SetLevelKillCount(LevelKillCount count);
 // failed panel before a continue and the complete panel after it never pay a kill twice), shows
 // the whole balance in `label` and saves the record.
 void PayLevelCoins(const dl::Handle<dl::Text>& label);
+
+// The coins the level-end panels have paid in this visit so far.
+int32_t LevelCoinsPaid();

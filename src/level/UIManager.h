@@ -57,6 +57,9 @@ class UIManager : public dl::Component {
   // The level-failed panel's "continue +10 s" control: shown when the panel opens after a
   // time-out, hidden after a death. It opens the prompt (onWaitchVideoPanelShow).
   dl::Handle<dl::GameObject> ContinueButton;
+  // One line under each result panel's title: why the level failed (time up or killed), the kills,
+  // the coins this visit paid ("+150") and, on a win, the time left.
+  dl::Handle<dl::Text> CompleteDetails, FailedDetails;
   bool pause = false;  // not used by code
   // The level's zombie kills (EnemyHandler::enemykiled), for AddCoinsGamePlay. Bound by the
   // scene builder, so this controller never reaches into combat.
@@ -103,6 +106,7 @@ class UIManager : public dl::Component {
   void ContinueAfterVideo();
   void StopTimer(bool stopped);
   void ClosePause();
+  void ShowDetails(bool won);
   bool PauseUp() const;
   bool ResultPanelUp() const;
   TimerScript* Timer() const;

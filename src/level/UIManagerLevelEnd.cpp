@@ -1,5 +1,6 @@
 // The level controller's level-end flows: the two result panels, the delayed completion, progress,
 // and the continue-by-video prompt.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "ads/MonetizationManager.h"
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
+#include "level/GamePlayHandler.h"
 #include "level/LevelAudio.h"
+#include "level/LevelCoinReward.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
 #include "level/FinishPannelHandler.h"
@@ -83,6 +86,7 @@ void UIManager::OnLevelCompletePannelShow() {
   panels::Entry(LevelCompletePannel, panels::kLevelEntrySeconds, [self] {
     if (!self) return;
     dl::Log::Write("LEVEL COMPLETE");
+    self->ShowDetails(true);
     if (dl::GameObject* p = self->LevelCompletePannel.Get())
       if (auto* h = p->GetComponent<FinishPannelHandler>()) h->OnFinishPannelOpen();
     if (MonetizationManager* ads = Ads()) {
@@ -92,6 +96,19 @@ void UIManager::OnLevelCompletePannelShow() {
   });
   if (gm.SelectedLevel == 10)
     if (dl::GameObject* next = box->GetChild(0)) next->SetActive(false);
+}
+
+void UIManager::ShowDetails(bool won) {
+  dl::Text* label = (won ? CompleteDetails : FailedDetails).Get();
+  if (!label) return;
+  int kills = zombieKills ? zombieKills() : 0;
+  if (const GamePlayHandler* gp = GamePlayHandler::SharedInstance.Get()) kills += gp->EnemyKilledCounter;
+  std::string line;
+  if (!won) line = playerDead && playerDead() ? "KILLED   " : "TIME UP   ";
+  line += "KILLS " + std::to_string(kills) + "   +" + std::to_string(LevelCoinsPaid());
+  if (const TimerScript* timer = Timer(); won && timer)
+    line += "   TIME LEFT " + TimerScript::Format(std::max(timer->timeLeft, 0.0f));
+  label->text = line;
 }
 
 void UIManager::winlevel(int level) {
@@ -135,6 +152,7 @@ void UIManager::OnLevelFailedPannelShow() {
       ads->ShowBigBanner(self->Data().LevelFailPanelNativeAd);
     }
     dl::Log::Write("Level Failed");
+    self->ShowDetails(false);
     if (dl::GameObject* p = self->LevelFailedPannel.Get())
       if (auto* h = p->GetComponent<GameOverHandler>()) h->OnGOverPannelOpen();
   });

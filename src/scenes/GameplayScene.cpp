@@ -260,6 +260,8 @@ void BuildControllers(Build& b) {
   ui.PausePannel = b.panels.pause;
   ui.WatchVideoPannel = b.panels.watchVideo;
   ui.ContinueButton = b.panels.continueButton;
+  ui.CompleteDetails = b.panels.completeDetails;
+  ui.FailedDetails = b.panels.failedDetails;
   ui.Gdata = b.data;
   ui.TimerObject = timerObj;
   ui.hud = b.hud.root;

@@ -416,4 +416,47 @@ TEST_F(LevelFlowTest, TheKillLabelNeverGoesBackwards) {
   }
 }
 
+TEST_F(LevelFlowTest, TheResultPanelsSayWhyTheKillsTheCoinsPaidAndTheTimeLeft) {
+  struct Case {
+    const char* what;
+    std::function<void(LevelFlowTest&)> end;
+    const char* label;
+    std::string line;  // "TIME LEFT" is added on a win
+  };
+  const Case kCases[] = {
+      {"time up after one kill",
+       [](LevelFlowTest& t) {
+         t.ExpireIn(3.0f);
+         t.Confirm();
+         t.KillAZombie();
+       },
+       "LevelFailedDetails", "TIME UP   KILLS 1   +50"},
+      {"killed",
+       [](LevelFlowTest& t) {
+         t.Confirm();
+         t.Body().ApplyDamage(1000.0f);
+       },
+       "LevelFailedDetails", "KILLED   KILLS 0   +0"},
+      {"won with the third kill",
+       [](LevelFlowTest& t) {
+         t.Confirm();
+         EnemyHandler::instance->enemykiled = 2;
+         t.KillAZombie();
+       },
+       "LevelCompleteDetails", "KILLS 3   +150"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    StartLevel(2);
+    c.end(*this);
+    Seconds(4.0);
+    dl::GameObject* details = E().Find(c.label);
+    ASSERT_TRUE(details) << "on screen";
+    std::string line = c.line;
+    if (std::string(c.label) == "LevelCompleteDetails")
+      line += "   TIME LEFT " + TimerScript::Format(Timer().timeLeft);
+    EXPECT_EQ(details->GetComponent<dl::Text>()->text, line);
+  }
+}
+
 }  // namespace
