@@ -66,7 +66,7 @@ void UIManager::Update() {
   }
   // Pausing over a result panel would let its resume restart the level's clock behind it (a
   // completed level could then still time out): the back key waits for the panel to go.
-  if (ResultPanelUp() || ResultDecided()) return;
+  if (ResultPanelUp() || ResultOnItsWay()) return;
   levelaudio::SetPaused(true);
   OnGamePausePannelShow();
 }
@@ -131,7 +131,7 @@ void UIManager::PauseButton() {
 void UIManager::OnGamePausePannelShow() {
   // Already open (its ads asked for once), or a result on its way whose panel would open under
   // a half-open pause and be left frozen there.
-  if (PauseUp() || ResultPanelUp() || ResultDecided()) return;
+  if (PauseUp() || ResultPanelUp() || ResultOnItsWay()) return;
   levelaudio::SetPaused(true);
   if (MonetizationManager* ads = Ads()) {
     ads->ShowInterstitialMediationPauseBtn();

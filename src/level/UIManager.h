@@ -98,8 +98,11 @@ class UIManager : public dl::Component {
   // The level-failed panel offers "continue +10 s" only after a time-out, never after a death.
   bool ContinueOffered() const;
   // A result stands or is on its way (the complete road has started, the player has died, the
-  // timer has reached zero): nothing may hurt the player any more and the level cannot pause.
+  // level has failed): nothing may hurt the player any more.
   bool ResultDecided() const;
+  // The same, or the timer is in its last second: the level cannot pause (the time-out would
+  // open its panel under the pause's opening).
+  bool ResultOnItsWay() const;
 
  private:
   enum class Result { None, Complete, Failed };

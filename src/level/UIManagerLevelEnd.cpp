@@ -58,7 +58,11 @@ void UIManager::StopTimer(bool stopped) {
 }
 
 bool UIManager::ResultDecided() const {
-  if (result_ != Result::None || (playerDead && playerDead())) return true;
+  return result_ != Result::None || (playerDead && playerDead());
+}
+
+bool UIManager::ResultOnItsWay() const {
+  if (ResultDecided()) return true;
   const TimerScript* timer = Timer();
   return timer && timer->clock && timer->timeLeft <= 0.0f;  // the last second is running out
 }
@@ -122,6 +126,7 @@ void UIManager::winlevel(int level) {
 void UIManager::DelayLevelComplete() {
   if (result_ == Result::Failed && !(playerDead && playerDead())) completionOwed_ = true;
   if (ResultDecided()) return;  // on its way already, or the level stands failed
+  // A kill in the last second (the clock shows 00:00) still comes before the time-out.
   result_ = Result::Complete;
   StopTimer(true);
   StartCoroutine(DelayLevelCompleteSequence());

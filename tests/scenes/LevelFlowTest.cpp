@@ -221,6 +221,16 @@ TEST_F(LevelFlowTest, NoShotLandsWhileTheLevelStandsStillOrOnceItsResultIsOnItsW
   }
 }
 
+// The player watches the video to its end; the prompt closes and play goes on.
+void ContinueByVideo(LevelFlowTest& t) {
+  t.Seconds(6.0);  // the level-fail interstitial plays out first
+  t.Tap("ContinueButton");
+  t.Seconds(1.0);
+  t.Tap("WatchVideoButton");
+  ASSERT_TRUE(t.RunUntil([&] { return !t.Up(&UIManager::WatchVideoPannel); }, 30.0));
+  t.Frames(1);
+}
+
 TEST_F(LevelFlowTest, TheFirstResultOfAVisitStandsAndTheCompleteRoadRunsOnce) {
   // Level 2: three zombie kills win it. Two are counted already; the third falls here.
   struct Case {
@@ -231,7 +241,8 @@ TEST_F(LevelFlowTest, TheFirstResultOfAVisitStandsAndTheCompleteRoadRunsOnce) {
   };
   const Case kCases[] = {
       {"won a second before the time-out: its panel opens as the time runs out", 4.0f, 2.7, true},
-      {"a kill whose count comes after the time-out", 3.0f, 2.8, false},
+      {"a kill in the last second, while the clock shows 00:00", 3.0f, 2.6, true},
+      {"a kill whose count comes after the time-out", 3.0f, 3.1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -249,8 +260,16 @@ TEST_F(LevelFlowTest, TheFirstResultOfAVisitStandsAndTheCompleteRoadRunsOnce) {
     EXPECT_EQ(dl::Log::Contains("Level Failed"), !c.won);
     EXPECT_EQ(dl::Log::Contains("LEVEL COMPLETE"), c.won);
     EXPECT_EQ(Record().LevelCompleted, c.won ? 2 : 0);
-    EXPECT_EQ(Record().Coins, coins + 150) << "one panel pays, once";
+    // The failed panel pays the kills counted when it opened; the late one is paid by the next panel.
+    EXPECT_EQ(Record().Coins, coins + (c.won ? 150 : 100)) << "one panel pays, once";
     EXPECT_EQ(E().FindObjectOfType<dl::FpsPlayer>()->dead(), false);
+    if (c.won) continue;
+    // The target was met all the same: back in play after a continue, the level is won.
+    ContinueByVideo(*this);
+    Seconds(2.0);
+    EXPECT_TRUE(Up(&UIManager::LevelCompletePannel));
+    EXPECT_EQ(Record().LevelCompleted, 2);
+    EXPECT_EQ(Record().Coins, coins + 150) << "and the kills are not paid again";
   }
 
   // Kills past the target are counted but ask for no second panel and no second interstitial.
@@ -267,16 +286,6 @@ TEST_F(LevelFlowTest, TheFirstResultOfAVisitStandsAndTheCompleteRoadRunsOnce) {
   EXPECT_EQ(EnemyHandler::instance->enemykiled, 4);
   EXPECT_EQ(dl::Log::Count("LEVEL COMPLETE"), 1u);
   EXPECT_EQ(watched_, 1u) << "one level-complete interstitial";
-}
-
-// The player watches the video to its end; the prompt closes and play goes on.
-void ContinueByVideo(LevelFlowTest& t) {
-  t.Seconds(6.0);  // the level-fail interstitial plays out first
-  t.Tap("ContinueButton");
-  t.Seconds(1.0);
-  t.Tap("WatchVideoButton");
-  ASSERT_TRUE(t.RunUntil([&] { return !t.Up(&UIManager::WatchVideoPannel); }, 30.0));
-  t.Frames(1);
 }
 
 TEST_F(LevelFlowTest, AContinueHidesTheFailedPanelsBannerAndPaysNoKillTwice) {
