@@ -186,7 +186,8 @@ void BuildComplete(dl::Engine& e, dl::GameObject* canvas, const dl::Handle<UIMan
                      34)
                 ->gameObject();
   Label(e, box, "LevelCompleteTitle", {0.5f, 1.0f}, {0, -34}, {580, 64}, "LEVEL COMPLETE", 50, kGold, true);
-  p.completeDetails = Label(e, box, "LevelCompleteDetails", {0.5f, 1.0f}, {0, -96}, {580, 40}, "", 24, kWhite);
+  p.completeDetails =
+      Label(e, box, "LevelCompleteDetails", {0.5f, 1.0f}, {0, -96}, {580, 40}, "", 24, kWhite);
   dl::Text* coins = nullptr;
   h->CoinImage = CoinRow(e, box, {0, 70}, coins);
   h->CoinText = coins;
