@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "combat/PlayerHarm.h"
 #include "combat/RayCastShootingOfEnemy.h"
 #include "level/GamePlayHandler.h"
 #include "platform/anim/Animation.h"
@@ -48,6 +49,9 @@ void AiScript::Update() {
     return;
   }
   dl::Animation* a = anim.Get();
+  // The permission flips on real time, also while the level stands still or after its result:
+  // then the soldier holds his fire (and keeps the permission for when play goes on).
+  if (d <= ShootingRange && !PlayerMayBeHurt(engine())) return;
   if (d <= ShootingRange) {
     if (nav) nav->SetDestination(transform().position());
     FaceTarget(at);

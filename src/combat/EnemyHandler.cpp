@@ -1,7 +1,7 @@
 #include "combat/EnemyHandler.h"
 
 #include "core/GameManager.h"
-#include "menus/LevelCoinReward.h"
+#include "level/LevelCoinReward.h"
 #include "platform/engine/Log.h"
 
 void EnemyHandler::Awake() {

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/CharacterDamage.h"
+#include "combat/PlayerHarm.h"
 #include "core/AudioClipsSource.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioUtility.h"
@@ -160,6 +161,9 @@ void EnemyScript::FaceTarget() {
 }
 
 void EnemyScript::applayDamg() {
+  // A zombie killed in its swing lands nothing; nor does any blow on a paused or decided level.
+  if (!EnemyAlive || !PlayerMayBeHurt(engine())) return;
+  if (const CharacterDamage* hp = hp_.Get(); hp && hp->hitPoints <= 0.0f) return;
   dl::GameObject* prey = objectToChase.Get();
   if (!prey) return;
   if (auto* body = prey->GetComponent<dl::FpsPlayer>()) body->ApplyDamage(kBlowDamage, nullptr, false);

@@ -1,5 +1,6 @@
 #include "combat/RayCastShootingOfEnemy.h"
 
+#include "combat/PlayerHarm.h"
 #include "level/GamePlayHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -33,6 +34,7 @@ void RayCastShootingOfEnemy::PlayMuzzelFlash() {
 }
 
 void RayCastShootingOfEnemy::DestroyPlayerHealth() {
+  if (!PlayerMayBeHurt(engine())) return;
   dl::Log::Write("Reduce Player Health");
   const GamePlayHandler* handler = GamePlayHandler::SharedInstance.Get();
   dl::GameObject* player = handler ? handler->Player1.Get() : nullptr;

@@ -34,9 +34,10 @@ void LevelHud::Update() {
     if (marker->activeSelf() != show) marker->SetActive(show);
   }
 
-  const auto* input = body ? body->gameObject()->GetComponent<dl::FpsInput>() : nullptr;
+  auto* input = body ? body->gameObject()->GetComponent<dl::FpsInput>() : nullptr;
   const bool playing = body && !body->dead() && input && input->isActiveAndEnabled() && !AnyPanelUp();
   dl::SetPointerCaptured(engine(), playing);
+  if (input) input->lookHeld = !playing;
 
   if (const auto* in = engine().FindSystem<dl::InputSystem>()) {
     if (in->touchCount() > 0) touchInUse_ = true;

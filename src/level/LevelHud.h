@@ -1,7 +1,8 @@
 #pragma once
 // The level's HUD readouts that follow the player every frame: rounds in the magazine and in
 // reserve (or "RELOADING"), the hit marker while the kit shows one, and the mouse: captured for
-// looking while the player plays, released while any panel is up or the player is dead. The
+// looking while the player plays, released while any panel is up or the player is dead (and then
+// moving it to a button does not turn the player). The
 // on-screen controls show once a touch is seen and hide again when the mouse moves; while they
 // show and the player plays, their stick, look area and fire button steer the player (the input
 // system is told where they are on screen).

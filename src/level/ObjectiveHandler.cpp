@@ -4,6 +4,8 @@
 #include "platform/engine/Assert.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 void ObjectiveHandler::Awake() {
   if (!Instance) Instance = this;
@@ -17,7 +19,12 @@ const std::string& ObjectiveHandler::Description() const {
 }
 
 void ObjectiveHandler::ObjText() {
-  if (dl::GameObject* ok = OkButton.Get()) ok->SetActive(true);
+  if (dl::GameObject* ok = OkButton.Get()) {
+    ok->SetActive(true);
+    // OK has the keyboard focus: Enter, Space or the pad's A press it.
+    if (auto* ui = engine().FindSystem<dl::UiSystem>())
+      if (auto* button = ok->GetComponent<dl::Button>()) ui->SetNavFocus(button);
+  }
   if (dl::Text* t = _text.Get()) t->text = Description();
 }
 

@@ -41,6 +41,11 @@ dl::Task TimerScript::Tick() {
   timeLeft -= 1.0f;
   Refresh();
   co_await dl::WaitForSeconds(1.0);
+  // A result came first (the complete road started, or the player died): no expiry over it.
+  if (LevelCompleteOrFailed) {
+    clock = false;
+    co_return;
+  }
   if (timeLeft != 0.0f) {
     clock = false;
     co_return;

@@ -5,7 +5,8 @@
 // panel; only the first expiry also stops game time 1 s later. After an expiry it stays stopped
 // until a continue sets timeLeft again and clears clock.
 //
-// Limits are whole seconds: the expiry test is for exactly zero.
+// Limits are whole seconds: the expiry test is for exactly zero. The level controller sets
+// LevelCompleteOrFailed when a result comes first; a tick under way then ends without expiring.
 #include <string>
 
 #include "platform/engine/Component.h"

@@ -53,15 +53,33 @@ void UIManager::Start() {
 }
 
 void UIManager::Update() {
+  // A continue buys nothing once the player has died (a death can follow a time-out).
+  if (dl::GameObject* c = ContinueButton.Get(); c && c->activeSelf() && playerDead && playerDead())
+    c->SetActive(false);
   const auto* input = engine().FindSystem<dl::InputSystem>();
-  // The back key, or a pause key of the player's (P unless rebound).
+  // The back key, or a pause key of the player's (P unless rebound, the pad's Start).
   if (!input || !(input->BackDown() || input->GetButtonDown("Pause"))) return;
+  // On the pause panel the same keys resume, as in every game on a desktop.
+  if (PauseUp()) {
+    OnGameResume();
+    return;
+  }
   // Pausing over a result panel would let its resume restart the level's clock behind it (a
   // completed level could then still time out): the back key waits for the panel to go.
-  for (const auto* panel : {&LevelCompletePannel, &LevelFailedPannel, &WatchVideoPannel})
-    if (*panel && (*panel)->activeSelf()) return;
+  if (ResultPanelUp() || ResultOnItsWay()) return;
   levelaudio::SetPaused(true);
   OnGamePausePannelShow();
+}
+
+bool UIManager::PauseUp() const {
+  const dl::GameObject* p = PausePannel.Get();
+  return p && p->activeSelf();
+}
+
+bool UIManager::ResultPanelUp() const {
+  for (const auto* panel : {&LevelCompletePannel, &LevelFailedPannel, &WatchVideoPannel})
+    if (*panel && (*panel)->activeSelf()) return true;
+  return false;
 }
 
 void UIManager::Skip() {
@@ -111,6 +129,9 @@ void UIManager::PauseButton() {
 }
 
 void UIManager::OnGamePausePannelShow() {
+  // Already open (its ads asked for once), or a result on its way whose panel would open under
+  // a half-open pause and be left frozen there.
+  if (PauseUp() || ResultPanelUp() || ResultOnItsWay()) return;
   levelaudio::SetPaused(true);
   if (MonetizationManager* ads = Ads()) {
     ads->ShowInterstitialMediationPauseBtn();
@@ -126,14 +147,39 @@ void UIManager::OnGamePausePannelShow() {
   });
 }
 
+namespace {
+// Ends the pause panel's opening and cascade where they stand: a completion left over would
+// freeze the level again after the player has gone back to it.
+void KillPauseTweens(dl::GameObject& pause) {
+  if (pause.childCount() > 0) dl::Tween::Kill(pause.GetChild(0));
+  if (auto* h = pause.GetComponent<PausePannelHandler>())
+    for (const auto& el : {h->Resume, h->Restart, h->MainMenu, h->panel})
+      if (dl::GameObject* o = el.Get()) dl::Tween::Kill(o);
+}
+}  // namespace
+
 void UIManager::OnGameResume() {
   if (MonetizationManager* ads = Ads()) ads->HideBigBanner();
   engine().SetTimeScale(1.0f);
   levelaudio::PlayButtonClick();
-  if (dl::GameObject* p = PausePannel.Get())
+  if (dl::GameObject* p = PausePannel.Get()) {
+    KillPauseTweens(*p);
     if (auto* h = p->GetComponent<PausePannelHandler>()) h->OnPausePannelClose();
+  }
   SetActive(PausePannel, false);
   levelaudio::SetPaused(false);
+}
+
+void UIManager::ClosePause() {
+  dl::GameObject* p = PausePannel.Get();
+  if (!p || !p->activeSelf()) return;
+  // Straight back at rest, ready for its next opening; the result panel takes the screen.
+  KillPauseTweens(*p);
+  if (p->childCount() > 0) p->GetChild(0)->transform().localScale = glm::vec3(0.0f);
+  if (auto* h = p->GetComponent<PausePannelHandler>())
+    for (const auto& el : {h->Resume, h->Restart, h->MainMenu})
+      if (dl::GameObject* o = el.Get()) o->transform().localScale = glm::vec3(0.0f);
+  p->SetActive(false);
 }
 
 void UIManager::OnMainMenuButtonClick() {

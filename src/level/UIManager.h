@@ -11,6 +11,12 @@
 //
 // Panels: each root's first child is the animated box. For the level-complete panel the box's
 // first child is the next-level button.
+//
+// A level visit has one result at a time: the first of "complete" (from the moment the complete
+// road starts, the last kill's second included) and "failed" (a time-out or the player's death)
+// stands, the timer stops with it, and the other road is refused until a continue by video puts
+// the player back into play. While a result stands or is on its way the level cannot be paused;
+// the back key, P and the pad's Start close the pause panel again.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +26,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
+
+class TimerScript;
 
 class UIManager : public dl::Component {
  public:
@@ -49,6 +57,9 @@ class UIManager : public dl::Component {
   // The level-failed panel's "continue +10 s" control: shown when the panel opens after a
   // time-out, hidden after a death. It opens the prompt (onWaitchVideoPanelShow).
   dl::Handle<dl::GameObject> ContinueButton;
+  // One line under each result panel's title: why the level failed (time up or killed), the kills,
+  // the coins this visit paid ("+150") and, on a win, the time left.
+  dl::Handle<dl::Text> CompleteDetails, FailedDetails;
   bool pause = false;  // not used by code
   // The level's zombie kills (EnemyHandler::enemykiled), for AddCoinsGamePlay. Bound by the
   // scene builder, so this controller never reaches into combat.
@@ -86,10 +97,28 @@ class UIManager : public dl::Component {
   void AddCoinsGamePlay();
   // The level-failed panel offers "continue +10 s" only after a time-out, never after a death.
   bool ContinueOffered() const;
+  // A result stands or is on its way (the complete road has started, the player has died, the
+  // level has failed): nothing may hurt the player any more.
+  bool ResultDecided() const;
+  // The same, or the timer is in its last second: the level cannot pause (the time-out would
+  // open its panel under the pause's opening).
+  bool ResultOnItsWay() const;
 
  private:
+  enum class Result { None, Complete, Failed };
   void ContinueAfterVideo();
+  void StopTimer(bool stopped);
+  void ClosePause();
+  void ShowDetails(bool won);
+  bool PauseUp() const;
+  bool ResultPanelUp() const;
+  TimerScript* Timer() const;
   dl::Task DelayLevelCompleteSequence();
   void winlevel(int level);
   GameData& Data() const;
+
+  Result result_ = Result::None;
+  bool completeShown_ = false;
+  // A kill met the target while the level stood failed: a continue lets the complete road run.
+  bool completionOwed_ = false;
 };

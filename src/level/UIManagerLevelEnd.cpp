@@ -1,16 +1,20 @@
 // The level controller's level-end flows: the two result panels, the delayed completion, progress,
 // and the continue-by-video prompt.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/MonetizationManager.h"
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
+#include "level/FinishPannelHandler.h"
+#include "level/GameOverHandler.h"
+#include "level/GamePlayHandler.h"
 #include "level/LevelAudio.h"
+#include "level/LevelCoinReward.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
-#include "menus/FinishPannelHandler.h"
-#include "menus/GameOverHandler.h"
 #include "menus/PanelTween.h"
 #include "platform/engine/Assert.h"
 #include "platform/engine/Log.h"
@@ -44,7 +48,33 @@ dl::Tween PromptTween(dl::GameObject* obj, float target, dl::Ease ease) {
 
 }  // namespace
 
+TimerScript* UIManager::Timer() const {
+  dl::GameObject* t = TimerObject.Get();
+  return t ? t->GetComponent<TimerScript>() : nullptr;
+}
+
+void UIManager::StopTimer(bool stopped) {
+  if (TimerScript* timer = Timer()) timer->LevelCompleteOrFailed = stopped;
+}
+
+bool UIManager::ResultDecided() const {
+  return result_ != Result::None || (playerDead && playerDead());
+}
+
+bool UIManager::ResultOnItsWay() const {
+  if (ResultDecided()) return true;
+  const TimerScript* timer = Timer();
+  return timer && timer->clock && timer->timeLeft <= 0.0f;  // the last second is running out
+}
+
 void UIManager::OnLevelCompletePannelShow() {
+  // The first result of the visit stands, and the complete road runs once.
+  if (completeShown_ || result_ == Result::Failed || (result_ == Result::None && playerDead && playerDead()))
+    return;
+  completeShown_ = true;
+  result_ = Result::Complete;
+  StopTimer(true);
+  ClosePause();
   levelaudio::SetPaused(true);
   SetActive(LevelCompletePannel, true);
   SetActive(fpsweapon, false);
@@ -60,6 +90,7 @@ void UIManager::OnLevelCompletePannelShow() {
   panels::Entry(LevelCompletePannel, panels::kLevelEntrySeconds, [self] {
     if (!self) return;
     dl::Log::Write("LEVEL COMPLETE");
+    self->ShowDetails(true);
     if (dl::GameObject* p = self->LevelCompletePannel.Get())
       if (auto* h = p->GetComponent<FinishPannelHandler>()) h->OnFinishPannelOpen();
     if (MonetizationManager* ads = Ads()) {
@@ -71,6 +102,19 @@ void UIManager::OnLevelCompletePannelShow() {
     if (dl::GameObject* next = box->GetChild(0)) next->SetActive(false);
 }
 
+void UIManager::ShowDetails(bool won) {
+  dl::Text* label = (won ? CompleteDetails : FailedDetails).Get();
+  if (!label) return;
+  int kills = zombieKills ? zombieKills() : 0;
+  if (const GamePlayHandler* gp = GamePlayHandler::SharedInstance.Get()) kills += gp->EnemyKilledCounter;
+  std::string line;
+  if (!won) line = playerDead && playerDead() ? "KILLED   " : "TIME UP   ";
+  line += "KILLS " + std::to_string(kills) + "   +" + std::to_string(LevelCoinsPaid());
+  if (const TimerScript* timer = Timer(); won && timer)
+    line += "   TIME LEFT " + TimerScript::Format(std::max(timer->timeLeft, 0.0f));
+  label->text = line;
+}
+
 void UIManager::winlevel(int level) {
   GameData& data = Data();
   if (level < data.LevelCompleted) return;  // an earlier level replayed
@@ -80,6 +124,11 @@ void UIManager::winlevel(int level) {
 }
 
 void UIManager::DelayLevelComplete() {
+  if (result_ == Result::Failed && !(playerDead && playerDead())) completionOwed_ = true;
+  if (ResultDecided()) return;  // on its way already, or the level stands failed
+  // A kill in the last second (the clock shows 00:00) still comes before the time-out.
+  result_ = Result::Complete;
+  StopTimer(true);
   StartCoroutine(DelayLevelCompleteSequence());
 }
 
@@ -89,9 +138,17 @@ dl::Task UIManager::DelayLevelCompleteSequence() {
 }
 
 void UIManager::OnLevelFailedPannelShow() {
+  if (result_ == Result::Complete) return;  // the level was won first
+  result_ = Result::Failed;
+  StopTimer(true);
+  ClosePause();
   levelaudio::SetPaused(true);
   SetActive(LevelFailedPannel, true);
   SetActive(ContinueButton, ContinueOffered());
+  // Its start pays only when the panel first shows; opened again after a continue, the kills
+  // made since are paid too (each kill is paid once, whichever panel pays it).
+  if (dl::GameObject* failed = LevelFailedPannel.Get())
+    if (auto* h = failed->GetComponent<GameOverHandler>()) h->AddCoinsGamePlay();
   dl::Handle<UIManager> self(this);
   panels::Entry(LevelFailedPannel, panels::kLevelEntrySeconds, [self] {
     if (!self) return;
@@ -100,12 +157,14 @@ void UIManager::OnLevelFailedPannelShow() {
       ads->ShowBigBanner(self->Data().LevelFailPanelNativeAd);
     }
     dl::Log::Write("Level Failed");
+    self->ShowDetails(false);
     if (dl::GameObject* p = self->LevelFailedPannel.Get())
       if (auto* h = p->GetComponent<GameOverHandler>()) h->OnGOverPannelOpen();
   });
 }
 
 void UIManager::onWaitchVideoPanelShow() {
+  if (!ContinueOffered()) return;  // after a death the video would buy nothing
   SetActive(WatchVideoPannel, true);
   dl::GameObject* box = Box(WatchVideoPannel, "the continue prompt needs its box as its first child");
   dl::Handle<dl::GameObject> boxH(box);
@@ -134,12 +193,15 @@ void UIManager::OnWatchVideoSuccessfullyReward() {
 }
 
 void UIManager::ContinueAfterVideo() {
-  if (dl::GameObject* t = TimerObject.Get())
-    if (auto* timer = t->GetComponent<TimerScript>()) {
-      timer->timeLeft = kContinueSeconds;
-      timer->clock = false;
-    }
+  if (TimerScript* timer = Timer()) {
+    timer->timeLeft = kContinueSeconds;
+    timer->clock = false;
+    timer->LevelCompleteOrFailed = false;
+  }
+  result_ = Result::None;
   SetActive(WatchVideoPannel, false);
+  // The failed panel's large banner would cover the mini-map for the rest of the level.
+  if (MonetizationManager* ads = Ads()) ads->HideBigBanner();
   // The failed panel stays up otherwise and hides the level the player goes back to. It is put
   // straight back at rest (box and elements at scale 0, for its next opening) rather than
   // through its close, whose end sets the time scale half a second later: over a pause the
@@ -157,11 +219,11 @@ void UIManager::ContinueAfterVideo() {
   }
   engine().SetTimeScale(1.0f);
   levelaudio::SetPaused(false);
+  if (std::exchange(completionOwed_, false)) DelayLevelComplete();
 }
 
 bool UIManager::ContinueOffered() const {
-  const dl::GameObject* t = TimerObject.Get();
-  const auto* timer = t ? t->GetComponent<TimerScript>() : nullptr;
+  const TimerScript* timer = Timer();
   if (!timer || !timer->expired()) return false;
   return !playerDead || !playerDead();
 }

@@ -3,8 +3,8 @@
 #include "ads/WatchVideoHandler.h"
 #include "ads/WatchVideoPannel.h"
 #include "level/UIManager.h"
-#include "menus/FinishPannelHandler.h"
-#include "menus/GameOverHandler.h"
+#include "level/FinishPannelHandler.h"
+#include "level/GameOverHandler.h"
 #include "menus/PausePannelHandler.h"
 #include "scenes/LevelArt.h"
 #include "scenes/MainMenuWidgets.h"
@@ -186,6 +186,8 @@ void BuildComplete(dl::Engine& e, dl::GameObject* canvas, const dl::Handle<UIMan
                      34)
                 ->gameObject();
   Label(e, box, "LevelCompleteTitle", {0.5f, 1.0f}, {0, -34}, {580, 64}, "LEVEL COMPLETE", 50, kGold, true);
+  p.completeDetails =
+      Label(e, box, "LevelCompleteDetails", {0.5f, 1.0f}, {0, -96}, {580, 40}, "", 24, kWhite);
   dl::Text* coins = nullptr;
   h->CoinImage = CoinRow(e, box, {0, 70}, coins);
   h->CoinText = coins;
@@ -204,6 +206,7 @@ void BuildComplete(dl::Engine& e, dl::GameObject* canvas, const dl::Handle<UIMan
 void BuildFailed(dl::Engine& e, dl::GameObject* canvas, const dl::Handle<UIManager>& ui, Panels& p) {
   dl::GameObject* root = PanelRoot(e, canvas, "LevelFailedPannel");
   dl::GameObject* box = Box(e, root, "LevelFailedBox", {620, 500}, "LEVEL FAILED", kRed);
+  p.failedDetails = Label(e, box, "LevelFailedDetails", {0.5f, 1.0f}, {0, -96}, {580, 40}, "", 24, kWhite);
   auto* h = root->AddComponent<GameOverHandler>();
   h->panel = box;
   dl::Text* coins = nullptr;

@@ -39,6 +39,8 @@ struct Panels {
   dl::GameObject* failed = nullptr;
   dl::GameObject* continueButton = nullptr;
   dl::GameObject* watchVideo = nullptr;
+  dl::Text* completeDetails = nullptr;  // kills, coins paid, time left
+  dl::Text* failedDetails = nullptr;    // why, kills, coins paid
 };
 
 // `canvas` is the level's canvas; the buttons call the controller's operations while it lives.

@@ -191,13 +191,27 @@ void BuildMiniMap(Build& b) {
   obj->AddComponent<MiniMap>()->player = b.rig.root;
 }
 
+// Whether the level's target is its shooters: every enemy it wakes is one, so it completes when
+// they are all down. Elsewhere the kill label counts zombies only, and a shooter's kill written
+// over it would send it backwards.
+bool ShootersAreTheTarget(const leveldata::Level& level) {
+  const int woken = GamePlayHandler::EnemiesWoken(level.number);
+  if (woken <= 0 || static_cast<size_t>(woken) > level.enemies.size()) return false;
+  for (size_t i = 0; i < static_cast<size_t>(woken); ++i)
+    if (CountsAsZombie(level.enemies[i].kind)) return false;
+  return true;
+}
+
 void BuildEnemies(Build& b, GamePlayHandler& gp) {
-  EnemyWiring wiring{b.rig.root, b.hud.killCount};
+  const EnemyWiring wiring{b.rig.root, b.hud.killCount};
+  const EnemyWiring shooterWiring{b.rig.root,
+                                  ShootersAreTheTarget(b.level) ? b.hud.killCount : dl::Handle<dl::Text>()};
   auto& group = b.level.usesFirstGroup() ? gp.EnemyMode1 : gp.EnemyMode2;
   dl::Material dot = dl::Material::Colored(dl::Rgb(0xFF3030));
   dot.unlit = true;
   for (const leveldata::Enemy& en : b.level.enemies) {
-    dl::GameObject* enemy = BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, wiring);
+    const EnemyWiring& w = CountsAsZombie(en.kind) ? wiring : shooterWiring;
+    dl::GameObject* enemy = BuildEnemy(b.e, {en.kind, en.position, en.yaw, en.name}, w);
     DL_ASSERT(enemy, "the level data names only enemy kinds the prefabs build");
     dl::GameObject* m = dl::MakePart(b.e, enemy, "MiniMapMarker", dl::PrimitiveKind::Sphere, {0, 3.5f, 0},
                                      glm::vec3(2.2f), dot);
@@ -226,6 +240,7 @@ void BuildControllers(Build& b) {
   objectives->OkButton = b.panels.objectiveOk;
   auto* countdown = b.panels.objectives->AddComponent<ObjectiveCountdown>();
   countdown->label = b.panels.objectiveOk->GetComponentInChildren<dl::Text>(true);
+  countdown->coveredBy = {b.panels.pause};
   dl::Handle<ObjectiveCountdown> cd(countdown);
   b.panels.objectiveOk->GetComponent<dl::Button>()->onClick.AddListener([cd] {
     if (cd) cd->Cancel();
@@ -245,6 +260,8 @@ void BuildControllers(Build& b) {
   ui.PausePannel = b.panels.pause;
   ui.WatchVideoPannel = b.panels.watchVideo;
   ui.ContinueButton = b.panels.continueButton;
+  ui.CompleteDetails = b.panels.completeDetails;
+  ui.FailedDetails = b.panels.failedDetails;
   ui.Gdata = b.data;
   ui.TimerObject = timerObj;
   ui.hud = b.hud.root;

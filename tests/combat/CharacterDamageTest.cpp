@@ -180,7 +180,9 @@ TEST_F(CharacterDamageTest, DeathsOnTheBrainRoadOpenTheCompletePanelOnTheExactTa
   EXPECT_EQ(kills->enemykiled, 0);
 }
 
-TEST_F(CharacterDamageTest, ZombieKillsAtOrAboveTheTargetOpenThePanelASecondLater) {
+// The fifth kill (the target) opens the panel a second later; the sixth, counted as well, does
+// not run the complete road again (its ads included): one result per visit.
+TEST_F(CharacterDamageTest, TheZombieKillThatMeetsTheTargetOpensThePanelASecondLaterOnce) {
   CharacterDamage* hp = Character(Kind::kTaggedNoBrain, 100);
   for (int k = 1; k <= 6; ++k) {
     SCOPED_TRACE(k);
@@ -191,7 +193,7 @@ TEST_F(CharacterDamageTest, ZombieKillsAtOrAboveTheTargetOpenThePanelASecondLate
     Seconds(0.9);
     EXPECT_FALSE(CompleteShown());
     Seconds(0.2);
-    EXPECT_EQ(CompleteShown(), k >= 5);
+    EXPECT_EQ(CompleteShown(), k == 5);
     HideComplete();
   }
   EXPECT_EQ(kills->enemykill, 0);

@@ -285,7 +285,7 @@ TEST_F(GameplaySceneTest, CompletingALevelRecordsProgressOnlyWhenItIsNew) {
   }
 }
 
-TEST_F(GameplaySceneTest, EachResultPanelPaysItsCoinsOncePerVisit) {
+TEST_F(GameplaySceneTest, EachKillIsPaidOncePerVisit) {
   StartLevel(3);
   Confirm();
   const int before = Record().Coins;
@@ -295,9 +295,6 @@ TEST_F(GameplaySceneTest, EachResultPanelPaysItsCoinsOncePerVisit) {
   UIManager::Instance->OnLevelFailedPannelShow();
   Seconds(1.0);
   EXPECT_EQ(Record().Coins, before + 150) << "reopening the same panel pays nothing more";
-  UIManager::Instance->OnLevelCompletePannelShow();
-  Seconds(2.0);
-  EXPECT_EQ(Record().Coins, before + 300) << "the other panel pays its own award";
 
   Tap("RestartButton");
   Frames(3);
@@ -306,7 +303,7 @@ TEST_F(GameplaySceneTest, EachResultPanelPaysItsCoinsOncePerVisit) {
   EnemyHandler::instance->enemykiled = 1;
   UIManager::Instance->OnLevelFailedPannelShow();
   Seconds(1.0);
-  EXPECT_EQ(Record().Coins, before + 350);
+  EXPECT_EQ(Record().Coins, before + 200);
 }
 
 TEST_F(GameplaySceneTest, NextLevelGoesOnToTenAndStopsThere) {
@@ -322,8 +319,9 @@ TEST_F(GameplaySceneTest, NextLevelGoesOnToTenAndStopsThere) {
   }
 }
 
-TEST_F(GameplaySceneTest, TheBackKeyWhilePausedOpensThePauseAgain) {
+TEST_F(GameplaySceneTest, TheBackKeyWhilePausedResumes) {
   StartLevel(6);
+  Record().PauseButtonInstertial = false;  // the keys go to the level, not to an ad
   Confirm();
   auto& input = E().GetSystem<dl::InputSystem>();
   input.PressBack();
@@ -333,17 +331,13 @@ TEST_F(GameplaySceneTest, TheBackKeyWhilePausedOpensThePauseAgain) {
   EXPECT_EQ(E().timeScale(), 0.0f);
   EXPECT_FALSE(dl::PointerCaptured(E())) << "the mouse is free on the pause panel";
 
-  const size_t requests = dl::Log::Count("adsdk");
   input.PressBack();
-  Frames(2);
-  EXPECT_GT(dl::Log::Count("adsdk"), requests) << "the pause's ad requests are made again";
-  EXPECT_TRUE(dl::Tween::IsTweening(pause->GetChild(0))) << "the opening tween runs again";
-  EXPECT_EQ(E().timeScale(), 0.0f);
-
-  Tap("ResumeButton");
   Frames(2);
   EXPECT_FALSE(pause->activeSelf());
   EXPECT_EQ(E().timeScale(), 1.0f);
+  Seconds(1.0);
+  EXPECT_EQ(E().timeScale(), 1.0f) << "nothing left of the pause freezes the level";
+  EXPECT_EQ(pause->GetChild(0)->transform().localScale.x, 0.0f) << "closed, at rest for its next opening";
 
   // Over a result panel the back key does nothing: a resume there would restart the clock.
   UIManager::Instance->OnLevelCompletePannelShow();

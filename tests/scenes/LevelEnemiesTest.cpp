@@ -99,7 +99,8 @@ TEST_F(LevelEnemies, InEveryLevelTheWokenEnemiesHurtThePlayerDieToItsWeaponAndCo
 
     const auto& group = level <= 5 ? gp.EnemyMode1 : gp.EnemyMode2;
     ASSERT_GE(static_cast<int>(group.size()), gp.EnemyActivated);
-    for (int i = 0; i < gp.EnemyActivated && !ui.LevelCompletePannel->activeSelf(); ++i) {
+    // Once the target is met nothing hurts the player any more: the level is won.
+    for (int i = 0; i < gp.EnemyActivated && !ui.ResultDecided(); ++i) {
       const dl::Handle<dl::GameObject> enemy = group[static_cast<size_t>(i)];
       SCOPED_TRACE(enemy ? enemy->name() : std::string("(gone)"));
       if (!enemy) continue;  // shot down on the way to another

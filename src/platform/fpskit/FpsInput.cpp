@@ -23,7 +23,7 @@ glm::vec2 FpsInput::Move() const {
 
 glm::vec2 FpsInput::Look() const {
   const InputSystem* in = Input();
-  if (!in) return glm::vec2(0.0f);
+  if (!in || lookHeld) return glm::vec2(0.0f);
   const float dt = time().deltaTime;
   return glm::vec2(in->GetAxis("Mouse X"), in->GetAxis("Mouse Y")) * mouseDegreesPerUnit +
          glm::vec2(in->GetAxis("Pad Look X"), in->GetAxis("Pad Look Y")) * padDegreesPerSecond * dt;

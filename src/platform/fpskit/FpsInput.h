@@ -20,10 +20,13 @@ class FpsInput : public Component {
   float mouseDegreesPerUnit = 1.0f;
   // Degrees per second with a look stick pushed all the way.
   float padDegreesPerSecond = 150.0f;
+  // Set while the pointer belongs to the screen (a panel is up): the player walks and fires as
+  // before, but moving the mouse to a button does not turn them.
+  bool lookHeld = false;
 
   // Walk intent: x strafes right, y walks forward; length at most 1. Zero while disabled.
   glm::vec2 Move() const;
-  // Degrees to turn this frame: x yaws right, y pitches up. Zero while disabled.
+  // Degrees to turn this frame: x yaws right, y pitches up. Zero while disabled or lookHeld.
   glm::vec2 Look() const;
   bool FireDown() const;  // "Fire1" went down this frame
   bool FireHeld() const;  // "Fire1" is held

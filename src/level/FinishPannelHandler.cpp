@@ -1,6 +1,6 @@
-#include "menus/FinishPannelHandler.h"
+#include "level/FinishPannelHandler.h"
 
-#include "menus/LevelCoinReward.h"
+#include "level/LevelCoinReward.h"
 #include "menus/PanelTween.h"
 #include "platform/engine/Engine.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// The level-failed panel. When it first shows in a level it pays the same 50 coins per zombie as
-// the level-complete panel, shows the whole balance and saves. Its cascade pops the coin
-// picture, main menu and restart without touching the time scale; its close shrinks everything
-// and sets the time scale to 1 when the panel has gone (0.5 s).
+// The level-failed panel. When it shows it pays the same 50 coins per zombie kill not paid yet
+// in this visit as the level-complete panel, shows the whole balance and saves. Its cascade pops
+// the coin picture, main menu and restart without touching the time scale; its close shrinks
+// everything and sets the time scale to 1 when the panel has gone (0.5 s).
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"

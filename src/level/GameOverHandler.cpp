@@ -1,6 +1,6 @@
-#include "menus/GameOverHandler.h"
+#include "level/GameOverHandler.h"
 
-#include "menus/LevelCoinReward.h"
+#include "level/LevelCoinReward.h"
 #include "menus/PanelTween.h"
 #include "platform/engine/Engine.h"
 

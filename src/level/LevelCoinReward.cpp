@@ -1,4 +1,4 @@
-#include "menus/LevelCoinReward.h"
+#include "level/LevelCoinReward.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,14 +9,18 @@
 #include "core/PersistentDataManager.h"
 
 namespace {
-LevelKillCount& KillCount() {
-  static LevelKillCount count;
-  return count;
+struct Kills {
+  LevelKillCount count;
+  int32_t paid = 0;  // kills of this visit already turned into coins
+};
+Kills& LevelKills() {
+  static Kills kills;
+  return kills;
 }
 }  // namespace
 
 void SetLevelKillCount(LevelKillCount count) {
-  KillCount() = std::move(count);
+  LevelKills() = {std::move(count), 0};
 }
 
 int32_t AddLevelCoins(GameData& data, int32_t zombiesKilled) {
@@ -27,8 +31,16 @@ int32_t AddLevelCoins(GameData& data, int32_t zombiesKilled) {
 }
 
 void PayLevelCoins(const dl::Handle<dl::Text>& label) {
-  const LevelKillCount& kills = KillCount();
-  const int32_t balance = AddLevelCoins(*GameManager::Instance->Gdata, kills ? kills() : 0);
+  Kills& kills = LevelKills();
+  const int32_t now = kills.count ? kills.count() : 0;
+  const int32_t unpaid = std::max<int32_t>(now - kills.paid, 0);
+  kills.paid = std::max(now, kills.paid);
+  const int32_t balance = AddLevelCoins(*GameManager::Instance->Gdata, unpaid);
   if (dl::Text* t = label.Get()) t->text = std::to_string(balance);
   PersistentDataManager::instance->SaveData();
+}
+
+int32_t LevelCoinsPaid() {
+  const int64_t coins = static_cast<int64_t>(LevelKills().paid) * kCoinsPerZombie;
+  return static_cast<int32_t>(std::min<int64_t>(coins, std::numeric_limits<int32_t>::max()));
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The level-complete panel. When it first shows in a level it pays 50 coins per zombie killed,
-// shows the whole balance and saves. Its cascade pops the coin picture, next, main menu and
-// restart, then freezes the level (time scale 0) behind the panel; its close shrinks everything
-// and thaws the level when the panel has gone (0.5 s).
+// The level-complete panel. When it first shows in a level it pays 50 coins per zombie killed
+// and not paid yet in this visit, shows the whole balance and saves. Its cascade pops the coin
+// picture, next, main menu and restart, then freezes the level (time scale 0) behind the panel;
+// its close shrinks everything and thaws the level when the panel has gone (0.5 s).
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
