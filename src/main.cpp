@@ -8,6 +8,7 @@
 #include "bot/Autoplay.h"
 #include "core/SceneNames.h"
 #include "platform/app/App.h"
+#include "scenes/EnemyKinds.h"
 #include "scenes/GameIcon.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelJump.h"
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
   // mid-game (options that answer and exit need no levels).
   config.checkContent = [] {
     std::string error;
+    if (!enemykinds::GameEnemyKinds(&error)) {
+      std::cerr << "deadline: data/enemies.json: " << error << "\n";
+      return 2;
+    }
     if (GameLevels(&error)) return -1;
     std::cerr << "deadline: data/levels.json: " << error << "\n";
     return 2;

@@ -18,7 +18,6 @@ namespace {
 constexpr float kWaypointReach = 2.0f;
 constexpr float kZombieSevenWalk = 1.5f;
 constexpr float kZombieSevenRun = 2.5f;
-constexpr float kBlowDamage = 10.0f;
 constexpr double kFirstDecision = 0.3;
 constexpr double kRemovalDelay = 0.35;
 constexpr float kSameGoal = 0.05f;  // metres; the agent re-plans for nothing nearer
@@ -162,7 +161,7 @@ void EnemyScript::FaceTarget() {
 void EnemyScript::applayDamg() {
   dl::GameObject* prey = objectToChase.Get();
   if (!prey) return;
-  if (auto* body = prey->GetComponent<dl::FpsPlayer>()) body->ApplyDamage(kBlowDamage, nullptr, false);
+  if (auto* body = prey->GetComponent<dl::FpsPlayer>()) body->ApplyDamage(blowDamage, nullptr, false);
 }
 
 dl::Task EnemyScript::DestroyMe() {

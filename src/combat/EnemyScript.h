@@ -1,7 +1,7 @@
 #pragma once
 // One zombie: walks the level's waypoints, runs at the player within AreaToChase, stands and
 // swings within AreaToCatch, and hurts the player only through applayDamg, which the scene binds
-// to the attack animation's hit event (so the 10 points land when the arms do). When its hit
+// to the attack animation's hit event (so blowDamage lands when the arms do). When its hit
 // points (the CharacterDamage on the same object) reach exactly 0 it lights its death effect,
 // and 0.35 s later counts its kill with EnemyDie(1) and is removed.
 //
@@ -37,6 +37,7 @@ class EnemyScript : public dl::Component {
   std::vector<dl::Handle<dl::GameObject>> FirstEnemyWaypoints;  // the scene's "Waypoints" objects
   float agentWalkSpeed = 1.2f;
   float agentRunSpeed = 3.0f;
+  float blowDamage = 10.0f;  // taken from the player by each landed swing
   bool EnemyAlive = true;
   int currentWaypoint = 0;
   dl::Handle<dl::Animator> anim;  // looked up at start

@@ -26,6 +26,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/MeshParts.h"
+#include "scenes/EnemyKinds.h"
 #include "scenes/SoundAssets.h"
 #include "scenes/art/EnemyArt.h"
 #include "scenes/art/FigureClips.h"
@@ -34,15 +35,6 @@
 
 namespace {
 
-// The catch radius is measured from the zombie's feet to the middle of the player's capsule
-// (0.9 m up), and a running zombie stops over v^2 / 2a (its agent's 10 m/s^2) after it decides
-// to stand: these radii leave it 1.3-1.4 m from the player's eye, at arm's length, whatever it
-// ran at.
-struct ZombieTuning {
-  float walk, run, chase, catchRadius;
-};
-constexpr ZombieTuning kZombie{1.0f, 2.8f, 18.0f, 2.0f};
-constexpr ZombieTuning kRunner{1.6f, 3.8f, 26.0f, 2.3f};
 constexpr float kStepHearing = 12.0f;  // metres: footsteps further off are not played
 
 glm::quat Yaw(float degrees) {
@@ -90,13 +82,21 @@ void PlayNear(dl::GameObject* at, const dl::AudioClipPtr& clip, float volume, fl
   dl::PlayClipAtPosition(at->engine(), clip, at->transform().position(), volume, 1.0f, 1.0f, 1.0f, hearing);
 }
 
+dl::GameObject* Figure(dl::Engine& e, enemykinds::Look look, const std::string& name) {
+  if (look == enemykinds::Look::kSoldier) return art::BuildSoldierFigure(e, name);
+  return art::BuildZombieFigure(e, Variant(name), name);
+}
+
+// The catch radius is measured from the zombie's feet to the middle of the player's capsule
+// (0.9 m up), and a running zombie stops over v^2 / 2a (its agent's 10 m/s^2) after it decides
+// to stand: the shipped radii leave it 1.3-1.4 m from the player's eye, at arm's length.
 dl::GameObject* BuildZombie(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring,
-                            const ZombieTuning& t) {
-  dl::GameObject* root = art::BuildZombieFigure(e, Variant(spawn.name), spawn.name);
+                            const enemykinds::EnemyKind& t) {
+  dl::GameObject* root = Figure(e, t.look, spawn.name);
   root->tag = "Enemy";
   root->layer = dl::kNpcLayer;
   Place(e, *root, spawn);
-  Agent(*root, t.walk);
+  Agent(*root, t.walkSpeed);
   Body(*root);
   auto* rb = root->AddComponent<dl::Rigidbody>();
   rb->SetMass(70.0f);
@@ -111,14 +111,16 @@ dl::GameObject* BuildZombie(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   hp->blood = art::BloodPool;
   hp->dieSound = sounds.Get("zombiegroan");
   hp->enemyCount = wiring.killCountLabel;
+  hp->hitPoints = t.hitPoints;
 
   auto* brain = root->AddComponent<EnemyScript>();
-  brain->AreaToChase = t.chase;
+  brain->AreaToChase = t.chaseRadius;
   brain->AreaToCatch = t.catchRadius;
   brain->enemy = rb;
   brain->objectToChase = wiring.player;
-  brain->agentWalkSpeed = t.walk;
-  brain->agentRunSpeed = t.run;
+  brain->agentWalkSpeed = t.walkSpeed;
+  brain->agentRunSpeed = t.runSpeed;
+  brain->blowDamage = t.attackDamage;
   brain->DestroyPartical = art::DeathPuff(e, root);
 
   // The blow lands when the arms come down in the attack motion.
@@ -135,12 +137,13 @@ dl::GameObject* BuildZombie(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   return root;
 }
 
-dl::GameObject* BuildShooter(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring) {
-  dl::GameObject* root = art::BuildSoldierFigure(e, spawn.name);
+dl::GameObject* BuildShooter(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring,
+                             const enemykinds::EnemyKind& t) {
+  dl::GameObject* root = Figure(e, t.look, spawn.name);
   root->layer = dl::kNpcLayer;
   Place(e, *root, spawn);
   // It keeps its distance: the agent stops short of the player instead of running into it.
-  Agent(*root, 3.0f)->stoppingDistance = 7.0f;
+  Agent(*root, t.runSpeed)->stoppingDistance = t.stopDistance;
   Body(*root);
   auto* anim = root->AddComponent<dl::Animation>();
   anim->playAutomatically = false;
@@ -154,12 +157,14 @@ dl::GameObject* BuildShooter(dl::Engine& e, const EnemySpawn& spawn, const Enemy
   gun->GunPoint = muzzle;
   gun->Muzzelflash = art::MuzzleFlash(e, muzzle, glm::vec3(0.0f));
   gun->shotSound = GameSounds().Get("Shot");
-  gun->range = 60.0f;
+  gun->range = t.gunRange;
+  gun->damage = t.attackDamage;
   auto* ai = root->AddComponent<AiScript>();
   ai->target = wiring.player;
   ai->enemyCount = wiring.killCountLabel;
-  // Fires only at a player who can see it through the levels' haze, never from out of sight.
-  ai->ShootingRange = 40.0f;
+  // The shipped range fires only at a player who can see it through the levels' haze.
+  ai->ShootingRange = t.shootingRange;
+  ai->startHealth = static_cast<int>(t.hitPoints);
   return root;
 }
 
@@ -180,8 +185,9 @@ dl::GameObject* RiflePickup(dl::Engine& e) {
   return root;
 }
 
-dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring) {
-  dl::GameObject* root = art::BuildSoldierFigure(e, spawn.name);
+dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring,
+                            const enemykinds::EnemyKind& t) {
+  dl::GameObject* root = Figure(e, t.look, spawn.name);
   Place(e, *root, spawn);
   art::AddRagdoll(e, *root, dl::kNpcLayer);
   for (const char* part : {"Hips", "Spine", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"})
@@ -190,7 +196,7 @@ dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
       relay->owner = root;
       relay->damageMultiplier = std::string_view(part) == "Head" ? 3.0f : 1.0f;
     }
-  Agent(*root, 2.6f);
+  Agent(*root, t.runSpeed);
   auto* anim = root->AddComponent<dl::Animation>();
   anim->AddClip(art::FigureClip(art::FigureMotion::kRun), "run");
   anim->clip = "run";
@@ -198,9 +204,9 @@ dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   dl::GameObject* muzzle = rifle ? rifle->FindChild("Muzzle") : nullptr;
   auto* attack = root->AddComponent<dl::NpcAttack>();
   attack->melee = false;
-  attack->range = 18.0f;
-  attack->damage = 10.0f;
-  attack->interval = 1.5f;
+  attack->range = t.attackRange;
+  attack->damage = t.attackDamage;
+  attack->interval = t.attackInterval;
   if (muzzle) attack->muzzleFlash = art::MuzzleFlash(e, muzzle, glm::vec3(0.0f));
   auto* brain = root->AddComponent<dl::NpcBrain>();
   brain->huntPlayer = true;
@@ -211,6 +217,7 @@ dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   hp->gunObj = rifle;
   hp->gunItem = RiflePickup;
   hp->removeBody = true;
+  hp->hitPoints = t.hitPoints;
   hp->dieSound = GameSounds().Get("soldiercry");
   hp->bloodPartical = art::BloodSplash;
   hp->enemyCount = wiring.killCountLabel;
@@ -225,29 +232,28 @@ void RouteHits(const EnemyWiring& wiring) {
 }  // namespace
 
 bool IsKnownEnemyKind(std::string_view kind) {
-  return kind == "zombie" || kind == "runner" || kind == "shooter" || kind == "gunman";
+  return enemykinds::FindEnemyKind(kind) != nullptr;
 }
 
 bool CountsAsZombie(std::string_view kind) {
-  return kind == "zombie" || kind == "runner";
+  const enemykinds::EnemyKind* k = enemykinds::FindEnemyKind(kind);
+  return k && k->counter == enemykinds::Counter::kZombies;
 }
 
 dl::GameObject* BuildEnemy(dl::Engine& engine, const EnemySpawn& spawn, const EnemyWiring& wiring) {
-  if (!IsKnownEnemyKind(spawn.kind)) {
+  const enemykinds::EnemyKind* kind = enemykinds::FindEnemyKind(spawn.kind);
+  if (!kind) {
     dl::Log::Write("enemy: unknown kind '" + spawn.kind + "'");
     return nullptr;
   }
   // Fields are filled before any component wakes; the enemy then sleeps until it is woken.
   engine.BeginBatch();
   dl::GameObject* root = nullptr;
-  if (spawn.kind == "zombie")
-    root = BuildZombie(engine, spawn, wiring, kZombie);
-  else if (spawn.kind == "runner")
-    root = BuildZombie(engine, spawn, wiring, kRunner);
-  else if (spawn.kind == "shooter")
-    root = BuildShooter(engine, spawn, wiring);
-  else
-    root = BuildGunman(engine, spawn, wiring);
+  switch (kind->archetype) {
+    case enemykinds::Archetype::kZombie: root = BuildZombie(engine, spawn, wiring, *kind); break;
+    case enemykinds::Archetype::kShooter: root = BuildShooter(engine, spawn, wiring, *kind); break;
+    case enemykinds::Archetype::kGunman: root = BuildGunman(engine, spawn, wiring, *kind); break;
+  }
   root->SetActive(false);
   engine.EndBatch();
   RouteHits(wiring);

@@ -64,7 +64,7 @@ struct Atmosphere {
 };
 
 struct Enemy {
-  std::string kind;  // zombie, runner, shooter
+  std::string kind;  // a kind of data/enemies.json
   glm::vec3 position{0.0f};
   float yaw = 0.0f;
   std::string name;
