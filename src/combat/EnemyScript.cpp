@@ -97,7 +97,10 @@ void EnemyScript::SetDetail(float distance) {
 void EnemyScript::Decide(float d) {
   dl::Animator* a = anim.Get();
   dl::NavMeshAgent* nav = agent.Get();
-  if (d > AreaToChase) {
+  if (d <= AreaToChase) heardAt_.reset();  // the player itself is in reach now
+  if (d > AreaToChase && FollowHearing()) {
+    Chase();
+  } else if (d > AreaToChase) {
     currentState = EnemyStates::Patrolling;
     if (nav) nav->speed = NamedSeven() ? kZombieSevenWalk : agentWalkSpeed;
     if (a) a->SetTrigger("isWalking");
@@ -108,16 +111,36 @@ void EnemyScript::Decide(float d) {
     currentState = EnemyStates::Catch;
     if (nav) Head(*nav, transform().position());
   } else {
-    currentState = EnemyStates::Chasing;
-    if (a) {
-      a->SetTrigger("isRunning");
-      a->ResetTrigger("isIdle");
-      a->ResetTrigger("isAttacking");
-      a->ResetTrigger("isWalking");
-    }
-    if (nav) nav->speed = NamedSeven() ? kZombieSevenRun : agentRunSpeed;
-    SetDestination();
+    Chase();
   }
+}
+
+void EnemyScript::Chase() {
+  currentState = EnemyStates::Chasing;
+  if (dl::Animator* a = anim.Get()) {
+    a->SetTrigger("isRunning");
+    a->ResetTrigger("isIdle");
+    a->ResetTrigger("isAttacking");
+    a->ResetTrigger("isWalking");
+  }
+  if (dl::NavMeshAgent* nav = agent.Get()) nav->speed = NamedSeven() ? kZombieSevenRun : agentRunSpeed;
+  SetDestination();
+}
+
+bool EnemyScript::FollowHearing() {
+  if (!heardAt_) return false;
+  const glm::vec3 here = transform().position();
+  const glm::vec2 left(heardAt_->x - here.x, heardAt_->z - here.z);
+  if (time().time - heardWhen_ > heardFor || glm::length(left) < kWaypointReach) heardAt_.reset();
+  return heardAt_.has_value();
+}
+
+bool EnemyScript::HearGunfire(const glm::vec3& at) {
+  if (!EnemyAlive || hearingRadius <= 0.0f || glm::distance(transform().position(), at) > hearingRadius)
+    return false;
+  heardAt_ = at;
+  heardWhen_ = time().time;
+  return true;
 }
 
 void EnemyScript::Patrol() {
@@ -137,7 +160,8 @@ void EnemyScript::SetDestination() {
   if (currentState == EnemyStates::Chasing) {
     dl::NavMeshAgent* nav = agent.Get();
     const dl::GameObject* prey = objectToChase.Get();
-    if (nav && prey) Head(*nav, prey->transform().position());
+    if (nav && heardAt_) Head(*nav, *heardAt_);
+    else if (nav && prey) Head(*nav, prey->transform().position());
     return;
   }
   if (dl::Rigidbody* rb = enemy.Get()) rb->SetConstraints(dl::FreezeAll);
@@ -168,6 +192,8 @@ dl::Task EnemyScript::DestroyMe() {
   co_await dl::WaitForSeconds(kRemovalDelay);
   if (const AudioClipsSource* clips = AudioClipsSource::Instance.Get(); clips && clips->zombideath)
     if (dl::AudioUtility* audio = dl::AudioUtility::Existing()) audio->PlayEffect(clips->zombideath);
-  if (CharacterDamage* hp = hp_.Get()) hp->EnemyDie(1);
-  engine().Destroy(gameObject());
+  CharacterDamage* hp = hp_.Get();
+  if (hp) hp->EnemyDie(1);
+  // The dead-body road ends by destroying the zombie itself.
+  if (!hp || !hp->LeaveDeadBody()) engine().Destroy(gameObject());
 }

@@ -114,6 +114,8 @@ EnemyKind ReadKind(const json& node, const std::string& name) {
   k.stopDistance = r.Positive("stopDistance", k.stopDistance, kMaxDistance);
   k.shootingRange = r.Positive("shootingRange", k.shootingRange, kMaxDistance);
   k.gunRange = r.Positive("gunRange", k.gunRange, kMaxDistance);
+  k.hearingRadius = r.Positive("hearingRadius", k.hearingRadius, kMaxDistance);
+  k.bodyStayTime = r.Positive("bodyStayTime", k.bodyStayTime, 3600.0);
   if (k.archetype == Archetype::kZombie && k.catchRadius >= k.chaseRadius)
     r.Fail("catchRadius", "must be less than chaseRadius (a zombie catches only what it chases)");
   return k;

@@ -87,6 +87,22 @@ dl::GameObject* Figure(dl::Engine& e, enemykinds::Look look, const std::string& 
   return art::BuildZombieFigure(e, Variant(name), name);
 }
 
+// A zombie's dead body: its own figure (the look and variant of the living one, so the pose
+// copied by limb names fits) with its limbs as a ragdoll, simulated from the first frame so it
+// falls from where the zombie stood. It lies on the "Ignore Raycast" layer: shots, the eye and
+// the player's body go through it. Its remover starts off; the death hands it the stay time.
+dl::Prefab ZombieBody(enemykinds::Look look, std::string name) {
+  return [look, name](dl::Engine& e) {
+    dl::GameObject* body = look == enemykinds::Look::kSoldier
+                               ? art::BuildSoldierFigure(e, name + " body")
+                               : art::BuildZombieFigure(e, Variant(name), name + " body");
+    art::AddRagdoll(e, *body, dl::kIgnoreRaycastLayer);
+    for (dl::Rigidbody* rb : body->GetComponentsInChildren<dl::Rigidbody>()) rb->SetKinematic(false);
+    body->AddComponent<dl::BodyRemover>()->SetEnabled(false);
+    return body;
+  };
+}
+
 // The catch radius is measured from the zombie's feet to the middle of the player's capsule
 // (0.9 m up), and a running zombie stops over v^2 / 2a (its agent's 10 m/s^2) after it decides
 // to stand: the shipped radii leave it 1.3-1.4 m from the player's eye, at arm's length.
@@ -112,6 +128,9 @@ dl::GameObject* BuildZombie(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   hp->dieSound = sounds.Get("zombiegroan");
   hp->enemyCount = wiring.killCountLabel;
   hp->hitPoints = t.hitPoints;
+  hp->deadReplacement = ZombieBody(t.look, spawn.name);
+  hp->removeBody = true;
+  hp->bodyStayTime = t.bodyStayTime;
 
   auto* brain = root->AddComponent<EnemyScript>();
   brain->AreaToChase = t.chaseRadius;
@@ -121,6 +140,7 @@ dl::GameObject* BuildZombie(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   brain->agentWalkSpeed = t.walkSpeed;
   brain->agentRunSpeed = t.runSpeed;
   brain->blowDamage = t.attackDamage;
+  brain->hearingRadius = t.hearingRadius;
   brain->DestroyPartical = art::DeathPuff(e, root);
 
   // The blow lands when the arms come down in the attack motion.
