@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/fpskit/BodyPartRelay.h"
 #include "platform/fpskit/BodyRemover.h"
+#include "platform/fpskit/BodySettle.h"
 #include "platform/fpskit/FpsLayers.h"
 #include "platform/fpskit/NpcAttack.h"
 #include "platform/fpskit/NpcBrain.h"
@@ -22,6 +23,7 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleBurst.h"
@@ -89,8 +91,9 @@ dl::GameObject* Figure(dl::Engine& e, enemykinds::Look look, const std::string& 
 
 // A zombie's dead body: its own figure (the look and variant of the living one, so the pose
 // copied by limb names fits) with its limbs as a ragdoll, simulated from the first frame so it
-// falls from where the zombie stood. It lies on the "Ignore Raycast" layer: shots, the eye and
-// the player's body go through it. Its remover starts off; the death hands it the stay time.
+// falls from where the zombie stood, and lies still (no longer simulated) once it has fallen. It
+// lies on the "Ignore Raycast" layer: shots, the eye and the player's body go through it. Its
+// remover starts off; the death hands it the stay time.
 dl::Prefab ZombieBody(enemykinds::Look look, std::string name) {
   return [look, name](dl::Engine& e) {
     dl::GameObject* body = look == enemykinds::Look::kSoldier
@@ -98,6 +101,13 @@ dl::Prefab ZombieBody(enemykinds::Look look, std::string name) {
                                : art::BuildZombieFigure(e, Variant(name), name + " body");
     art::AddRagdoll(e, *body, dl::kIgnoreRaycastLayer);
     for (dl::Rigidbody* rb : body->GetComponentsInChildren<dl::Rigidbody>()) rb->SetKinematic(false);
+    // The joints hold the limbs together; limbs that overlap in the living pose (arms against
+    // the hips) would push each other for ever and the body would never come to rest.
+    auto& physics = e.GetSystem<dl::PhysicsWorld>();
+    const std::vector<dl::Collider*> limbs = body->GetComponentsInChildren<dl::Collider>();
+    for (size_t i = 0; i < limbs.size(); ++i)
+      for (size_t j = i + 1; j < limbs.size(); ++j) physics.IgnoreCollision(limbs[i], limbs[j]);
+    body->AddComponent<dl::BodySettle>();
     body->AddComponent<dl::BodyRemover>()->SetEnabled(false);
     return body;
   };

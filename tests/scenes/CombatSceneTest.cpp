@@ -173,8 +173,12 @@ TEST_F(CombatScene, ThePlayersRifleKillsAZombieAndTheLevelCompletesASecondAfterT
   for (dl::Collider* c : corpse->GetComponentsInChildren<dl::Collider>()) EXPECT_EQ(c->gameObject()->layer, 2);
   const enemykinds::EnemyKind* kind = enemykinds::FindEnemyKind("zombie");
   ASSERT_NE(kind, nullptr);
+  const glm::vec3 lying = corpse->FindChild("Spine")->transform().position();
   Seconds(kind->bodyStayTime - 3.0);
-  EXPECT_TRUE(corpse) << "the body stays its stay time";
+  ASSERT_TRUE(corpse) << "the body stays its stay time";
+  // Once it has fallen it is no longer simulated, and stays as it fell.
+  EXPECT_TRUE(corpse->GetComponentsInChildren<dl::Rigidbody>(true).empty());
+  EXPECT_LT(glm::distance(corpse->FindChild("Spine")->transform().position(), lying), 0.05f);
   Seconds(1.0);
   EXPECT_FALSE(corpse);
   EXPECT_EQ(kills->enemykiled, 1);
