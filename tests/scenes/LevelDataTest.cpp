@@ -49,7 +49,7 @@ TEST(LevelDataTest, TheShippedLevelsArePlayable) {
     ASSERT_TRUE(nav.ok()) << nav.message;
     dl::NavHit start;
     ASSERT_TRUE(nav.mesh->SamplePosition(l.spawn, 0.5f, start));
-    for (int i = 0; i < leveldata::EnemiesWoken(l.number); ++i) {
+    for (int i = 0; i < l.enemiesWoken; ++i) {
       const dl::NavPath path = nav.mesh->FindPath(l.enemies[static_cast<size_t>(i)].position, l.spawn);
       EXPECT_EQ(path.status, dl::NavPathStatus::Complete) << l.enemies[static_cast<size_t>(i)].name;
     }
@@ -87,8 +87,15 @@ TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
        "level 10: spawn: the point (0, 0, 90) is off the walkable area"},
       {"an unknown enemy kind", [](json& d) { d["levels"][4]["EnemyMode1"][2]["kind"] = "dragon"; },
        "level 5: EnemyMode1[2].kind: unknown enemy kind \"dragon\""},
-      {"a short group", [](json& d) { d["levels"][8]["EnemyMode2"].erase(7); },
-       "level 9: EnemyMode2: needs at least 8 enemies (has 7)"},
+      {"a short group", [](json& d) { d["levels"][8]["EnemyMode2"] = json::array({d["levels"][8]["EnemyMode2"][0]}); },
+       "level 9: EnemyMode2: needs at least the 4 enemies the level wakes (has 1)"},
+      {"no enemy woken", [](json& d) { d["levels"][1]["enemiesWoken"] = 0; },
+       "level 2: enemiesWoken: must be a whole number above 0 (got 0)"},
+      {"a level lost from the end", [](json& d) { d["levels"].erase(9); }, "level 10: missing (the file holds 9 levels)"},
+      {"a level more than the count", [](json& d) { d["levels"].push_back(d["levels"][0]); },
+       "levels: holds 11 levels; levelCount says 10"},
+      {"more levels than the screen holds", [](json& d) { d["levelCount"] = 21; },
+       "levels: levelCount: must be a whole number from 1 to 20 (got 21)"},
       {"an enemy without a place", [](json& d) { d["levels"][6]["EnemyMode2"][1].erase("pos"); },
        "level 7: EnemyMode2[1].pos: missing"},
       {"a group in the wrong place", [](json& d) { d["levels"][2]["EnemyMode2"] = d["levels"][2]["EnemyMode1"]; },
