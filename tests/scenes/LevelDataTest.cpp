@@ -1,7 +1,9 @@
-// The levels file: the one the game ships holds ten playable levels, and broken copies of it are
-// refused with one line naming the level and the field, never a crash or a read past a list.
+// The levels file: the one the game ships holds ten playable levels, and broken copies of the
+// test levels are refused with one line naming the level and the field, never a crash or a read
+// past a list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -15,20 +17,25 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
+#include "support/FixtureContent.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-std::string ShippedText() {
-  std::ifstream in(dl::ContentPath("levels.json"));
+std::string Text(const std::filesystem::path& path) {
+  std::ifstream in(path);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
+std::string ShippedText() {
+  return Text(dltest::ShippedContentDir() / "levels.json");
+}
+
 std::string ErrorFor(const std::function<void(json&)>& breakIt) {
-  json doc = json::parse(ShippedText());
+  json doc = json::parse(Text(dl::ContentPath("levels.json")));
   breakIt(doc);
   std::string error;
   EXPECT_FALSE(leveldata::Parse(doc.dump(), BuildableKinds(), &error).has_value());
@@ -81,8 +88,8 @@ TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
        "level 8: killTarget: is 5 but the level wakes only 4 zombies (the first 5 of EnemyMode2)"},
       {"armed enemies only, target short", [](json& d) { d["levels"][5]["killTarget"] = 2; },
        "level 6: killTarget: must be 3: the level wakes 3 armed enemies and no zombies (got 2)"},
-      {"spawn inside a building", [](json& d) { d["levels"][1]["spawn"]["pos"] = {0, 0, 24}; },
-       "level 2: spawn: the point (0, 0, 24) is off the walkable area"},
+      {"spawn inside a building", [](json& d) { d["levels"][1]["spawn"]["pos"] = {16, 0, -4}; },
+       "level 2: spawn: the point (16, 0, -4) is off the walkable area"},
       {"spawn off the ground", [](json& d) { d["levels"][9]["spawn"]["pos"] = {0, 0, 90}; },
        "level 10: spawn: the point (0, 0, 90) is off the walkable area"},
       {"an unknown enemy kind", [](json& d) { d["levels"][4]["EnemyMode1"][2]["kind"] = "dragon"; },
