@@ -1,6 +1,6 @@
 // Fuzzes the level file (data/levels.json) through the loader the game checks it with at start-up.
 // Any text is accepted or refused with one line naming the fault, never a crash; a file that is
-// accepted holds everything the level scene relies on: ten levels in order with a time to reach,
+// accepted holds everything the level scene relies on: its levels in order with a time to reach,
 // enough enemies for each level to wake and a kill target those enemies can meet, and five
 // weapons with usable stats.
 #include <cmath>
@@ -19,7 +19,7 @@ bool Finite(glm::vec3 v) {
 
 void CheckLevel(const leveldata::Level& l, int number, const leveldata::Kinds& kinds) {
   if (l.number != number || l.time <= 0 || l.killTarget <= 0 || !Finite(l.spawn)) std::abort();
-  const int woken = leveldata::EnemiesWoken(number);
+  const int woken = l.enemiesWoken;
   if (woken <= 0 || static_cast<int>(l.enemies.size()) < woken) std::abort();
   int zombies = 0;
   for (int i = 0; i < woken; ++i) {
@@ -43,10 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
     return 0;
   }
-  if (!error.empty() || set->levels.size() != leveldata::kLevelCount ||
+  const size_t count = set->levels.size();
+  if (!error.empty() || count < 1 || count > static_cast<size_t>(leveldata::kMaxLevels) ||
       set->weapons.size() != leveldata::kWeaponCount)
     std::abort();
-  for (int i = 0; i < leveldata::kLevelCount; ++i) CheckLevel(set->levels[i], i + 1, kinds);
+  for (size_t i = 0; i < count; ++i) CheckLevel(set->levels[i], static_cast<int>(i) + 1, kinds);
   for (const auto& w : set->weapons)
     if (!(w.damage > 0.0f) || !(w.fireInterval > 0.0f) || w.magazine < 0 || !std::isfinite(w.range)) std::abort();
   return 0;

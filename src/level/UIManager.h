@@ -50,6 +50,8 @@ class UIManager : public dl::Component {
   // time-out, hidden after a death. It opens the prompt (onWaitchVideoPanelShow).
   dl::Handle<dl::GameObject> ContinueButton;
   bool pause = false;  // not used by code
+  // The number of the last level: next level stops there, and its complete panel has no next.
+  int lastLevel = 10;
   // The level's zombie kills (EnemyHandler::enemykiled), for AddCoinsGamePlay. Bound by the
   // scene builder, so this controller never reaches into combat.
   std::function<int()> zombieKills;

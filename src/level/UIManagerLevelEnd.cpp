@@ -67,7 +67,7 @@ void UIManager::OnLevelCompletePannelShow() {
       ads->ShowBigBanner(self->Data().LevelCompletePanelNativeAd);
     }
   });
-  if (gm.SelectedLevel == 10)
+  if (gm.SelectedLevel == lastLevel)
     if (dl::GameObject* next = box->GetChild(0)) next->SetActive(false);
 }
 

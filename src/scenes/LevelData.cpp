@@ -244,13 +244,14 @@ void ReadEnemies(const Reader& r, Level& l, const Kinds& kinds) {
         return en;
       },
       true);
-  const size_t least = l.usesFirstGroup() ? 6 : 8;
+  const size_t least = static_cast<size_t>(l.enemiesWoken);
   if (l.enemies.size() < least)
-    r.Fail(group, "needs at least " + std::to_string(least) + " enemies (has " + std::to_string(l.enemies.size()) + ")");
+    r.Fail(group, "needs at least the " + std::to_string(least) + " enemies the level wakes (has " +
+                      std::to_string(l.enemies.size()) + ")");
 }
 
 void CheckKillTarget(const Reader& r, const Level& l, const Kinds& kinds) {
-  const int woken = EnemiesWoken(l.number);
+  const int woken = l.enemiesWoken;
   int zombies = 0;
   for (int i = 0; i < woken; ++i) zombies += kinds.zombie && kinds.zombie(l.enemies[static_cast<size_t>(i)].kind) ? 1 : 0;
   if (zombies == 0) {
@@ -274,6 +275,7 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
   l.objective = r.String("objective");
   if (l.objective.empty()) r.Fail("objective", "must not be empty");
   l.killTarget = WholeNumber(r, "killTarget", "a whole number above 0");
+  l.enemiesWoken = WholeNumber(r, "enemiesWoken", "a whole number above 0");
   {
     const json& s = r.Need("spawn");
     if (!s.is_object()) r.Fail("spawn", "must be an object");
@@ -345,6 +347,19 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
   return l;
 }
 
+// The declared count guards the list: a level lost from the end of the file is named, not
+// silently dropped from the game.
+int LevelCount(const json& doc) {
+  const Reader r(doc, "levels");
+  const double d = r.Number("levelCount");
+  if (d != std::floor(d) || d < 1.0 || d > kMaxLevels) {
+    std::ostringstream got;
+    got << d;
+    r.Fail("levelCount", "must be a whole number from 1 to " + std::to_string(kMaxLevels) + " (got " + got.str() + ")");
+  }
+  return static_cast<int>(d);
+}
+
 std::vector<WeaponStats> ReadWeapons(const json& doc) {
   Reader top(doc, "weapons");
   if (!doc.contains("weapons") || !doc["weapons"].is_array() || doc["weapons"].size() != kWeaponCount)
@@ -382,12 +397,6 @@ bool InsideBox(const glm::vec3& p, const glm::vec3& base, const glm::vec3& size,
 
 }  // namespace
 
-int EnemiesWoken(int level) {
-  static constexpr std::array<int, kLevelCount> kWoken{1, 3, 4, 5, 6, 3, 4, 5, 4, 8};
-  if (level < 1 || level > kLevelCount) return -1;
-  return kWoken[static_cast<size_t>(level - 1)];
-}
-
 bool IsKnownDecorKind(std::string_view kind) {
   return DecorSize(kind) != glm::vec3(0.0f) || kind == "street_lamp";
 }
@@ -423,18 +432,19 @@ std::optional<LevelSet> Parse(const std::string& text, const Kinds& kinds, std::
   try {
     if (doc.is_discarded()) throw Fault{"levels: the file is not valid JSON"};
     if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array())
-      throw Fault{"levels: missing (a list of the ten levels)"};
+      throw Fault{"levels: missing (a list of the levels)"};
+    const int count = LevelCount(doc);
     LevelSet set;
     const json& levels = doc["levels"];
-    for (int n = 1; n <= kLevelCount; ++n) {
+    for (int n = 1; n <= count; ++n) {
       if (static_cast<size_t>(n) > levels.size())
         throw Fault{"level " + std::to_string(n) + ": missing (the file holds " + std::to_string(levels.size()) +
                     " levels)"};
       set.levels.push_back(ReadLevel(levels[static_cast<size_t>(n - 1)], n, kinds));
     }
-    if (levels.size() > kLevelCount)
-      throw Fault{"levels: holds " + std::to_string(levels.size()) + " levels; the game has " +
-                  std::to_string(kLevelCount)};
+    if (levels.size() > static_cast<size_t>(count))
+      throw Fault{"levels: holds " + std::to_string(levels.size()) + " levels; levelCount says " +
+                  std::to_string(count)};
     set.weapons = ReadWeapons(doc);
     return set;
   } catch (const Fault& f) {

@@ -1,6 +1,7 @@
 #pragma once
-// The ten levels as content (data/levels.json): per level its time limit, objective, kill
-// target, where the player starts, its scenery (ground, streets, buildings, cover, decor, the
+// The levels as content (data/levels.json): how many there are ("levelCount", which the list
+// must match), and per level its time limit, objective, kill target, how many of its enemy
+// group wake when it starts, where the player starts, its scenery (ground, streets, buildings, cover, decor, the
 // light with its curve, the sky and fog, waypoints), its enemy group and its pickups; and the
 // stats of the player's weapons by weapon index.
 //
@@ -20,7 +21,8 @@
 
 namespace leveldata {
 
-inline constexpr int kLevelCount = 10;
+// The most levels a file may hold: the level-selection screen's grid has room for 20.
+inline constexpr int kMaxLevels = 20;
 inline constexpr int kWeaponCount = 5;
 
 struct Box {  // a solid block standing on the ground
@@ -82,6 +84,7 @@ struct Level {
   int time = 0;  // whole seconds
   std::string objective;
   int killTarget = 0;
+  int enemiesWoken = 0;  // the first this many of the group wake when the level starts
   glm::vec3 spawn{0.0f};
   float spawnYaw = 0.0f;
   glm::vec2 groundSize{60.0f};
@@ -112,7 +115,7 @@ struct WeaponStats {
 };
 
 struct LevelSet {
-  std::vector<Level> levels;  // always kLevelCount, in order
+  std::vector<Level> levels;  // levelCount of them (1 to kMaxLevels), in order
   std::vector<WeaponStats> weapons;  // always kWeaponCount, by weapon index
 };
 
@@ -123,8 +126,6 @@ struct Kinds {
   std::function<bool(std::string_view)> pickup;
 };
 
-// Enemies a level wakes when it starts (by level number 1..10).
-int EnemiesWoken(int level);
 bool IsKnownDecorKind(std::string_view kind);
 // The solid footprint of a decor piece (for collision and the navigation mesh); zero for none.
 glm::vec3 DecorSize(std::string_view kind);

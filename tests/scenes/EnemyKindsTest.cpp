@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/FixtureContent.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -83,7 +84,7 @@ class EnemyKindsProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = dltest::FreshTestDir("deadline-kinds");
-    fs::copy(fs::path(DEADLINE_SOURCE_DIR) / "data", dir / "content", fs::copy_options::recursive);
+    fs::copy(dltest::FixtureContentDir(), dir / "content", fs::copy_options::recursive);
     kinds = json::parse(std::ifstream(dir / "content" / "enemies.json"));
     levels = json::parse(std::ifstream(dir / "content" / "levels.json"));
   }

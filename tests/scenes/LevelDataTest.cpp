@@ -1,7 +1,9 @@
-// The levels file: the one the game ships holds ten playable levels, and broken copies of it are
-// refused with one line naming the level and the field, never a crash or a read past a list.
+// The levels file: the one the game ships holds ten playable levels, and broken copies of the
+// test levels are refused with one line naming the level and the field, never a crash or a read
+// past a list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -15,20 +17,25 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
+#include "support/FixtureContent.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-std::string ShippedText() {
-  std::ifstream in(dl::ContentPath("levels.json"));
+std::string Text(const std::filesystem::path& path) {
+  std::ifstream in(path);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
+std::string ShippedText() {
+  return Text(dltest::ShippedContentDir() / "levels.json");
+}
+
 std::string ErrorFor(const std::function<void(json&)>& breakIt) {
-  json doc = json::parse(ShippedText());
+  json doc = json::parse(Text(dl::ContentPath("levels.json")));
   breakIt(doc);
   std::string error;
   EXPECT_FALSE(leveldata::Parse(doc.dump(), BuildableKinds(), &error).has_value());
@@ -49,7 +56,7 @@ TEST(LevelDataTest, TheShippedLevelsArePlayable) {
     ASSERT_TRUE(nav.ok()) << nav.message;
     dl::NavHit start;
     ASSERT_TRUE(nav.mesh->SamplePosition(l.spawn, 0.5f, start));
-    for (int i = 0; i < leveldata::EnemiesWoken(l.number); ++i) {
+    for (int i = 0; i < l.enemiesWoken; ++i) {
       const dl::NavPath path = nav.mesh->FindPath(l.enemies[static_cast<size_t>(i)].position, l.spawn);
       EXPECT_EQ(path.status, dl::NavPathStatus::Complete) << l.enemies[static_cast<size_t>(i)].name;
     }
@@ -81,14 +88,21 @@ TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
        "level 8: killTarget: is 5 but the level wakes only 4 zombies (the first 5 of EnemyMode2)"},
       {"armed enemies only, target short", [](json& d) { d["levels"][5]["killTarget"] = 2; },
        "level 6: killTarget: must be 3: the level wakes 3 armed enemies and no zombies (got 2)"},
-      {"spawn inside a building", [](json& d) { d["levels"][1]["spawn"]["pos"] = {0, 0, 24}; },
-       "level 2: spawn: the point (0, 0, 24) is off the walkable area"},
+      {"spawn inside a building", [](json& d) { d["levels"][1]["spawn"]["pos"] = {16, 0, -4}; },
+       "level 2: spawn: the point (16, 0, -4) is off the walkable area"},
       {"spawn off the ground", [](json& d) { d["levels"][9]["spawn"]["pos"] = {0, 0, 90}; },
        "level 10: spawn: the point (0, 0, 90) is off the walkable area"},
       {"an unknown enemy kind", [](json& d) { d["levels"][4]["EnemyMode1"][2]["kind"] = "dragon"; },
        "level 5: EnemyMode1[2].kind: unknown enemy kind \"dragon\""},
-      {"a short group", [](json& d) { d["levels"][8]["EnemyMode2"].erase(7); },
-       "level 9: EnemyMode2: needs at least 8 enemies (has 7)"},
+      {"a short group", [](json& d) { d["levels"][8]["EnemyMode2"] = json::array({d["levels"][8]["EnemyMode2"][0]}); },
+       "level 9: EnemyMode2: needs at least the 4 enemies the level wakes (has 1)"},
+      {"no enemy woken", [](json& d) { d["levels"][1]["enemiesWoken"] = 0; },
+       "level 2: enemiesWoken: must be a whole number above 0 (got 0)"},
+      {"a level lost from the end", [](json& d) { d["levels"].erase(9); }, "level 10: missing (the file holds 9 levels)"},
+      {"a level more than the count", [](json& d) { d["levels"].push_back(d["levels"][0]); },
+       "levels: holds 11 levels; levelCount says 10"},
+      {"more levels than the screen holds", [](json& d) { d["levelCount"] = 21; },
+       "levels: levelCount: must be a whole number from 1 to 20 (got 21)"},
       {"an enemy without a place", [](json& d) { d["levels"][6]["EnemyMode2"][1].erase("pos"); },
        "level 7: EnemyMode2[1].pos: missing"},
       {"a group in the wrong place", [](json& d) { d["levels"][2]["EnemyMode2"] = d["levels"][2]["EnemyMode1"]; },
