@@ -24,13 +24,13 @@ bool ParseSeed(const std::string& text, uint32_t& seed) {
 SkillTraits TraitsOf(Skill skill) {
   switch (skill) {
     case Skill::Novice:
-      return {0.8, 0.8f, 2.5f};
+      return {0.8, 0.8f, 2.5f, 0.0f};
     case Skill::Normal:
-      return {0.6, 0.5f, 3.5f};
+      return {0.6, 0.5f, 3.5f, 2.5f};
     case Skill::Expert:
       break;
   }
-  return {0.4, 0.3f, 5.0f};  // 300 degrees a second, a quick human turn
+  return {0.4, 0.3f, 5.0f, 3.5f};  // 300 degrees a second, a quick human turn
 }
 
 bool ParseSkill(const std::string& text, Skill& skill) {

@@ -29,14 +29,16 @@ class Engine;
 
 namespace bot {
 
-// How good a player the bot is. Expert is a quick, sure hand; a novice sees an enemy, takes a
-// moment to act, turns slowly and sprays round it.
+// How good a player the bot is. Expert is a quick, sure hand that steps back from a zombie at
+// its face; a novice sees an enemy, takes a moment to act, turns slowly, sprays round it and
+// stands its ground.
 enum class Skill { Novice, Normal, Expert };
 
 struct SkillTraits {
   double reaction;     // seconds from first seeing an enemy to acting on it
   float handShake;     // metres (one standard deviation) the aim wanders off the middle of a body
   float turnPerFrame;  // degrees the view turns at most in a frame
+  float backOff;       // metres: steps back from an enemy nearer than this; 0: stands its ground
 };
 SkillTraits TraitsOf(Skill skill);
 // "novice", "normal" or "expert".

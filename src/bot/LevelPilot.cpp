@@ -17,7 +17,6 @@ constexpr float kSightRange = 45.0f;   // metres: farther figures are lost in th
 // themselves after 10 s), the level's ads, the complete panel's delay, cascade and ad.
 constexpr double kPanelsTime = 60.0;
 constexpr float kScanPerFrame = 3.0f;  // degrees: a full look round in two seconds
-constexpr float kTooClose = 3.5f;      // metres: back off from an enemy this near
 constexpr float kCornerReached = 0.7f;
 
 float Flat(glm::vec3 a, glm::vec3 b) {
@@ -143,10 +142,22 @@ void LevelPilot::Play(dl::Engine& engine, const Eye& eye, const Hud& hud) {
   Remember(eye);
   if (hud.ammo && *hud.ammo == 0 && !hud.reloading) hands_.PressKey(engine, dl::Key::R);
 
+  // Hurt by something out of sight: look round for it.
+  if (hud.health < lastHealth_ - 0.001f && now_ >= scanUntil_) nextScanAt_ = now_;
+  lastHealth_ = hud.health;
+
   const std::vector<SeenEnemy> seen = SeeEnemies(engine, eye, 52.0f, 36.0f, kSightRange);
   if (seen.empty()) seenSince_ = -1.0;
   else if (seenSince_ < 0.0) seenSince_ = now_;
-  if (!seen.empty() && now_ - seenSince_ >= skill_.reaction) {
+  if (!seen.empty() && now_ - seenSince_ < skill_.reaction) {
+    // Something came into view: the eye stops on it while the hand catches up.
+    hands_.HoldFire(engine, false);
+    fireDown_ = false;
+    hands_.Walk(engine, {0, 0});
+    scanUntil_ = std::min(scanUntil_, now_);
+    return;
+  }
+  if (!seen.empty()) {
     const auto nearest = std::min_element(seen.begin(), seen.end(),
                                           [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     lastSeen_ = nearest->aim;
@@ -183,7 +194,7 @@ void LevelPilot::Fight(dl::Engine& engine, const Eye& eye, const SeenEnemy& targ
   fireDown_ = press;
   path_.clear();
   goal_.reset();
-  if (target.distance < kTooClose) backOffUntil_ = now_ + 0.6;
+  if (target.distance < skill_.backOff) backOffUntil_ = now_ + 0.6;
   hands_.Walk(engine, {0, now_ < backOffUntil_ ? -1 : 0});
 }
 

@@ -70,6 +70,7 @@ class LevelPilot {
   double phaseSince_ = 0.0;     // real time the phase began
   double startedAt_ = 0.0;      // game time of the objectives' OK
   Hud lastHud_;                 // the HUD as last seen while playing
+  float lastHealth_ = 1.0f;
 
   // Looking: degrees per pixel of mouse motion, learned from what each motion turned.
   glm::vec2 degreesPerPixel_{1.0f, -1.0f};

@@ -14,6 +14,7 @@
 #include "platform/engine/Content.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "scenes/EnemyKinds.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
@@ -42,9 +43,20 @@ std::string ErrorFor(const std::function<void(json&)>& breakIt) {
   return error;
 }
 
+// The enemy kinds the shipped enemies.json lists (this program reads the test kinds).
+leveldata::Kinds ShippedKinds() {
+  static const auto table = enemykinds::Parse(Text(dltest::ShippedContentDir() / "enemies.json"), nullptr);
+  leveldata::Kinds kinds = BuildableKinds();
+  kinds.enemy = [](std::string_view k) { return table && table->count(k) > 0; };
+  kinds.zombie = [](std::string_view k) {
+    return table && table->count(k) > 0 && table->find(k)->second.counter == enemykinds::Counter::kZombies;
+  };
+  return kinds;
+}
+
 TEST(LevelDataTest, TheShippedLevelsArePlayable) {
   std::string error;
-  const auto set = leveldata::Parse(ShippedText(), BuildableKinds(), &error);
+  const auto set = leveldata::Parse(ShippedText(), ShippedKinds(), &error);
   ASSERT_TRUE(set) << error;
   ASSERT_EQ(set->levels.size(), 10u);
   int lastTarget = 0;
