@@ -39,14 +39,6 @@ FigureLook FigureLook::Soldier() {
   return l;
 }
 
-FigureLook FigureLook::Civilian() {
-  FigureLook l;
-  l.shirt = Rgb(0x8A3B32);
-  l.pants = Rgb(0x34465E);
-  l.hair = Rgb(0x5A3A22);
-  return l;
-}
-
 FigureLook FigureLook::Zombie(int variant) {
   static const glm::vec4 kShirts[] = {Rgb(0x5B5F4A), Rgb(0x6B3F3A), Rgb(0x3F4E5E), Rgb(0x7A6A4E)};
   static const glm::vec4 kSkins[] = {Rgb(0x8FA27A), Rgb(0x9AA889), Rgb(0x7E9470), Rgb(0xA3A98C)};

@@ -32,14 +32,13 @@ struct FigureLook {
   bool vest = false;
 
   static FigureLook Soldier();
-  static FigureLook Civilian();
   static FigureLook Zombie(int variant = 0);  // a few shirt and skin tints
 };
 
 dl::GameObject* BuildFigure(dl::Engine& e, const FigureLook& look, dl::GameObject* parent = nullptr,
                             std::string name = "Figure");
 
-// Indexes match the weapon list of the weapon screen.
+// The figures a weapon's "model" names in data/levels.json; several weapon indexes may share one.
 enum class WeaponKind { kPistol = 0, kSmg = 1, kRifle = 2, kShotgun = 3, kSniper = 4 };
 dl::GameObject* BuildWeapon(dl::Engine& e, WeaponKind kind, dl::GameObject* parent = nullptr);
 
