@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
+#include "scenes/art/Figures.h"
 
 namespace leveldata {
 namespace {
@@ -451,19 +452,12 @@ bool InsideBox(const glm::vec3& p, const glm::vec3& base, const glm::vec3& size,
 }  // namespace
 
 bool IsKnownDecorKind(std::string_view kind) {
-  return DecorSize(kind) != glm::vec3(0.0f) || kind == "street_lamp";
+  return art::FindPropShape(kind) != nullptr;
 }
 
 glm::vec3 DecorSize(std::string_view kind) {
-  if (kind == "crate") return {1.0f, 1.0f, 1.0f};
-  if (kind == "barrel") return {0.6f, 0.9f, 0.6f};
-  if (kind == "tree") return {0.5f, 2.4f, 0.5f};
-  if (kind == "wrecked_car") return {1.8f, 1.4f, 4.2f};
-  if (kind == "fence") return {2.6f, 1.2f, 0.2f};
-  if (kind == "tombstone") return {0.6f, 0.9f, 0.2f};
-  if (kind == "rock") return {1.4f, 0.6f, 1.1f};
-  if (kind == "house") return {6.0f, 3.2f, 5.0f};
-  return glm::vec3(0.0f);  // street_lamp: a thin pole the player brushes past
+  const art::PropShape* shape = art::FindPropShape(kind);
+  return shape ? shape->footprint : glm::vec3(0.0f);
 }
 
 bool OnWalkableArea(const Level& l, const glm::vec3& p, float clearance) {

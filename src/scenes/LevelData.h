@@ -57,7 +57,7 @@ struct Strip {  // a flat surface on the ground: a street, a path, a platform's 
 };
 
 struct Decor {  // a scenery piece from the prop set, solid unless it is a lamp's glow
-  std::string kind;  // crate, barrel, tree, street_lamp, wrecked_car, fence, tombstone, rock, house
+  std::string kind;  // a kind of the art's prop shapes (art::PropShapes)
   glm::vec3 position{0.0f};
   float yaw = 0.0f;
 };
@@ -141,6 +141,7 @@ struct Kinds {
   std::function<bool(std::string_view)> pickup;
 };
 
+// Decor kinds are the art's prop shapes (art::PropShapes).
 bool IsKnownDecorKind(std::string_view kind);
 // The solid footprint of a decor piece (for collision and the navigation mesh); zero for none.
 glm::vec3 DecorSize(std::string_view kind);
