@@ -11,6 +11,7 @@
 #include "level/UIManager.h"
 #include "menus/FinishPannelHandler.h"
 #include "menus/GameOverHandler.h"
+#include "menus/LevelCoinReward.h"
 #include "menus/PanelTween.h"
 #include "platform/engine/Assert.h"
 #include "platform/engine/Log.h"
@@ -181,6 +182,6 @@ void UIManager::AddScore() {
 
 void UIManager::AddCoinsGamePlay() {
   GameData& data = Data();
-  data.Coins = (zombieKills ? zombieKills() : 0) * 50;
+  data.Coins = (zombieKills ? zombieKills() : 0) * kCoinsPerZombie;
   if (dl::Text* label = CoinText.Get()) label->text = std::to_string(data.Coins);
 }

@@ -9,6 +9,7 @@
 // that names the level and the field ("level 4: time: must be a whole number of seconds above 0
 // (got 12.5)"). The game refuses to start on such a file (exit status 2) rather than index past a
 // list or hand the timer a limit it can never reach.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,20 @@ namespace leveldata {
 // The most levels a file may hold: the level-selection screen's grid has room for 20.
 inline constexpr int kMaxLevels = 20;
 inline constexpr int kWeaponCount = 5;
+
+// Bounds on what a level file may hold. Every number is checked against its range before it is
+// narrowed (a double beyond a float's range becomes infinity; beyond an int's, undefined), and
+// every list is capped: the physics broadphase and the navigation bake grow with the solids, and
+// each enemy costs a figure, an agent and a brain.
+namespace limits {
+inline constexpr std::size_t kMaxFileBytes = 4u << 20;
+inline constexpr double kMaxCoordinate = 1000.0;  // metres from the level's centre, any axis
+inline constexpr double kMaxYaw = 720.0;          // degrees either way
+inline constexpr double kGroundSlack = 0.5;       // metres: how far off y 0 a standing point may be
+inline constexpr std::size_t kMaxStreets = 64, kMaxSolids = 256, kMaxDecor = 512, kMaxWaypoints = 64,
+                             kMaxGroup = 64, kMaxProps = 64, kMaxCurveKeys = 256;
+inline constexpr int kMaxMagazine = 1000, kMaxReserve = 100000;
+}  // namespace limits
 
 struct Box {  // a solid block standing on the ground
   glm::vec3 position{0.0f};  // centre of its footprint at ground level (y = its base)
@@ -42,7 +57,7 @@ struct Strip {  // a flat surface on the ground: a street, a path, a platform's 
 };
 
 struct Decor {  // a scenery piece from the prop set, solid unless it is a lamp's glow
-  std::string kind;  // crate, barrel, tree, street_lamp, wrecked_car, fence, tombstone, rock, house
+  std::string kind;  // a kind of the art's prop shapes (art::PropShapes)
   glm::vec3 position{0.0f};
   float yaw = 0.0f;
 };
@@ -126,6 +141,7 @@ struct Kinds {
   std::function<bool(std::string_view)> pickup;
 };
 
+// Decor kinds are the art's prop shapes (art::PropShapes).
 bool IsKnownDecorKind(std::string_view kind);
 // The solid footprint of a decor piece (for collision and the navigation mesh); zero for none.
 glm::vec3 DecorSize(std::string_view kind);

@@ -2,6 +2,7 @@
 // test levels are refused with one line naming the level and the field, never a crash or a read
 // past a list.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
 #include "support/FixtureContent.h"
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -124,6 +126,35 @@ TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
       {"a colour over two lines", [](json& d) { d["levels"][0]["ground"]["color"] = "#7A\n7A7"; },
        "level 1: ground: color: must be a colour like \"#A0B0C0\" (got \"#7A\\n7A7\")"},
       {"a weapon short", [](json& d) { d["weapons"].erase(4); }, "weapons: must be a list of 5 weapons"},
+      // Hostile numbers: each is refused before it is narrowed or reaches the physics.
+      {"a magazine past an int", [](json& d) { d["weapons"][2]["magazine"] = 2147483648.0; },
+       "weapon 2: magazine: must be a whole number from 1 to 1000 (got 2.14748e+09)"},
+      {"a reserve past an int", [](json& d) { d["weapons"][0]["reserve"] = 1e10; },
+       "weapon 0: reserve: must be a whole number from 0 to 100000"},
+      {"a yaw past a float", [](json& d) { d["levels"][2]["EnemyMode1"][0]["yaw"] = 1e308; },
+       "level 3: EnemyMode1[0].yaw: must be from -720 to 720 (got 1e+308)"},
+      {"a spawn under the ground", [](json& d) { d["levels"][0]["spawn"]["pos"] = {0, -1000, -15}; },
+       "level 1: spawn: pos: must stand on the ground (y from -0.5 to 0.5, got -1000)"},
+      {"an enemy in the sky", [](json& d) { d["levels"][6]["EnemyMode2"][2]["pos"] = {0, 40, 14}; },
+       "level 7: EnemyMode2[2].pos: must stand on the ground"},
+      {"a waypoint past a float", [](json& d) { d["levels"][0]["waypoints"][1] = {1e39, 0, 0}; },
+       "level 1: waypoints[1]: must be a list of 3 numbers from -1000 to 1000"},
+      {"a light key past a float", [](json& d) { d["levels"][3]["light"]["curve"][0] = {0, 1e39}; },
+       "level 4: light: curve: must be a list of 2 to 256 [time, value] keys"},
+      {"a street of no width", [](json& d) { d["levels"][4]["streets"][0]["size"] = {0, 40}; },
+       "level 5: streets[0].size: both sides must be above 0"},
+      {"negative fog", [](json& d) { d["levels"][1]["sky"] = {{"fogDensity", -1}}; },
+       "level 2: sky: fogDensity: must be from 0 to 1 (got -1)"},
+      {"fifty thousand buildings", [](json& d) {
+         d["levels"][1]["buildings"] = json::array();
+         for (int i = 0; i < 50000; ++i) d["levels"][1]["buildings"].push_back({{"pos", {18, 0, 18}}, {"size", {1, 1, 1}}});
+       },
+       "level 2: buildings: holds 50000 entries; at most 256"},
+      {"a hundred thousand enemies", [](json& d) {
+         json& group = d["levels"][0]["EnemyMode1"];
+         while (group.size() < 100000) group.push_back(group[0]);
+       },
+       "level 1: EnemyMode1: holds 100000 entries; at most 64"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,6 +167,29 @@ TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
   EXPECT_EQ(error, "levels: the file is not valid JSON");
   EXPECT_FALSE(leveldata::LoadFile("/nonexistent/levels.json", BuildableKinds(), &error));
   EXPECT_EQ(error, "levels: cannot read /nonexistent/levels.json");
+}
+
+// Only a regular file of a sane size is read: a FIFO would block the start for ever, and a link
+// to a device or a runaway file would read gigabytes.
+TEST(LevelDataTest, OnlyARegularFileOfASaneSizeIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path dir = dltest::FreshTestDir("deadline-levelfile");
+  const fs::path fifo = dir / "fifo.json", device = dir / "zero.json", huge = dir / "huge.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", device);
+  std::ofstream(huge) << std::string((4u << 20) + 1, ' ');
+  struct Case {
+    fs::path path;
+    std::string message;
+  };
+  for (const Case& c : {Case{fifo, "levels: " + fifo.string() + " is not a regular file"},
+                        Case{device, "levels: " + device.string() + " is not a regular file"},
+                        Case{huge, "levels: " + huge.string() + " is 4194305 bytes; at most 4194304 are read"}}) {
+    std::string error;
+    EXPECT_FALSE(leveldata::LoadFile(c.path.string(), BuildableKinds(), &error));
+    EXPECT_EQ(error, c.message);
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // bad level numbers and broken level files are refused, and a level ends by each of its three
 // roads: the clock, the player's death, and the kill target reached by firing at the crosshair.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -60,6 +61,15 @@ TEST_F(LevelRoadsTest, ABrokenLevelFileIsRefusedWithTheLevelAndField) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(Has(run, "level 4: time: must be a whole number of seconds above 0 (got 12.5)")) << run.output;
   EXPECT_FALSE(Has(run, "scene ")) << "nothing is played";
+
+  // A FIFO in the file's place would block the start for ever; it is refused at once.
+  fs::remove(content / "levels.json");
+  ASSERT_EQ(::mkfifo((content / "levels.json").c_str(), 0600), 0);
+  const auto fifo = Play("--level 1 --seconds 1", "DEADLINE_CONTENT_DIR=" + content.string());
+  EXPECT_EQ(fifo.exitCode, 2);
+  EXPECT_TRUE(Has(fifo, "deadline: data/levels.json: levels: " + (content / "levels.json").string() +
+                            " is not a regular file\n"))
+      << fifo.output;
 }
 
 TEST_F(LevelRoadsTest, AFileOfThreeLevelsIsAGameOfThree) {

@@ -13,19 +13,20 @@ namespace dltest {
 
 inline std::filesystem::path FixtureContentDir() {
   namespace fs = std::filesystem;
-  static const fs::path dir = [] {
-    const fs::path d = fs::temp_directory_path() / ("deadline-fixture-content-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::copy(fs::path(DEADLINE_SOURCE_DIR) / "data", d, fs::copy_options::recursive);
+  // Never destroyed: the removal at exit still needs it after the statics are gone.
+  static const fs::path* const dir = [] {
+    auto* d = new fs::path(fs::temp_directory_path() / ("deadline-fixture-content-" + std::to_string(::getpid())));
+    fs::remove_all(*d);
+    fs::copy(fs::path(DEADLINE_SOURCE_DIR) / "data", *d, fs::copy_options::recursive);
     for (const auto& f : fs::directory_iterator(fs::path(DEADLINE_SOURCE_DIR) / "tests/scenes/content"))
-      fs::copy_file(f.path(), d / f.path().filename(), fs::copy_options::overwrite_existing);
+      fs::copy_file(f.path(), *d / f.path().filename(), fs::copy_options::overwrite_existing);
     std::atexit([] {
       std::error_code ec;
       fs::remove_all(FixtureContentDir(), ec);
     });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 // The shipped content, for the tests that are about it.
