@@ -168,7 +168,8 @@ struct EngineSide {
     std::vector<CharacterDamage*> doomed;
     while (static_cast<int>(doomed.size()) < count) {
       dl::NavHit at;
-      if (!mesh.SamplePosition({pos(rng), 0, pos(rng)}, 0.3f, at) || glm::length(glm::vec2(at.position.x, at.position.z)) < 9.0f)
+      if (!mesh.SamplePosition({pos(rng), 0, pos(rng)}, 0.3f, at) ||
+          glm::length(glm::vec2(at.position.x, at.position.z)) < 9.0f)
         continue;
       EnemySpawn spawn{"zombie", at.position, 0.0f, "fallen " + std::to_string(doomed.size())};
       dl::GameObject* z = BuildEnemy(engine, spawn, {player, {}});
@@ -389,7 +390,8 @@ void BM_RestingBodies(benchmark::State& state) {
     (first ? without : with).Frame(frame);
     const auto t2 = Clock::now();
     ++frame;
-    const double a = std::chrono::duration<double>(t1 - t0).count(), b = std::chrono::duration<double>(t2 - t1).count();
+    const double a = std::chrono::duration<double>(t1 - t0).count(),
+                 b = std::chrono::duration<double>(t2 - t1).count();
     withS += first ? a : b;
     withoutS += first ? b : a;
     state.SetIterationTime(first ? a : b);

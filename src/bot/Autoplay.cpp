@@ -34,10 +34,14 @@ SkillTraits TraitsOf(Skill skill) {
 }
 
 bool ParseSkill(const std::string& text, Skill& skill) {
-  if (text == "novice") skill = Skill::Novice;
-  else if (text == "normal") skill = Skill::Normal;
-  else if (text == "expert") skill = Skill::Expert;
-  else return false;
+  if (text == "novice")
+    skill = Skill::Novice;
+  else if (text == "normal")
+    skill = Skill::Normal;
+  else if (text == "expert")
+    skill = Skill::Expert;
+  else
+    return false;
   return true;
 }
 
@@ -59,7 +63,8 @@ std::vector<dl::AppFlag> AutoplayFlags(const std::shared_ptr<AutoplayRun>& run) 
   flags.push_back({"--skill", true, "with --autoplay: novice, normal or expert (the default)",
                    [run](const std::string& v) {
                      if (ParseSkill(v, run->options.skill)) return -1;
-                     std::fprintf(stderr, "deadline: --skill wants novice, normal or expert, got '%s'\n", v.c_str());
+                     std::fprintf(stderr, "deadline: --skill wants novice, normal or expert, got '%s'\n",
+                                  v.c_str());
                      return 2;
                    },
                    true, "NAME"});

@@ -11,7 +11,7 @@
 
 namespace bot {
 namespace {
-constexpr double kReadPause = 0.8;   // seconds a person takes to read a panel before tapping
+constexpr double kReadPause = 0.8;     // seconds a person takes to read a panel before tapping
 constexpr float kSightRange = 45.0f;   // metres: farther figures are lost in the haze
 // Seconds an attempt may take beyond the level's own time: the objectives (which start by
 // themselves after 10 s), the level's ads, the complete panel's delay, cascade and ad.

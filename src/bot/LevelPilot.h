@@ -29,7 +29,8 @@ class LevelPilot {
   enum class Status { Playing, Over, Stuck };
 
   // A new level scene (a restart reloads the scene too). `coins` is the balance last seen.
-  void Begin(dl::Engine& engine, int level, uint32_t seed, std::optional<int> coins, const SkillTraits& skill);
+  void Begin(dl::Engine& engine, int level, uint32_t seed, std::optional<int> coins,
+             const SkillTraits& skill);
   // One frame; Over once, on the frame the result is read (see attempt()); Stuck on every frame
   // past the attempt's limit (read() tells whether Over came first).
   Status Step(dl::Engine& engine);
@@ -60,8 +61,8 @@ class LevelPilot {
   BotHands hands_;
   std::mt19937 rng_;
   SkillTraits skill_ = TraitsOf(Skill::Expert);
-  double sceneSince_ = 0.0;            // real time the level scene began
-  std::optional<int> levelSeconds_;    // the level's time, as the HUD's timer first showed it
+  double sceneSince_ = 0.0;          // real time the level scene began
+  std::optional<int> levelSeconds_;  // the level's time, as the HUD's timer first showed it
   Phase phase_ = Phase::Objectives;
   LevelAttempt attempt_;
   std::optional<int> coins_;

@@ -160,8 +160,10 @@ void EnemyScript::SetDestination() {
   if (currentState == EnemyStates::Chasing) {
     dl::NavMeshAgent* nav = agent.Get();
     const dl::GameObject* prey = objectToChase.Get();
-    if (nav && heardAt_) Head(*nav, *heardAt_);
-    else if (nav && prey) Head(*nav, prey->transform().position());
+    if (nav && heardAt_)
+      Head(*nav, *heardAt_);
+    else if (nav && prey)
+      Head(*nav, prey->transform().position());
     return;
   }
   if (dl::Rigidbody* rb = enemy.Get()) rb->SetConstraints(dl::FreezeAll);

@@ -46,7 +46,7 @@ class EnemyScript : public dl::Component {
   std::vector<dl::Handle<dl::GameObject>> FirstEnemyWaypoints;  // the scene's "Waypoints" objects
   float agentWalkSpeed = 1.2f;
   float agentRunSpeed = 3.0f;
-  float blowDamage = 10.0f;  // taken from the player by each landed swing
+  float blowDamage = 10.0f;    // taken from the player by each landed swing
   float hearingRadius = 0.0f;  // metres; 0: deaf to gunfire
   float heardFor = 20.0f;      // seconds a heard shot draws it
   bool EnemyAlive = true;

@@ -20,7 +20,8 @@ int HearGunfire(dl::Engine& engine, const glm::vec3& from) {
   int heard = 0;
   for (dl::GameObject* o : engine.FindGameObjectsWithTag("Enemy")) {
     if (!o->activeInHierarchy()) continue;  // not woken yet
-    if (auto* zombie = o->GetComponent<EnemyScript>(); zombie && zombie->enabled() && zombie->HearGunfire(from))
+    if (auto* zombie = o->GetComponent<EnemyScript>();
+        zombie && zombie->enabled() && zombie->HearGunfire(from))
       ++heard;
   }
   return heard;

@@ -122,7 +122,8 @@ TEST_F(AutoplayTest, EndsWithTheCountWhateverALevelsTimeIs) {
   // Levels whose time runs out round the moment the bot's last kill lands: a level that never
   // lets the bot go is given up as stuck. Whatever happens, the run ends by itself (the timeout
   // is far beyond any attempt's limit), the count comes last and the status agrees with it.
-  for (const auto& [level, seconds] : {std::pair{1, 3}, std::pair{1, 4}, std::pair{3, 15}, std::pair{6, 15}}) {
+  for (const auto& [level, seconds] :
+       {std::pair{1, 3}, std::pair{1, 4}, std::pair{3, 15}, std::pair{6, 15}}) {
     SCOPED_TRACE("level " + std::to_string(level) + " in " + std::to_string(seconds) + " s");
     const fs::path content = ContentWithTime(level, seconds);
     const std::string folder = "short-" + std::to_string(level) + "-" + std::to_string(seconds);

@@ -170,7 +170,8 @@ TEST_F(CombatScene, ThePlayersRifleKillsAZombieAndTheLevelCompletesASecondAfterT
   EXPECT_LT(spine, spineBefore - 0.4f);
   EXPECT_GT(spine, 0.0f) << "on the floor, not through it";
   // Shots, the eye and the player's body go through it.
-  for (dl::Collider* c : corpse->GetComponentsInChildren<dl::Collider>()) EXPECT_EQ(c->gameObject()->layer, 2);
+  for (dl::Collider* c : corpse->GetComponentsInChildren<dl::Collider>())
+    EXPECT_EQ(c->gameObject()->layer, 2);
   const enemykinds::EnemyKind* kind = enemykinds::FindEnemyKind("zombie");
   ASSERT_NE(kind, nullptr);
   const glm::vec3 lying = corpse->FindChild("Spine")->transform().position();
