@@ -12,6 +12,11 @@
 // Counters: engine_ms and bare_ms per frame, vs_bare (engine / bare, goal <= 1.25), and on the
 // 1000 run scale_1000_vs_100, the engine's per-zombie cost at 1000 over that at 100 (goal <= 1.2),
 // beside bare_scale_1000_vs_100, the same growth of the bare libraries' own work.
+//
+// BM_RestingBodies: the same yard with its 100 zombies, once with 100 dead bodies lying at rest
+// (zombies killed through their own death, their ragdolls settled) and once with none, ticked
+// frame for frame in the same run. Counter bodies_100_vs_0: the tick with the bodies over the
+// tick without (goal <= 1.1).
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
@@ -25,6 +30,7 @@
 #include <random>
 #include <vector>
 
+#include "combat/CharacterDamage.h"
 #include "combat/EnemyScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -152,6 +158,29 @@ struct EngineSide {
       zombies[k]->currentWaypoint = 1;
     }
     ok = true;
+  }
+  // Zombies killed round the yard (outside the player's ring), their bodies left to settle.
+  void LeaveBodies(int count, const Yard& yard) {
+    std::mt19937 rng(7);
+    const float h = yard.side * 0.5f - 2.0f;
+    std::uniform_real_distribution<float> pos(-h, h);
+    const dl::NavMesh& mesh = *engine.GetSystem<dl::NavigationSystem>().navMesh();
+    std::vector<CharacterDamage*> doomed;
+    while (static_cast<int>(doomed.size()) < count) {
+      dl::NavHit at;
+      if (!mesh.SamplePosition({pos(rng), 0, pos(rng)}, 0.3f, at) ||
+          glm::length(glm::vec2(at.position.x, at.position.z)) < 9.0f)
+        continue;
+      EnemySpawn spawn{"zombie", at.position, 0.0f, "fallen " + std::to_string(doomed.size())};
+      dl::GameObject* z = BuildEnemy(engine, spawn, {player, {}});
+      z->SetActive(true);
+      auto* hp = z->GetComponent<CharacterDamage>();
+      hp->bodyStayTime = 1e6f;  // they lie for the whole run
+      doomed.push_back(hp);
+    }
+    engine.Tick(kDt);
+    for (CharacterDamage* hp : doomed) hp->hitPoints = 0.0f;
+    for (int i = 0; i < 60 * 4; ++i) engine.Tick(kDt);  // removed after 0.35 s, then they fall and rest
   }
   void Frame(long long f) {
     const glm::vec3 at = PlayerAt(f), next = PlayerAt(f + 1);
@@ -326,6 +355,58 @@ void BM_ZombiesHuntingThePlayer(benchmark::State& state) {
     state.counters["bare_scale_1000_vs_100"] = bareMs / n / Median(g_barePerZombieMs[100]);
   }
 }
+void BM_RestingBodies(benchmark::State& state) {
+  dl::Log::SetEcho(false);
+  const int n = 100, bodies = static_cast<int>(state.range(0));
+  Yard yard = MakeYard(n);
+  EngineSide with(n, yard), without(n, yard);
+  if (!with.ok || !without.ok) {
+    state.SkipWithError("no navigation mesh");
+    return;
+  }
+  with.LeaveBodies(bodies, yard);
+  int lying = 0;
+  for (const auto& o : with.engine.objects())
+    if (o->name().rfind("fallen ", 0) == 0 && o->name().find(" body") != std::string::npos) ++lying;
+  if (lying != bodies) {
+    state.SkipWithError("the zombies left no bodies");
+    return;
+  }
+  // The other side waits as long, so both have the same frame count and zombie positions.
+  for (int i = 0; i < 60 * 4 + 1; ++i) without.engine.Tick(kDt);
+  long long frame = 0;
+  for (int i = 0; i < 60; ++i, ++frame) {
+    with.Frame(frame);
+    without.Frame(frame);
+  }
+  using Clock = std::chrono::steady_clock;
+  double withS = 0.0, withoutS = 0.0;
+  for (auto _ : state) {
+    // Alternate which side goes first, so neither always meets a warm cache.
+    const bool first = (frame & 1) == 0;
+    const auto t0 = Clock::now();
+    (first ? with : without).Frame(frame);
+    const auto t1 = Clock::now();
+    (first ? without : with).Frame(frame);
+    const auto t2 = Clock::now();
+    ++frame;
+    const double a = std::chrono::duration<double>(t1 - t0).count(),
+                 b = std::chrono::duration<double>(t2 - t1).count();
+    withS += first ? a : b;
+    withoutS += first ? b : a;
+    state.SetIterationTime(first ? a : b);
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["with_ms"] = 1000.0 * withS / frames;
+  state.counters["without_ms"] = 1000.0 * withoutS / frames;
+  state.counters["bodies_" + std::to_string(bodies) + "_vs_0"] = withS / withoutS;
+  int simulated = 0;
+  for (const auto& o : with.engine.objects())
+    if (o->layer == 2 && o->GetComponent<dl::Rigidbody>()) ++simulated;
+  state.counters["limbs_simulated"] = simulated;  // once at rest, none
+}
+BENCHMARK(BM_RestingBodies)->Arg(100)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ZombiesHuntingThePlayer)
     ->Arg(10)
     ->Arg(100)

@@ -8,6 +8,7 @@
 #include "bot/Autoplay.h"
 #include "core/SceneNames.h"
 #include "platform/app/App.h"
+#include "scenes/EnemyKinds.h"
 #include "scenes/GameIcon.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelJump.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
   auto autoplay = std::make_shared<bot::AutoplayRun>();
   for (int i = 1; i < argc; ++i) autoplay->options.keepLog |= !std::strcmp(argv[i], "--trace");
   config.registerScenes = [autoplay](dl::Engine& engine) {
+    // The content has been checked by now: the bot plays every level the file holds.
+    if (const int levels = GameLevelCount(); levels > 0 && autoplay->options.enabled)
+      autoplay->options.lastLevel = autoplay->options.levelsToPlay = levels;
     RegisterGameScenes(engine);
     bot::InstallAutoplay(engine, autoplay);
   };
@@ -37,6 +41,10 @@ int main(int argc, char** argv) {
   // mid-game (options that answer and exit need no levels).
   config.checkContent = [] {
     std::string error;
+    if (!enemykinds::GameEnemyKinds(&error)) {
+      std::cerr << "deadline: data/enemies.json: " << error << "\n";
+      return 2;
+    }
     if (GameLevels(&error)) return -1;
     std::cerr << "deadline: data/levels.json: " << error << "\n";
     return 2;
@@ -55,8 +63,9 @@ int main(int argc, char** argv) {
                           [](const std::string& value) {
                             const int n = ParseLevelOption(value.c_str());
                             if (n < 0) {
-                              std::cerr << "deadline: --level wants a level number from 1 to 10, got '" << value
-                                        << "'\n";
+                              const int count = GameLevelCount();
+                              std::cerr << "deadline: --level wants a level number from 1 to "
+                                        << (count > 0 ? count : leveldata::kMaxLevels) << ", got '" << value << "'\n";
                               return 2;
                             }
                             RequestStartLevel(n);

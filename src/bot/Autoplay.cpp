@@ -21,6 +21,30 @@ bool ParseSeed(const std::string& text, uint32_t& seed) {
   return true;
 }
 
+SkillTraits TraitsOf(Skill skill) {
+  switch (skill) {
+    case Skill::Novice:
+      return {0.8, 0.8f, 2.5f, 0.0f};
+    case Skill::Normal:
+      return {0.6, 0.5f, 3.5f, 2.5f};
+    case Skill::Expert:
+      break;
+  }
+  return {0.4, 0.3f, 5.0f, 3.5f};  // 300 degrees a second, a quick human turn
+}
+
+bool ParseSkill(const std::string& text, Skill& skill) {
+  if (text == "novice")
+    skill = Skill::Novice;
+  else if (text == "normal")
+    skill = Skill::Normal;
+  else if (text == "expert")
+    skill = Skill::Expert;
+  else
+    return false;
+  return true;
+}
+
 std::vector<dl::AppFlag> AutoplayFlags(const std::shared_ptr<AutoplayRun>& run) {
   std::vector<dl::AppFlag> flags;
   flags.push_back({"--autoplay", false, "a bot plays levels 1 to 10 as a player would, then quits",
@@ -36,6 +60,14 @@ std::vector<dl::AppFlag> AutoplayFlags(const std::shared_ptr<AutoplayRun>& run) 
                      return 2;
                    },
                    true, "S"});
+  flags.push_back({"--skill", true, "with --autoplay: novice, normal or expert (the default)",
+                   [run](const std::string& v) {
+                     if (ParseSkill(v, run->options.skill)) return -1;
+                     std::fprintf(stderr, "deadline: --skill wants novice, normal or expert, got '%s'\n",
+                                  v.c_str());
+                     return 2;
+                   },
+                   true, "NAME"});
   return flags;
 }
 

@@ -5,7 +5,12 @@
 // objectives and restarting a failed level up to three times. It prints one line per attempt
 // and a last line with the count; the program's exit status is 0 only when every level was
 // completed. `--seed S` picks the bot's own choices (where it looks and walks), so two runs with
-// one seed print the same lines.
+// one seed print the same lines. `--skill` picks how good a player it is (how fast it reacts,
+// turns and how true it aims).
+//
+// Every attempt has a limit: the level's time plus time for its panels, on the fixed clock (which
+// runs on behind a stopped level). An attempt that passes it is given up as "stuck" and the run
+// ends there, so a level that never lets the bot go still ends with the last line.
 //
 // What the bot knows is what the screen shows: the buttons on top, the HUD's texts and bars, what
 // the eye sees of the world (enemies in view and not hidden behind something), plus the
@@ -24,9 +29,25 @@ class Engine;
 
 namespace bot {
 
+// How good a player the bot is. Expert is a quick, sure hand that steps back from a zombie at
+// its face; a novice sees an enemy, takes a moment to act, turns slowly, sprays round it and
+// stands its ground.
+enum class Skill { Novice, Normal, Expert };
+
+struct SkillTraits {
+  double reaction;     // seconds from first seeing an enemy to acting on it
+  float handShake;     // metres (one standard deviation) the aim wanders off the middle of a body
+  float turnPerFrame;  // degrees the view turns at most in a frame
+  float backOff;       // metres: steps back from an enemy nearer than this; 0: stands its ground
+};
+SkillTraits TraitsOf(Skill skill);
+// "novice", "normal" or "expert".
+bool ParseSkill(const std::string& text, Skill& skill);
+
 struct AutoplayOptions {
   bool enabled = false;
   uint32_t seed = 1;
+  Skill skill = Skill::Expert;
   int firstLevel = 1;
   int lastLevel = 10;
   // Levels played in all; more than the level count goes round again from the first (soak runs).
@@ -41,7 +62,7 @@ struct AutoplayOptions {
 struct LevelAttempt {
   int level = 0;
   bool complete = false;
-  std::string reason;    // why it failed ("time up", "died", "stuck")
+  std::string reason;    // why it failed ("time up", "died", "stuck": over the attempt's limit)
   double seconds = 0.0;  // of game time, from the objectives' OK to the result
   int kills = 0, killTarget = 0;
   int health = 0;
@@ -62,7 +83,7 @@ struct AutoplayRun {
   AutoplayReport report;
 };
 
-// --autoplay and --seed S for the program's command line.
+// --autoplay, --seed S and --skill NAME for the program's command line.
 std::vector<dl::AppFlag> AutoplayFlags(const std::shared_ptr<AutoplayRun>& run);
 // Parses --seed's value: a whole number 0 to 4294967295.
 bool ParseSeed(const std::string& text, uint32_t& seed);

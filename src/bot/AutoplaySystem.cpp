@@ -5,6 +5,11 @@
 #include "platform/engine/Engine.h"
 
 namespace bot {
+namespace {
+// Seconds of the fixed clock the menus may take between a level and the next (interstitials,
+// the loading screens, shopping); past it the run ends.
+constexpr double kMenusTime = 120.0;
+}  // namespace
 
 void AutoplaySystem::Start(std::shared_ptr<AutoplayRun> run) {
   run_ = std::move(run);
@@ -20,9 +25,11 @@ void AutoplaySystem::Print(const std::string& line) const {
 void AutoplaySystem::OnSceneLoaded(dl::Engine& engine, const std::string& name) {
   if (!run_) return;
   scene_ = name;
+  sceneSince_ = engine.time().realtime;
   menus_.Reset(name);
   inLevel_ = name == "GameplayZ";
-  if (inLevel_) level_.Begin(engine, levelNumber_, static_cast<uint32_t>(rng_()), coins_);
+  if (inLevel_)
+    level_.Begin(engine, levelNumber_, static_cast<uint32_t>(rng_()), coins_, TraitsOf(run_->options.skill));
 }
 
 void AutoplaySystem::LateUpdate(dl::Engine& engine) {
@@ -34,6 +41,10 @@ void AutoplaySystem::LateUpdate(dl::Engine& engine) {
     return;
   }
   if (!inLevel_) {
+    if (engine.time().realtime - sceneSince_ > kMenusTime) {
+      Finish(engine);
+      return;
+    }
     // The purse as the menus show it, so a level's result can say what it paid.
     const char* purse = scene_ == "LevelSelection" ? "CoinLabel" : scene_ == "WeaponSelection" ? "CoinText" : nullptr;
     if (purse)
@@ -48,7 +59,21 @@ void AutoplaySystem::LateUpdate(dl::Engine& engine) {
       coins_ = level_.coins();
       OnAttemptOver(engine, level_.attempt());
       return;
+    case LevelPilot::Status::Stuck:
+      OnStuck(engine);
+      return;
   }
+}
+
+// Past the attempt's limit: an attempt not yet read is given up as stuck; the run ends either
+// way, since no button can be trusted to lead on.
+void AutoplaySystem::OnStuck(dl::Engine& engine) {
+  if (!level_.read()) {
+    run_->report.attempts.push_back(level_.attempt());
+    ++run_->report.levelsPlayed;
+    Print(AttemptLine(level_.attempt()));
+  }
+  Finish(engine);
 }
 
 void AutoplaySystem::OnAttemptOver(dl::Engine& engine, const LevelAttempt& attempt) {

@@ -22,6 +22,7 @@ class AutoplaySystem : public dl::System {
 
  private:
   void OnAttemptOver(dl::Engine& engine, const LevelAttempt& attempt);
+  void OnStuck(dl::Engine& engine);
   void Finish(dl::Engine& engine);
   void Print(const std::string& line) const;
 
@@ -30,6 +31,7 @@ class AutoplaySystem : public dl::System {
   MenuPilot menus_;
   LevelPilot level_;
   std::string scene_;
+  double sceneSince_ = 0.0;  // real time the screen was loaded
   int levelNumber_ = 1;  // the level being played
   int attempt_ = 1;       // of that level
   bool inLevel_ = false;

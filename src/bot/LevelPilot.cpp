@@ -11,13 +11,12 @@
 
 namespace bot {
 namespace {
-constexpr double kReadPause = 0.8;   // seconds a person takes to read a panel before tapping
-constexpr float kTurnPerFrame = 5.0f;  // degrees: 300 degrees a second, a quick human turn
-constexpr double kReaction = 0.4;      // seconds from first seeing an enemy to acting on it
+constexpr double kReadPause = 0.8;     // seconds a person takes to read a panel before tapping
 constexpr float kSightRange = 45.0f;   // metres: farther figures are lost in the haze
-constexpr float kHandShake = 0.3f;     // metres: how far off the middle of a body the aim wanders
+// Seconds an attempt may take beyond the level's own time: the objectives (which start by
+// themselves after 10 s), the level's ads, the complete panel's delay, cascade and ad.
+constexpr double kPanelsTime = 60.0;
 constexpr float kScanPerFrame = 3.0f;  // degrees: a full look round in two seconds
-constexpr float kTooClose = 3.5f;      // metres: back off from an enemy this near
 constexpr float kCornerReached = 0.7f;
 
 float Flat(glm::vec3 a, glm::vec3 b) {
@@ -25,10 +24,13 @@ float Flat(glm::vec3 a, glm::vec3 b) {
 }
 }  // namespace
 
-void LevelPilot::Begin(dl::Engine& engine, int level, uint32_t seed, std::optional<int> coins) {
+void LevelPilot::Begin(dl::Engine& engine, int level, uint32_t seed, std::optional<int> coins,
+                       const SkillTraits& skill) {
   hands_.Release(engine);
   *this = LevelPilot();
   rng_.seed(seed);
+  skill_ = skill;
+  sceneSince_ = engine.time().realtime;
   coins_ = coins;
   attempt_.level = level;
   phaseSince_ = engine.time().realtime;
@@ -37,6 +39,15 @@ void LevelPilot::Begin(dl::Engine& engine, int level, uint32_t seed, std::option
 LevelPilot::Status LevelPilot::Step(dl::Engine& engine) {
   now_ = engine.time().time;
   realNow_ = engine.time().realtime;
+  if (PastLimit()) {
+    hands_.Release(engine);
+    if (!read()) {
+      attempt_.complete = false;
+      attempt_.reason = "stuck";
+      attempt_.seconds = now_ - startedAt_;
+    }
+    return Status::Stuck;
+  }
   const bool panelUp = ShownObject(engine, "LevelCompletePannel") || ShownObject(engine, "LevelFailedPannel");
   switch (phase_) {
     case Phase::Objectives:
@@ -56,6 +67,7 @@ LevelPilot::Status LevelPilot::Step(dl::Engine& engine) {
       const std::optional<Eye> eye = ReadEye(engine);
       if (!eye) return Status::Playing;
       lastHud_ = ReadHud(engine);
+      if (!levelSeconds_ && lastHud_.secondsLeft) levelSeconds_ = *lastHud_.secondsLeft;
       Play(engine, *eye, lastHud_);
       return Status::Playing;
     }
@@ -71,6 +83,10 @@ LevelPilot::Status LevelPilot::Step(dl::Engine& engine) {
       return Status::Playing;
   }
   return Status::Playing;
+}
+
+bool LevelPilot::PastLimit() const {
+  return realNow_ - sceneSince_ > kPanelsTime + levelSeconds_.value_or(0);
 }
 
 bool LevelPilot::ReadResult(dl::Engine& engine) {
@@ -126,10 +142,22 @@ void LevelPilot::Play(dl::Engine& engine, const Eye& eye, const Hud& hud) {
   Remember(eye);
   if (hud.ammo && *hud.ammo == 0 && !hud.reloading) hands_.PressKey(engine, dl::Key::R);
 
+  // Hurt by something out of sight: look round for it.
+  if (hud.health < lastHealth_ - 0.001f && now_ >= scanUntil_) nextScanAt_ = now_;
+  lastHealth_ = hud.health;
+
   const std::vector<SeenEnemy> seen = SeeEnemies(engine, eye, 52.0f, 36.0f, kSightRange);
   if (seen.empty()) seenSince_ = -1.0;
   else if (seenSince_ < 0.0) seenSince_ = now_;
-  if (!seen.empty() && now_ - seenSince_ >= kReaction) {
+  if (!seen.empty() && now_ - seenSince_ < skill_.reaction) {
+    // Something came into view: the eye stops on it while the hand catches up.
+    hands_.HoldFire(engine, false);
+    fireDown_ = false;
+    hands_.Walk(engine, {0, 0});
+    scanUntil_ = std::min(scanUntil_, now_);
+    return;
+  }
+  if (!seen.empty()) {
     const auto nearest = std::min_element(seen.begin(), seen.end(),
                                           [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     lastSeen_ = nearest->aim;
@@ -152,12 +180,12 @@ void LevelPilot::Play(dl::Engine& engine, const Eye& eye, const Hud& hud) {
 
 void LevelPilot::Fight(dl::Engine& engine, const Eye& eye, const SeenEnemy& target) {
   if (now_ >= aimOffsetUntil_) {
-    std::normal_distribution<float> shake(0.0f, kHandShake);
+    std::normal_distribution<float> shake(0.0f, skill_.handShake);
     aimOffset_ = {shake(rng_), shake(rng_), shake(rng_)};
     aimOffsetUntil_ = now_ + 0.5;
   }
   const glm::vec3 to = target.aim + aimOffset_ - eye.position;
-  TurnTowards(engine, eye, YawOf(to), ElevationOf(to), kTurnPerFrame);
+  TurnTowards(engine, eye, YawOf(to), ElevationOf(to), skill_.turnPerFrame);
   const float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), eye.forward), -1.0f, 1.0f)));
   const float tolerance = glm::degrees(std::atan(0.3f / target.distance));
   // Press and let go on alternate frames: a semi-automatic weapon fires on each press.
@@ -166,7 +194,7 @@ void LevelPilot::Fight(dl::Engine& engine, const Eye& eye, const SeenEnemy& targ
   fireDown_ = press;
   path_.clear();
   goal_.reset();
-  if (target.distance < kTooClose) backOffUntil_ = now_ + 0.6;
+  if (target.distance < skill_.backOff) backOffUntil_ = now_ + 0.6;
   hands_.Walk(engine, {0, now_ < backOffUntil_ ? -1 : 0});
 }
 
@@ -210,7 +238,7 @@ bool LevelPilot::WalkTo(dl::Engine& engine, const Eye& eye, glm::vec3 goal) {
     return true;
   }
   const float yaw = YawOf(path_[corner_] - eye.feet);
-  TurnTowards(engine, eye, yaw, 0.0f, kTurnPerFrame);
+  TurnTowards(engine, eye, yaw, 0.0f, skill_.turnPerFrame);
   const bool facing = std::fabs(AngleDelta(yaw, eye.yaw)) < 35.0f;
   // Stuck on a corner the mesh rounds more tightly than the body: sidestep and plan again.
   int strafe = 0;

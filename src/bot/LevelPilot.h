@@ -4,6 +4,8 @@
 // from one that comes close), and otherwise explores: it looks round, then walks to the least
 // visited part of the level along the navigation mesh, and goes to where it last saw an enemy.
 // Once a panel shows it reads the result off the screen and taps the button it is told to.
+// An attempt that runs past its limit (the level's time as the HUD first shows it, plus time
+// for the panels, on the clock that runs on behind a stopped level) is Stuck.
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -24,14 +26,17 @@ namespace bot {
 
 class LevelPilot {
  public:
-  enum class Status { Playing, Over };
+  enum class Status { Playing, Over, Stuck };
 
   // A new level scene (a restart reloads the scene too). `coins` is the balance last seen.
-  void Begin(dl::Engine& engine, int level, uint32_t seed, std::optional<int> coins);
-  // One frame; Over once, on the frame the result is read (see attempt()).
+  void Begin(dl::Engine& engine, int level, uint32_t seed, std::optional<int> coins,
+             const SkillTraits& skill);
+  // One frame; Over once, on the frame the result is read (see attempt()); Stuck on every frame
+  // past the attempt's limit (read() tells whether Over came first).
   Status Step(dl::Engine& engine);
   const LevelAttempt& attempt() const { return attempt_; }
   std::optional<int> coins() const { return coins_; }
+  bool read() const { return phase_ == Phase::Leaving; }
 
   // After Over: the button to leave by, tapped as soon as the panel offers it.
   void Restart() { leaveBy_ = "RestartButton"; }
@@ -51,9 +56,13 @@ class LevelPilot {
   void Learn(const Eye& eye);
   void Remember(const Eye& eye);
   bool ReadResult(dl::Engine& engine);
+  bool PastLimit() const;
 
   BotHands hands_;
   std::mt19937 rng_;
+  SkillTraits skill_ = TraitsOf(Skill::Expert);
+  double sceneSince_ = 0.0;          // real time the level scene began
+  std::optional<int> levelSeconds_;  // the level's time, as the HUD's timer first showed it
   Phase phase_ = Phase::Objectives;
   LevelAttempt attempt_;
   std::optional<int> coins_;
@@ -62,6 +71,7 @@ class LevelPilot {
   double phaseSince_ = 0.0;     // real time the phase began
   double startedAt_ = 0.0;      // game time of the objectives' OK
   Hud lastHud_;                 // the HUD as last seen while playing
+  float lastHealth_ = 1.0f;
 
   // Looking: degrees per pixel of mouse motion, learned from what each motion turned.
   glm::vec2 degreesPerPixel_{1.0f, -1.0f};

@@ -17,7 +17,6 @@ namespace {
 constexpr double kPermissionFlip = 2.0;  // real seconds
 constexpr double kRemovalDelay = 2.0;    // game seconds
 constexpr int kHitLoss = 30;
-constexpr int kStartHealth = 100;
 }  // namespace
 
 void AiScript::Start() {
@@ -25,7 +24,7 @@ void AiScript::Start() {
   anim = gameObject()->GetComponent<dl::Animation>();
   if (!anim) anim = gameObject()->GetComponentInChildren<dl::Animation>();
   StartCoroutine(FirePermission());
-  EnemyHealth = kStartHealth;
+  EnemyHealth = startHealth;
   if (dl::Animation* a = anim.Get()) a->Play("run");
 }
 

@@ -26,6 +26,7 @@ class AiScript : public dl::Component {
   float ShootingRange = 200.0f;
   bool shootingCheck = false;
   int EnemyHealth = 100;
+  int startHealth = 100;  // EnemyHealth when it starts
   dl::Handle<dl::NavMeshAgent> navMeshAgent;  // looked up at start
   float distanceToTarget = std::numeric_limits<float>::infinity();
   dl::Handle<dl::Animation> anim;  // looked up at start

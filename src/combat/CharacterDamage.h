@@ -90,6 +90,9 @@ class CharacterDamage : public dl::DamageReceiver {
   void Die();
   void EnemyDie(int value);
   dl::Task GameComplete();
+  // The dead-body replacement on its own, without counting a kill (the zombie's removal counts
+  // through EnemyDie first): false, and nothing done, without a deadReplacement.
+  bool LeaveDeadBody();
   static void CopyTransformsRecurse(dl::Transform& src, dl::Transform& dst);
 
   // --- Ragdoll (CharacterRagdoll.cpp) ---------------------------------------------------------

@@ -79,6 +79,12 @@ void CharacterDamage::EnemyDie(int value) {
   PlayDieSound();
 }
 
+bool CharacterDamage::LeaveDeadBody() {
+  if (!deadReplacement) return false;
+  ReplaceWithDeadBody();
+  return true;
+}
+
 void CharacterDamage::CopyTransformsRecurse(dl::Transform& src, dl::Transform& dst) {
   dst.SetPosition(src.position());
   dst.SetRotation(src.rotation());

@@ -19,7 +19,6 @@ namespace {
 constexpr float kWaypointReach = 2.0f;
 constexpr float kZombieSevenWalk = 1.5f;
 constexpr float kZombieSevenRun = 2.5f;
-constexpr float kBlowDamage = 10.0f;
 constexpr double kFirstDecision = 0.3;
 constexpr double kRemovalDelay = 0.35;
 constexpr float kSameGoal = 0.05f;  // metres; the agent re-plans for nothing nearer
@@ -99,7 +98,10 @@ void EnemyScript::SetDetail(float distance) {
 void EnemyScript::Decide(float d) {
   dl::Animator* a = anim.Get();
   dl::NavMeshAgent* nav = agent.Get();
-  if (d > AreaToChase) {
+  if (d <= AreaToChase) heardAt_.reset();  // the player itself is in reach now
+  if (d > AreaToChase && FollowHearing()) {
+    Chase();
+  } else if (d > AreaToChase) {
     currentState = EnemyStates::Patrolling;
     if (nav) nav->speed = NamedSeven() ? kZombieSevenWalk : agentWalkSpeed;
     if (a) a->SetTrigger("isWalking");
@@ -110,16 +112,36 @@ void EnemyScript::Decide(float d) {
     currentState = EnemyStates::Catch;
     if (nav) Head(*nav, transform().position());
   } else {
-    currentState = EnemyStates::Chasing;
-    if (a) {
-      a->SetTrigger("isRunning");
-      a->ResetTrigger("isIdle");
-      a->ResetTrigger("isAttacking");
-      a->ResetTrigger("isWalking");
-    }
-    if (nav) nav->speed = NamedSeven() ? kZombieSevenRun : agentRunSpeed;
-    SetDestination();
+    Chase();
   }
+}
+
+void EnemyScript::Chase() {
+  currentState = EnemyStates::Chasing;
+  if (dl::Animator* a = anim.Get()) {
+    a->SetTrigger("isRunning");
+    a->ResetTrigger("isIdle");
+    a->ResetTrigger("isAttacking");
+    a->ResetTrigger("isWalking");
+  }
+  if (dl::NavMeshAgent* nav = agent.Get()) nav->speed = NamedSeven() ? kZombieSevenRun : agentRunSpeed;
+  SetDestination();
+}
+
+bool EnemyScript::FollowHearing() {
+  if (!heardAt_) return false;
+  const glm::vec3 here = transform().position();
+  const glm::vec2 left(heardAt_->x - here.x, heardAt_->z - here.z);
+  if (time().time - heardWhen_ > heardFor || glm::length(left) < kWaypointReach) heardAt_.reset();
+  return heardAt_.has_value();
+}
+
+bool EnemyScript::HearGunfire(const glm::vec3& at) {
+  if (!EnemyAlive || hearingRadius <= 0.0f || glm::distance(transform().position(), at) > hearingRadius)
+    return false;
+  heardAt_ = at;
+  heardWhen_ = time().time;
+  return true;
 }
 
 void EnemyScript::Patrol() {
@@ -139,7 +161,10 @@ void EnemyScript::SetDestination() {
   if (currentState == EnemyStates::Chasing) {
     dl::NavMeshAgent* nav = agent.Get();
     const dl::GameObject* prey = objectToChase.Get();
-    if (nav && prey) Head(*nav, prey->transform().position());
+    if (nav && heardAt_)
+      Head(*nav, *heardAt_);
+    else if (nav && prey)
+      Head(*nav, prey->transform().position());
     return;
   }
   if (dl::Rigidbody* rb = enemy.Get()) rb->SetConstraints(dl::FreezeAll);
@@ -166,13 +191,15 @@ void EnemyScript::applayDamg() {
   if (const CharacterDamage* hp = hp_.Get(); hp && hp->hitPoints <= 0.0f) return;
   dl::GameObject* prey = objectToChase.Get();
   if (!prey) return;
-  if (auto* body = prey->GetComponent<dl::FpsPlayer>()) body->ApplyDamage(kBlowDamage, nullptr, false);
+  if (auto* body = prey->GetComponent<dl::FpsPlayer>()) body->ApplyDamage(blowDamage, nullptr, false);
 }
 
 dl::Task EnemyScript::DestroyMe() {
   co_await dl::WaitForSeconds(kRemovalDelay);
   if (const AudioClipsSource* clips = AudioClipsSource::Instance.Get(); clips && clips->zombideath)
     if (dl::AudioUtility* audio = dl::AudioUtility::Existing()) audio->PlayEffect(clips->zombideath);
-  if (CharacterDamage* hp = hp_.Get()) hp->EnemyDie(1);
-  engine().Destroy(gameObject());
+  CharacterDamage* hp = hp_.Get();
+  if (hp) hp->EnemyDie(1);
+  // The dead-body road ends by destroying the zombie itself.
+  if (!hp || !hp->LeaveDeadBody()) engine().Destroy(gameObject());
 }

@@ -2,11 +2,29 @@
 
 #include "combat/AiScript.h"
 #include "combat/CharacterDamage.h"
+#include "combat/EnemyScript.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/fpskit/Weapon.h"
 #include "platform/fpskit/WeaponHolder.h"
 
 void RoutePlayerWeaponHits(dl::WeaponHolder& holder) {
   holder.onNpcHit = [](const dl::WeaponHit& hit) { OnPlayerWeaponHit(hit); };
+  const dl::Handle<dl::WeaponHolder> self(&holder);
+  holder.onShotFired = [self](const glm::vec3& from) {
+    if (dl::WeaponHolder* h = self.Get()) HearGunfire(h->engine(), from);
+  };
+}
+
+int HearGunfire(dl::Engine& engine, const glm::vec3& from) {
+  int heard = 0;
+  for (dl::GameObject* o : engine.FindGameObjectsWithTag("Enemy")) {
+    if (!o->activeInHierarchy()) continue;  // not woken yet
+    if (auto* zombie = o->GetComponent<EnemyScript>();
+        zombie && zombie->enabled() && zombie->HearGunfire(from))
+      ++heard;
+  }
+  return heard;
 }
 
 bool OnPlayerWeaponHit(const dl::WeaponHit& hit) {

@@ -9,10 +9,6 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ParticleBurst.h"
 
-namespace {
-constexpr float kShotDamage = 10.0f;
-}
-
 void RayCastShootingOfEnemy::ShootPlayer() {
   PlayMuzzelFlash();
   Invoke("PlayMuzzelFlash", 0.5, [this] { PlayMuzzelFlash(); });
@@ -38,5 +34,5 @@ void RayCastShootingOfEnemy::DestroyPlayerHealth() {
   dl::Log::Write("Reduce Player Health");
   const GamePlayHandler* handler = GamePlayHandler::SharedInstance.Get();
   dl::GameObject* player = handler ? handler->Player1.Get() : nullptr;
-  if (auto* body = player ? player->GetComponent<dl::FpsPlayer>() : nullptr) body->ApplyDamage(kShotDamage, nullptr, false);
+  if (auto* body = player ? player->GetComponent<dl::FpsPlayer>() : nullptr) body->ApplyDamage(damage, nullptr, false);
 }

@@ -1,7 +1,5 @@
 #include "level/GamePlayHandler.h"
 
-#include <array>
-
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "level/LevelAudio.h"
@@ -10,10 +8,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
-int GamePlayHandler::EnemiesWoken(int level) {
-  static constexpr std::array<int, 10> kWoken{1, 3, 4, 5, 6, 3, 4, 5, 4, 8};
-  if (level < 1 || level > static_cast<int>(kWoken.size())) return -1;
-  return kWoken[static_cast<size_t>(level - 1)];
+int GamePlayHandler::EnemiesWoken(int level) const {
+  if (level < 1 || level > static_cast<int>(GameLevel.size())) return -1;
+  return GameLevel[static_cast<size_t>(level - 1)].EnemiesWoken;
 }
 
 void GamePlayHandler::Awake() {

@@ -206,7 +206,7 @@ void UIManager::OnNextLevel() {
   engine().SetTimeScale(1.0f);
   levelaudio::PlayButtonClick();
   GameManager& gm = *GameManager::Instance;
-  gm.SelectedLevel = std::min(gm.SelectedLevel + 1, 10);
+  gm.SelectedLevel = std::min(gm.SelectedLevel + 1, lastLevel);
   levelaudio::SetPaused(false);
   gm.ChangeScene(scenes::kGameplay);
 }

@@ -61,6 +61,8 @@ class UIManager : public dl::Component {
   // the coins this visit paid ("+150") and, on a win, the time left.
   dl::Handle<dl::Text> CompleteDetails, FailedDetails;
   bool pause = false;  // not used by code
+  // The number of the last level: next level stops there, and its complete panel has no next.
+  int lastLevel = 10;
   // The level's zombie kills (EnemyHandler::enemykiled), for AddCoinsGamePlay. Bound by the
   // scene builder, so this controller never reaches into combat.
   std::function<int()> zombieKills;

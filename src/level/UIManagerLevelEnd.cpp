@@ -98,7 +98,7 @@ void UIManager::OnLevelCompletePannelShow() {
       ads->ShowBigBanner(self->Data().LevelCompletePanelNativeAd);
     }
   });
-  if (gm.SelectedLevel == 10)
+  if (gm.SelectedLevel == lastLevel)
     if (dl::GameObject* next = box->GetChild(0)) next->SetActive(false);
 }
 
@@ -243,6 +243,6 @@ void UIManager::AddScore() {
 
 void UIManager::AddCoinsGamePlay() {
   GameData& data = Data();
-  data.Coins = (zombieKills ? zombieKills() : 0) * 50;
+  data.Coins = (zombieKills ? zombieKills() : 0) * kCoinsPerZombie;
   if (dl::Text* label = CoinText.Get()) label->text = std::to_string(data.Coins);
 }

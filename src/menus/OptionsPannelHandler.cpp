@@ -1,8 +1,6 @@
 #include "menus/OptionsPannelHandler.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "menus/MenuClick.h"
 #include "platform/audio/AudioUtility.h"
@@ -13,29 +11,7 @@
 
 namespace {
 
-using Setting = OptionsPannelHandler::Setting;
-
-// The frame cap slider: its lowest notch means "follow the display".
-constexpr float kFrameCapAuto = 20.0f;
-constexpr float kFrameCapMax = 240.0f;
-
-bool IsToggle(Setting s) {
-  switch (s) {
-    case Setting::InvertMouseY:
-    case Setting::InvertPadY:
-    case Setting::Fullscreen:
-    case Setting::Vsync:
-    case Setting::ShowFrameTime:
-    case Setting::PauseOnFocusLoss:
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::string Percent(float v) {
-  return std::to_string(static_cast<int>(std::lround(v * 100))) + " %";
-}
+using Kind = SettingDescriptor::Kind;
 
 void SetLabel(dl::Button* b, const std::string& text) {
   if (auto* t = b->gameObject()->GetComponentInChildren<dl::Text>(true)) t->text = text;
@@ -51,151 +27,26 @@ std::string LabelOf(const dl::InputBindings& b, const std::string& id) {
 
 }  // namespace
 
-const std::vector<std::pair<int, int>>& OptionsPannelHandler::WindowSizes() {
-  static const std::vector<std::pair<int, int>> kSizes = {{800, 600},   {1024, 768},  {1280, 720},
-                                                          {1280, 800},  {1366, 768},  {1600, 900},
-                                                          {1920, 1080}, {2560, 1440}, {3840, 2160}};
-  return kSizes;
-}
-
-float OptionsPannelHandler::Get(Setting s) {
-  const dl::Settings& st = dl::Settings::Get();
-  switch (s) {
-    case Setting::MusicVolume:
-      return st.musicVolume();
-    case Setting::EffectsVolume:
-      return st.effectsVolume();
-    case Setting::MouseSensitivity:
-      return st.mouseSensitivity();
-    case Setting::FieldOfView:
-      return st.fieldOfView();
-    case Setting::FrameCap:
-      return st.frameCap() == 0 ? kFrameCapAuto : static_cast<float>(st.frameCap());
-    case Setting::RenderScale:
-      return st.renderScale();
-    case Setting::InvertMouseY:
-      return st.invertMouseY();
-    case Setting::InvertPadY:
-      return st.invertPadY();
-    case Setting::Fullscreen:
-      return st.fullscreen();
-    case Setting::Vsync:
-      return st.vsync();
-    case Setting::ShowFrameTime:
-      return st.showFrameTime();
-    case Setting::PauseOnFocusLoss:
-      return st.pauseOnFocusLoss();
-    case Setting::WindowSize:
-      return 0.0f;
-  }
-  return 0.0f;
-}
-
-void OptionsPannelHandler::Set(Setting s, float v) {
-  dl::Settings& st = dl::Settings::Get();
-  switch (s) {
-    case Setting::MusicVolume:
-      dl::AudioUtility::Instance().SetMusicVolume(v);  // saves it in the settings too
-      break;
-    case Setting::EffectsVolume:
-      dl::AudioUtility::Instance().SetEffectsVolume(v);
-      break;
-    case Setting::MouseSensitivity:
-      st.SetMouseSensitivity(v);
-      break;
-    case Setting::FieldOfView:
-      st.SetFieldOfView(v);
-      break;
-    case Setting::FrameCap:
-      st.SetFrameCap(v < dl::Settings::kMinFrameCap ? 0 : static_cast<int>(std::lround(v)));
-      break;
-    case Setting::RenderScale:
-      st.SetRenderScale(v);
-      break;
-    case Setting::InvertMouseY:
-      st.SetInvertMouseY(v != 0.0f);
-      break;
-    case Setting::InvertPadY:
-      st.SetInvertPadY(v != 0.0f);
-      break;
-    case Setting::Fullscreen:
-      st.SetFullscreen(v != 0.0f);
-      break;
-    case Setting::Vsync:
-      st.SetVsync(v != 0.0f);
-      break;
-    case Setting::ShowFrameTime:
-      st.SetShowFrameTime(v != 0.0f);
-      break;
-    case Setting::PauseOnFocusLoss:
-      st.SetPauseOnFocusLoss(v != 0.0f);
-      break;
-    case Setting::WindowSize:
-      break;
-  }
-}
-
-std::string OptionsPannelHandler::Describe(Setting s) {
-  const dl::Settings& st = dl::Settings::Get();
-  char buf[48];
-  switch (s) {
-    case Setting::MusicVolume:
-    case Setting::EffectsVolume:
-    case Setting::RenderScale:
-      return Percent(Get(s));
-    case Setting::MouseSensitivity:
-      std::snprintf(buf, sizeof buf, "%.2f", st.mouseSensitivity());
-      return buf;
-    case Setting::FieldOfView:
-      return std::to_string(static_cast<int>(std::lround(st.fieldOfView()))) + "\xC2\xB0";
-    case Setting::FrameCap:
-      return st.frameCap() == 0 ? "Auto" : std::to_string(st.frameCap()) + " fps";
-    case Setting::WindowSize:
-      return std::to_string(st.resolution().width) + " x " + std::to_string(st.resolution().height);
-    default:
-      return Get(s) != 0.0f ? "ON" : "OFF";
-  }
-}
-
-void OptionsPannelHandler::AddSlider(Setting s, dl::Slider* slider, dl::Text* value) {
-  switch (s) {
-    case Setting::MusicVolume:
-    case Setting::EffectsVolume:
-      slider->minValue = 0.0f, slider->maxValue = 1.0f, slider->step = 0.05f;
-      break;
-    case Setting::MouseSensitivity:
-      slider->minValue = dl::Settings::kMinSensitivity, slider->maxValue = 4.0f, slider->step = 0.05f;
-      break;
-    case Setting::FieldOfView:
-      slider->minValue = dl::Settings::kMinFieldOfView, slider->maxValue = dl::Settings::kMaxFieldOfView;
-      slider->step = 1.0f, slider->wholeNumbers = true;
-      break;
-    case Setting::FrameCap:
-      slider->minValue = kFrameCapAuto, slider->maxValue = kFrameCapMax, slider->step = 10.0f;
-      slider->wholeNumbers = true;
-      break;
-    case Setting::RenderScale:
-      slider->minValue = dl::Settings::kMinRenderScale, slider->maxValue = dl::Settings::kMaxRenderScale;
-      slider->step = 0.05f;
-      break;
-    default:
-      break;
-  }
-  sliders_.push_back({s, slider, value});
+void OptionsPannelHandler::AddSlider(const SettingDescriptor& setting, dl::Slider* slider, dl::Text* value) {
+  slider->minValue = setting.min, slider->maxValue = setting.max, slider->step = setting.step;
+  slider->wholeNumbers = setting.wholeNumbers;
+  sliders_.push_back({&setting, slider, value});
   dl::Handle<OptionsPannelHandler> self(this);
+  const SettingDescriptor* s = &setting;
   slider->onValueChanged.AddListener([self, s](float v) {
     if (OptionsPannelHandler* h = self.Get()) {
-      h->Set(s, v);
+      s->write(v);
       h->Refresh();
     }
   });
 }
 
-void OptionsPannelHandler::AddToggle(Setting s, dl::Button* button) {
-  toggles_.push_back({s, button});
+void OptionsPannelHandler::AddToggle(const SettingDescriptor& setting, dl::Button* button) {
+  toggles_.push_back({&setting, button});
   dl::Handle<OptionsPannelHandler> self(this);
+  const SettingDescriptor* s = &setting;
   button->onClick.AddListener([self, s] {
-    if (OptionsPannelHandler* h = self.Get()) h->Toggle(s);
+    if (OptionsPannelHandler* h = self.Get()) h->Toggle(*s);
   });
 }
 
@@ -207,30 +58,27 @@ void OptionsPannelHandler::AddKeyButton(const std::string& action, size_t slot, 
   });
 }
 
-void OptionsPannelHandler::Toggle(Setting s) {
+void OptionsPannelHandler::Toggle(const SettingDescriptor& s) {
   PlayMenuClick();
-  if (s == Setting::WindowSize) {
-    const auto& sizes = WindowSizes();
-    const dl::Resolution r = dl::Settings::Get().resolution();
-    auto it = std::find(sizes.begin(), sizes.end(), std::pair<int, int>{r.width, r.height});
-    const auto next = (it == sizes.end() || std::next(it) == sizes.end()) ? sizes.begin() : std::next(it);
-    dl::Settings::Get().SetResolution(next->first, next->second);
-  } else if (IsToggle(s)) {
-    Set(s, Get(s) != 0.0f ? 0.0f : 1.0f);
+  if (s.kind == Kind::kChoice) {
+    const int n = s.choices();
+    if (n > 0) s.write(static_cast<float>((static_cast<int>(s.read()) + 1) % n));  // past the last: the first
+  } else if (s.kind == Kind::kToggle) {
+    s.write(s.read() != 0.0f ? 0.0f : 1.0f);
   }
   Refresh();
 }
 
 void OptionsPannelHandler::Refresh() {
   for (const SliderRow& r : sliders_) {
-    if (dl::Slider* s = r.slider.Get()) s->SetValueWithoutNotify(Get(r.setting));
-    if (dl::Text* t = r.value.Get()) t->text = Describe(r.setting);
+    if (dl::Slider* s = r.slider.Get()) s->SetValueWithoutNotify(r.setting->read());
+    if (dl::Text* t = r.value.Get()) t->text = r.setting->text();
   }
   for (const ToggleRow& r : toggles_)
     if (dl::Button* b = r.button.Get()) {
-      SetLabel(b, Describe(r.setting));
-      if (IsToggle(r.setting))
-        SetColour(b, Get(r.setting) != 0.0f ? glm::vec4(0.2f, 0.66f, 0.28f, 1) : keyNormal);
+      SetLabel(b, r.setting->text());
+      if (r.setting->kind == Kind::kToggle)
+        SetColour(b, r.setting->read() != 0.0f ? glm::vec4(0.2f, 0.66f, 0.28f, 1) : keyNormal);
     }
   for (int i = 0; i < kPages; ++i) {
     if (dl::GameObject* p = pages[i].Get()) p->SetActive(i == page_);

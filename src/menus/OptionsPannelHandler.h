@@ -1,6 +1,6 @@
 #pragma once
 // The options screen behind the settings panel's "Controls & display": a page of display and
-// sound settings (sliders and on/off buttons), a page of key bindings and a page listing the
+// sound settings (a row per SettingDescriptor: sliders, on/off and stepping buttons), a page of key bindings and a page listing the
 // fixed game-pad controls. Every change goes to dl::Settings at once (saved with its atomic
 // writer at the end of the frame; while a slider is dragged, once the drag ends) and takes
 // effect at once: volumes through the audio utility, look and keys through the input system,
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/SettingDescriptor.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/InputBindings.h"
@@ -22,21 +23,6 @@
 
 class OptionsPannelHandler : public dl::Component {
  public:
-  enum class Setting {
-    MusicVolume,
-    EffectsVolume,
-    MouseSensitivity,
-    FieldOfView,
-    FrameCap,
-    RenderScale,
-    InvertMouseY,
-    InvertPadY,
-    Fullscreen,
-    WindowSize,
-    Vsync,
-    ShowFrameTime,
-    PauseOnFocusLoss,
-  };
   static constexpr int kPages = 3;
 
   dl::Handle<dl::GameObject> OptionsPanel;  // root
@@ -49,10 +35,11 @@ class OptionsPannelHandler : public dl::Component {
 
   OptionsPannelHandler() { Think(dl::ThinkUpdate); }
 
-  // The scene's widgets. A slider's range is set here from the setting's own limits.
-  void AddSlider(Setting s, dl::Slider* slider, dl::Text* value);
-  // An on/off button, or (WindowSize) a button that steps through the window sizes.
-  void AddToggle(Setting s, dl::Button* button);
+  // The scene's widgets for a setting's row (`setting` outlives the screen: the descriptors are
+  // static). A slider's range is set here from the descriptor.
+  void AddSlider(const SettingDescriptor& setting, dl::Slider* slider, dl::Text* value);
+  // An on/off button, or a button that steps through a choice's values.
+  void AddToggle(const SettingDescriptor& setting, dl::Button* button);
   void AddKeyButton(const std::string& action, size_t slot, dl::Button* button);
 
   // Button operations.
@@ -63,10 +50,6 @@ class OptionsPannelHandler : public dl::Component {
   void ResetKeys();
   void BeginRebind(const std::string& action, size_t slot);
 
-  // The window sizes the size button steps through.
-  static const std::vector<std::pair<int, int>>& WindowSizes();
-  // What a setting's value reads as ("80 %", "Auto", "1280 x 720", "ON").
-  static std::string Describe(Setting s);
   int page() const { return page_; }
   bool waitingForKey() const { return !waitAction_.empty(); }
   bool dragging() const { return dragging_; }
@@ -77,12 +60,12 @@ class OptionsPannelHandler : public dl::Component {
 
  private:
   struct SliderRow {
-    Setting setting;
+    const SettingDescriptor* setting;
     dl::Handle<dl::Slider> slider;
     dl::Handle<dl::Text> value;
   };
   struct ToggleRow {
-    Setting setting;
+    const SettingDescriptor* setting;
     dl::Handle<dl::Button> button;
   };
   struct KeyRow {
@@ -90,9 +73,7 @@ class OptionsPannelHandler : public dl::Component {
     size_t slot;
     dl::Handle<dl::Button> button;
   };
-  static float Get(Setting s);
-  void Set(Setting s, float v);
-  void Toggle(Setting s);
+  void Toggle(const SettingDescriptor& s);
   void Refresh();
   void RefreshKeys();
   void SaveBindings(const dl::InputBindings& b);

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/fpskit/BodyPartRelay.h"
 #include "platform/fpskit/BodyRemover.h"
+#include "platform/fpskit/BodySettle.h"
 #include "platform/fpskit/FpsLayers.h"
 #include "platform/fpskit/NpcAttack.h"
 #include "platform/fpskit/NpcBrain.h"
@@ -22,10 +23,12 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/MeshParts.h"
+#include "scenes/EnemyKinds.h"
 #include "scenes/SoundAssets.h"
 #include "scenes/art/EnemyArt.h"
 #include "scenes/art/FigureClips.h"
@@ -34,15 +37,6 @@
 
 namespace {
 
-// The catch radius is measured from the zombie's feet to the middle of the player's capsule
-// (0.9 m up), and a running zombie stops over v^2 / 2a (its agent's 10 m/s^2) after it decides
-// to stand: these radii leave it 1.3-1.4 m from the player's eye, at arm's length, whatever it
-// ran at.
-struct ZombieTuning {
-  float walk, run, chase, catchRadius;
-};
-constexpr ZombieTuning kZombie{1.0f, 2.8f, 18.0f, 2.0f};
-constexpr ZombieTuning kRunner{1.6f, 3.8f, 26.0f, 2.3f};
 constexpr float kStepHearing = 12.0f;  // metres: footsteps further off are not played
 
 glm::quat Yaw(float degrees) {
@@ -90,13 +84,45 @@ void PlayNear(dl::GameObject* at, const dl::AudioClipPtr& clip, float volume, fl
   dl::PlayClipAtPosition(at->engine(), clip, at->transform().position(), volume, 1.0f, 1.0f, 1.0f, hearing);
 }
 
+dl::GameObject* Figure(dl::Engine& e, enemykinds::Look look, const std::string& name) {
+  if (look == enemykinds::Look::kSoldier) return art::BuildSoldierFigure(e, name);
+  return art::BuildZombieFigure(e, Variant(name), name);
+}
+
+// A zombie's dead body: its own figure (the look and variant of the living one, so the pose
+// copied by limb names fits) with its limbs as a ragdoll, simulated from the first frame so it
+// falls from where the zombie stood, and lies still (no longer simulated) once it has fallen. It
+// lies on the "Ignore Raycast" layer: shots, the eye and the player's body go through it. Its
+// remover starts off; the death hands it the stay time.
+dl::Prefab ZombieBody(enemykinds::Look look, std::string name) {
+  return [look, name](dl::Engine& e) {
+    dl::GameObject* body = look == enemykinds::Look::kSoldier
+                               ? art::BuildSoldierFigure(e, name + " body")
+                               : art::BuildZombieFigure(e, Variant(name), name + " body");
+    art::AddRagdoll(e, *body, dl::kIgnoreRaycastLayer);
+    for (dl::Rigidbody* rb : body->GetComponentsInChildren<dl::Rigidbody>()) rb->SetKinematic(false);
+    // The joints hold the limbs together; limbs that overlap in the living pose (arms against
+    // the hips) would push each other for ever and the body would never come to rest.
+    auto& physics = e.GetSystem<dl::PhysicsWorld>();
+    const std::vector<dl::Collider*> limbs = body->GetComponentsInChildren<dl::Collider>();
+    for (size_t i = 0; i < limbs.size(); ++i)
+      for (size_t j = i + 1; j < limbs.size(); ++j) physics.IgnoreCollision(limbs[i], limbs[j]);
+    body->AddComponent<dl::BodySettle>();
+    body->AddComponent<dl::BodyRemover>()->SetEnabled(false);
+    return body;
+  };
+}
+
+// The catch radius is measured from the zombie's feet to the middle of the player's capsule
+// (0.9 m up), and a running zombie stops over v^2 / 2a (its agent's 10 m/s^2) after it decides
+// to stand: the shipped radii leave it 1.3-1.4 m from the player's eye, at arm's length.
 dl::GameObject* BuildZombie(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring,
-                            const ZombieTuning& t) {
-  dl::GameObject* root = art::BuildZombieFigure(e, Variant(spawn.name), spawn.name);
+                            const enemykinds::EnemyKind& t) {
+  dl::GameObject* root = Figure(e, t.look, spawn.name);
   root->tag = "Enemy";
   root->layer = dl::kNpcLayer;
   Place(e, *root, spawn);
-  Agent(*root, t.walk);
+  Agent(*root, t.walkSpeed);
   Body(*root);
   auto* rb = root->AddComponent<dl::Rigidbody>();
   rb->SetMass(70.0f);
@@ -111,14 +137,20 @@ dl::GameObject* BuildZombie(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   hp->blood = art::BloodPool;
   hp->dieSound = sounds.Get("zombiegroan");
   hp->enemyCount = wiring.killCountLabel;
+  hp->hitPoints = t.hitPoints;
+  hp->deadReplacement = ZombieBody(t.look, spawn.name);
+  hp->removeBody = true;
+  hp->bodyStayTime = t.bodyStayTime;
 
   auto* brain = root->AddComponent<EnemyScript>();
-  brain->AreaToChase = t.chase;
+  brain->AreaToChase = t.chaseRadius;
   brain->AreaToCatch = t.catchRadius;
   brain->enemy = rb;
   brain->objectToChase = wiring.player;
-  brain->agentWalkSpeed = t.walk;
-  brain->agentRunSpeed = t.run;
+  brain->agentWalkSpeed = t.walkSpeed;
+  brain->agentRunSpeed = t.runSpeed;
+  brain->blowDamage = t.attackDamage;
+  brain->hearingRadius = t.hearingRadius;
   brain->DestroyPartical = art::DeathPuff(e, root);
 
   // The blow lands when the arms come down in the attack motion.
@@ -135,12 +167,13 @@ dl::GameObject* BuildZombie(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   return root;
 }
 
-dl::GameObject* BuildShooter(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring) {
-  dl::GameObject* root = art::BuildSoldierFigure(e, spawn.name);
+dl::GameObject* BuildShooter(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring,
+                             const enemykinds::EnemyKind& t) {
+  dl::GameObject* root = Figure(e, t.look, spawn.name);
   root->layer = dl::kNpcLayer;
   Place(e, *root, spawn);
   // It keeps its distance: the agent stops short of the player instead of running into it.
-  Agent(*root, 3.0f)->stoppingDistance = 7.0f;
+  Agent(*root, t.runSpeed)->stoppingDistance = t.stopDistance;
   Body(*root);
   auto* anim = root->AddComponent<dl::Animation>();
   anim->playAutomatically = false;
@@ -154,12 +187,14 @@ dl::GameObject* BuildShooter(dl::Engine& e, const EnemySpawn& spawn, const Enemy
   gun->GunPoint = muzzle;
   gun->Muzzelflash = art::MuzzleFlash(e, muzzle, glm::vec3(0.0f));
   gun->shotSound = GameSounds().Get("Shot");
-  gun->range = 60.0f;
+  gun->range = t.gunRange;
+  gun->damage = t.attackDamage;
   auto* ai = root->AddComponent<AiScript>();
   ai->target = wiring.player;
   ai->enemyCount = wiring.killCountLabel;
-  // Fires only at a player who can see it through the levels' haze, never from out of sight.
-  ai->ShootingRange = 40.0f;
+  // The shipped range fires only at a player who can see it through the levels' haze.
+  ai->ShootingRange = t.shootingRange;
+  ai->startHealth = static_cast<int>(t.hitPoints);
   return root;
 }
 
@@ -180,8 +215,9 @@ dl::GameObject* RiflePickup(dl::Engine& e) {
   return root;
 }
 
-dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring) {
-  dl::GameObject* root = art::BuildSoldierFigure(e, spawn.name);
+dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyWiring& wiring,
+                            const enemykinds::EnemyKind& t) {
+  dl::GameObject* root = Figure(e, t.look, spawn.name);
   Place(e, *root, spawn);
   art::AddRagdoll(e, *root, dl::kNpcLayer);
   for (const char* part : {"Hips", "Spine", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"})
@@ -190,7 +226,7 @@ dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
       relay->owner = root;
       relay->damageMultiplier = std::string_view(part) == "Head" ? 3.0f : 1.0f;
     }
-  Agent(*root, 2.6f);
+  Agent(*root, t.runSpeed);
   auto* anim = root->AddComponent<dl::Animation>();
   anim->AddClip(art::FigureClip(art::FigureMotion::kRun), "run");
   anim->clip = "run";
@@ -198,9 +234,9 @@ dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   dl::GameObject* muzzle = rifle ? rifle->FindChild("Muzzle") : nullptr;
   auto* attack = root->AddComponent<dl::NpcAttack>();
   attack->melee = false;
-  attack->range = 18.0f;
-  attack->damage = 10.0f;
-  attack->interval = 1.5f;
+  attack->range = t.attackRange;
+  attack->damage = t.attackDamage;
+  attack->interval = t.attackInterval;
   if (muzzle) attack->muzzleFlash = art::MuzzleFlash(e, muzzle, glm::vec3(0.0f));
   auto* brain = root->AddComponent<dl::NpcBrain>();
   brain->huntPlayer = true;
@@ -211,6 +247,7 @@ dl::GameObject* BuildGunman(dl::Engine& e, const EnemySpawn& spawn, const EnemyW
   hp->gunObj = rifle;
   hp->gunItem = RiflePickup;
   hp->removeBody = true;
+  hp->hitPoints = t.hitPoints;
   hp->dieSound = GameSounds().Get("soldiercry");
   hp->bloodPartical = art::BloodSplash;
   hp->enemyCount = wiring.killCountLabel;
@@ -225,29 +262,28 @@ void RouteHits(const EnemyWiring& wiring) {
 }  // namespace
 
 bool IsKnownEnemyKind(std::string_view kind) {
-  return kind == "zombie" || kind == "runner" || kind == "shooter" || kind == "gunman";
+  return enemykinds::FindEnemyKind(kind) != nullptr;
 }
 
 bool CountsAsZombie(std::string_view kind) {
-  return kind == "zombie" || kind == "runner";
+  const enemykinds::EnemyKind* k = enemykinds::FindEnemyKind(kind);
+  return k && k->counter == enemykinds::Counter::kZombies;
 }
 
 dl::GameObject* BuildEnemy(dl::Engine& engine, const EnemySpawn& spawn, const EnemyWiring& wiring) {
-  if (!IsKnownEnemyKind(spawn.kind)) {
+  const enemykinds::EnemyKind* kind = enemykinds::FindEnemyKind(spawn.kind);
+  if (!kind) {
     dl::Log::Write("enemy: unknown kind '" + spawn.kind + "'");
     return nullptr;
   }
   // Fields are filled before any component wakes; the enemy then sleeps until it is woken.
   engine.BeginBatch();
   dl::GameObject* root = nullptr;
-  if (spawn.kind == "zombie")
-    root = BuildZombie(engine, spawn, wiring, kZombie);
-  else if (spawn.kind == "runner")
-    root = BuildZombie(engine, spawn, wiring, kRunner);
-  else if (spawn.kind == "shooter")
-    root = BuildShooter(engine, spawn, wiring);
-  else
-    root = BuildGunman(engine, spawn, wiring);
+  switch (kind->archetype) {
+    case enemykinds::Archetype::kZombie: root = BuildZombie(engine, spawn, wiring, *kind); break;
+    case enemykinds::Archetype::kShooter: root = BuildShooter(engine, spawn, wiring, *kind); break;
+    case enemykinds::Archetype::kGunman: root = BuildGunman(engine, spawn, wiring, *kind); break;
+  }
   root->SetActive(false);
   engine.EndBatch();
   RouteHits(wiring);

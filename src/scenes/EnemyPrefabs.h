@@ -1,16 +1,18 @@
 #pragma once
-// The level's enemies, built from an entry of a level's enemy group. Each is built inactive
-// (the level's GamePlayHandler wakes it) and stands on the navigation mesh.
+// The level's enemies, built from an entry of a level's enemy group. Its kind names a record of
+// data/enemies.json (EnemyKinds.h), whose archetype picks the components, whose tuning fills
+// their fields and whose look picks the figure. Each is built inactive (the level's
+// GamePlayHandler wakes it) and stands on the navigation mesh.
 //
-//   "zombie"  walks the level's waypoints, hunts the player within 18 m, swings within 1.7 m
-//             (10 points as the arms land, one blow every 1.5 s); 100 hit points. Counts on
-//             EnemyHandler.enemykiled.
-//   "runner"  a faster zombie: notices the player from further off and runs at 4.6 m/s.
-//   "shooter" an armed soldier (AiScript): runs at the player, stops 7 m short, and fires a
-//             hitscan shot every 2 s while within 40 m; four hits of the player's weapon kill it. Counts on
-//             GamePlayHandler.EnemyKilledCounter.
-//   "gunman"  a soldier moved by the kit's NPC brain, whose limbs fall as a ragdoll and who drops
-//             his rifle as a pickup. A ragdoll death counts no kill: never part of a level's target.
+//   zombie archetype   (shipped "zombie", "runner") EnemyScript with CharacterDamage: walks the
+//                      waypoints, hunts the player within chaseRadius, swings within catchRadius
+//                      (the blow lands as the arms come down). Counts on EnemyHandler.enemykiled.
+//   shooter archetype  an armed soldier (AiScript): runs at the player, stops stopDistance short,
+//                      and fires a hitscan shot as its fire permission comes on within
+//                      shootingRange. Counts on GamePlayHandler.EnemyKilledCounter.
+//   gunman archetype   a soldier moved by the kit's NPC brain, whose limbs fall as a ragdoll and
+//                      who drops his rifle as a pickup. A ragdoll death counts no kill: never part
+//                      of a level's target.
 //
 // Zombies are tagged "Enemy": a hit on the general road (arrows, explosions) takes a flat 50,
 // so any of those reaches a brainless zombie; the player's weapon takes its own damage.
@@ -26,7 +28,7 @@
 #include "platform/ui/Text.h"
 
 struct EnemySpawn {  // one entry of a level's enemy group, as read from data/levels.json
-  std::string kind;  // "zombie", "runner", "shooter" (or "gunman")
+  std::string kind;  // a kind of data/enemies.json
   glm::vec3 position{0.0f};
   float yawDegrees = 0.0f;
   std::string name;  // object name, e.g. "zombie 3" ("zombie 7" has fixed speeds)
@@ -37,6 +39,7 @@ struct EnemyWiring {
   dl::Handle<dl::Text> killCountLabel;  // HUD label beside "/ N" (CharacterDamage.enemyCount)
 };
 
+// Whether data/enemies.json lists the kind.
 bool IsKnownEnemyKind(std::string_view kind);
 // Whether a kill of this kind counts on the zombie counter (enemykiled).
 bool CountsAsZombie(std::string_view kind);

@@ -81,7 +81,7 @@ void BuildPlayer(Build& b) {
   p.healthBarFill = [](float before, float) { return (before - 10.0f) / 200.0f; };
 
   // One spawn point and one scenery object per level; only the level being played has content.
-  for (int i = 0; i < leveldata::kLevelCount; ++i) {
+  for (int i = 0; i < static_cast<int>(b.set.levels.size()); ++i) {
     dl::GameObject* spawn = b.e.CreateObject("PlayerSpawn " + std::to_string(i + 1));
     dl::GameObject* scenery = b.e.CreateObject("Level " + std::to_string(i + 1));
     if (i == b.level.number - 1) {
@@ -248,12 +248,13 @@ void BuildControllers(Build& b) {
 
   auto* gp = e.CreateObject("GamePlayHandler")->AddComponent<GamePlayHandler>();
   for (const leveldata::Level& l : b.set.levels)
-    gp->GameLevel.push_back({static_cast<float>(l.time), {}});
+    gp->GameLevel.push_back({static_cast<float>(l.time), {}, l.enemiesWoken});
   gp->Player1 = b.rig.root;
   gp->TimerObject = timerObj;
   BuildEnemies(b, *gp);
 
   UIManager& ui = *b.ui;
+  ui.lastLevel = static_cast<int>(b.set.levels.size());
   ui.ObjectivePannel = b.panels.objectives;
   ui.LevelCompletePannel = b.panels.complete;
   ui.LevelFailedPannel = b.panels.failed;
@@ -319,6 +320,11 @@ const leveldata::LevelSet* GameLevels(std::string* error) {
   return &*cache;
 }
 
+int GameLevelCount() {
+  const leveldata::LevelSet* set = GameLevels();
+  return set ? static_cast<int>(set->levels.size()) : 0;
+}
+
 void ForgetGameLevels() {
   Cache().reset();
 }
@@ -329,7 +335,7 @@ void BuildGameplayScene(dl::Engine& e) {
   DL_ASSERT(set, "the level scene needs data/levels.json, checked when the program starts");
   DL_ASSERT(GameManager::Instance, "the level scene needs the flow object of the first scene");
   const int n = GameManager::Instance->SelectedLevel;
-  DL_ASSERT(n >= 1 && n <= leveldata::kLevelCount, "the level scene needs a level from 1 to 10");
+  DL_ASSERT(n >= 1 && n <= static_cast<int>(set->levels.size()), "the level scene needs a level the level file holds");
   const leveldata::Level& level = set->levels[static_cast<size_t>(n - 1)];
 
   e.BeginBatch();

@@ -15,6 +15,8 @@ void BuildGameplayScene(dl::Engine& engine);
 // The build's levels, read and checked once per run. Null with the one-line reason when the
 // file is broken (the program refuses to start on it).
 const leveldata::LevelSet* GameLevels(std::string* error = nullptr);
+// How many levels the build's file holds; 0 when it is broken.
+int GameLevelCount();
 // Drops the cached levels, so the next GameLevels reads the file again (tests of broken copies).
 void ForgetGameLevels();
 // The kinds the level scene can build: what the loader accepts.

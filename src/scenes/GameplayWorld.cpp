@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "level/LightBehaviorAuto.h"
+#include "platform/engine/Assert.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshParts.h"
@@ -119,22 +120,12 @@ void BuildCover(dl::Engine& e, const Level& l, dl::GameObject* root) {
           Textured(b.color, levelart::GroundNoise(), glm::vec2(std::max(1.0f, b.size.x), b.size.y), 0.15f));
 }
 
-art::PropKind DecorKind(const std::string& kind) {
-  if (kind == "crate") return art::PropKind::kCrate;
-  if (kind == "barrel") return art::PropKind::kBarrel;
-  if (kind == "tree") return art::PropKind::kTree;
-  if (kind == "street_lamp") return art::PropKind::kStreetLamp;
-  if (kind == "wrecked_car") return art::PropKind::kWreckedCar;
-  if (kind == "fence") return art::PropKind::kFence;
-  if (kind == "tombstone") return art::PropKind::kTombstone;
-  if (kind == "rock") return art::PropKind::kRock;
-  return art::PropKind::kHouse;
-}
-
 void BuildDecor(dl::Engine& e, const Level& l, dl::GameObject* root) {
   for (const leveldata::Decor& d : l.decor) {
-    dl::GameObject* piece = art::BuildProp(e, DecorKind(d.kind), d.position, d.yaw, root);
-    const glm::vec3 size = leveldata::DecorSize(d.kind);
+    const art::PropShape* shape = art::FindPropShape(d.kind);
+    DL_ASSERT(shape, "decor kinds are checked when the level file is read");
+    dl::GameObject* piece = art::BuildProp(e, *shape, d.position, d.yaw, root);
+    const glm::vec3 size = shape->footprint;
     if (size != glm::vec3(0.0f)) {
       dl::GameObject* body = e.CreateObject("Solid", piece);
       body->transform().localPosition = {0.0f, size.y * 0.5f, 0.0f};

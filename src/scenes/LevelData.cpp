@@ -2,16 +2,35 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Content.h"
+#include "scenes/art/Figures.h"
+
 namespace leveldata {
 namespace {
 
 using json = nlohmann::json;
+
+using namespace limits;
+
+std::string Decimal(double d) {
+  std::ostringstream s;
+  s << d;
+  return s.str();
+}
+
+// `v` as a float when it is a number within [lo, hi].
+bool InRange(const json& v, double lo, double hi, float& out) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || d < lo || d > hi) return false;
+  out = static_cast<float>(d);
+  return true;
+}
 
 // A fault in the file; caught in Parse and turned into the one-line message.
 struct Fault {
@@ -57,10 +76,27 @@ class Reader {
     if (!std::isfinite(d)) Fail(key, "must be a finite number");
     return d;
   }
-  float Positive(const char* key, bool required = true, float fallback = 1.0f) const {
+  // A number within [lo, hi].
+  float Within(const char* key, double lo, double hi, bool required = true, double fallback = 0.0) const {
+    const double d = Number(key, required, fallback);
+    if (d < lo || d > hi)
+      Fail(key, "must be from " + Decimal(lo) + " to " + Decimal(hi) + " (got " + Decimal(d) + ")");
+    return static_cast<float>(d);
+  }
+  // A number above 0 and at most `most`.
+  float Positive(const char* key, bool required = true, float fallback = 1.0f, double most = 1e6) const {
     const double d = Number(key, required, fallback);
     if (d <= 0.0) Fail(key, "must be above 0");
+    if (d > most) Fail(key, "must be at most " + Decimal(most) + " (got " + Decimal(d) + ")");
     return static_cast<float>(d);
+  }
+  // A whole number within [lo, hi].
+  int Count(const char* key, int lo, int hi) const {
+    const double d = Number(key);
+    if (d != std::floor(d) || d < lo || d > hi)
+      Fail(key, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + " (got " +
+                    Decimal(d) + ")");
+    return static_cast<int>(d);
   }
   bool Bool(const char* key, bool fallback) const {
     if (!Has(key)) return fallback;
@@ -71,13 +107,12 @@ class Reader {
   glm::vec<N, float> Vec(const char* key, bool required = true, glm::vec<N, float> fallback = {}) const {
     if (!required && !Has(key)) return fallback;
     const json& v = Need(key);
-    if (!v.is_array() || v.size() != N) Fail(key, "must be a list of " + std::to_string(N) + " numbers");
+    const std::string what = "must be a list of " + std::to_string(N) + " numbers from " +
+                             Decimal(-kMaxCoordinate) + " to " + Decimal(kMaxCoordinate);
+    if (!v.is_array() || v.size() != N) Fail(key, what);
     glm::vec<N, float> out;
-    for (int i = 0; i < N; ++i) {
-      if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
-        Fail(key, "must be a list of " + std::to_string(N) + " numbers");
-      out[i] = v[i].get<float>();
-    }
+    for (int i = 0; i < N; ++i)
+      if (!InRange(v[i], -kMaxCoordinate, kMaxCoordinate, out[i])) Fail(key, what);
     return out;
   }
   glm::vec4 Color(const char* key, bool required = true, glm::vec4 fallback = glm::vec4(1.0f)) const {
@@ -91,11 +126,13 @@ class Reader {
   }
   // A list of objects, each read by `fn` with its own reader ("field[3]").
   template <class T, class F>
-  std::vector<T> List(const char* key, F fn, bool required = false) const {
+  std::vector<T> List(const char* key, F fn, std::size_t most, bool required = false) const {
     std::vector<T> out;
     if (!required && !Has(key)) return out;
     const json& v = Need(key);
     if (!v.is_array()) Fail(key, "must be a list");
+    if (v.size() > most)
+      Fail(key, "holds " + std::to_string(v.size()) + " entries; at most " + std::to_string(most));
     for (size_t i = 0; i < v.size(); ++i) {
       const std::string field = std::string(key) + "[" + std::to_string(i) + "]";
       if (!v[i].is_object() && !v[i].is_array()) Fail(field, "must be an object");
@@ -138,7 +175,7 @@ class Element {
     return Get(k, [](const Reader& r, const char* key) { return r.Vec<2>(key); });
   }
   float Yaw() const {
-    return Get("yaw", [](const Reader& r, const char* key) { return static_cast<float>(r.Number(key, false)); });
+    return Get("yaw", [](const Reader& r, const char* key) { return r.Within(key, -kMaxYaw, kMaxYaw, false); });
   }
   glm::vec4 Color(const char* k, glm::vec4 fallback) const {
     return Get(k, [fallback](const Reader& r, const char* key) { return r.Color(key, false, fallback); });
@@ -155,6 +192,13 @@ class Element {
   std::string field_;
 };
 
+// A point of the level that must stand on its ground.
+void OnGround(const Element& e, const char* key, const glm::vec3& p) {
+  if (std::abs(p.y) > kGroundSlack)
+    e.Fail(key, "must stand on the ground (y from -" + Decimal(kGroundSlack) + " to " + Decimal(kGroundSlack) +
+                    ", got " + Decimal(p.y) + ")");
+}
+
 Box ReadBox(const Reader& r, const std::string& field, const json& node, glm::vec4 colour) {
   Element e(r, field, node);
   Box b;
@@ -169,12 +213,15 @@ Box ReadBox(const Reader& r, const std::string& field, const json& node, glm::ve
 
 dl::AnimationCurve ReadCurve(const Reader& r) {
   const json& v = r.Need("curve");
-  if (!v.is_array() || v.size() < 2) r.Fail("curve", "must be a list of at least two [time, value] keys");
+  const std::string what = "must be a list of 2 to " + std::to_string(kMaxCurveKeys) +
+                           " [time, value] keys, each from -1000 to 1000";
+  if (!v.is_array() || v.size() < 2 || v.size() > kMaxCurveKeys) r.Fail("curve", what);
   std::vector<dl::Keyframe> keys;
   for (const json& k : v) {
-    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
-      r.Fail("curve", "must be a list of at least two [time, value] keys");
-    keys.push_back({k[0].get<float>(), k[1].get<float>(), 0.0f, 0.0f});
+    float time = 0.0f, value = 0.0f;
+    if (!k.is_array() || k.size() != 2 || !InRange(k[0], -1000.0, 1000.0, time) || !InRange(k[1], -1000.0, 1000.0, value))
+      r.Fail("curve", what);
+    keys.push_back({time, value, 0.0f, 0.0f});
   }
   // Straight segments between the keys: flickers and lightning read as sharp steps.
   for (size_t i = 0; i + 1 < keys.size(); ++i) {
@@ -195,8 +242,8 @@ KeyLight ReadLight(const Reader& level) {
   l.angles = r.Vec<2>("angles");
   l.color = r.Color("color");
   l.curve = ReadCurve(r);
-  l.period = r.Positive("period");
-  l.divisor = r.Positive("divisor", false, 1.0f);
+  l.period = r.Positive("period", true, 1.0f, 3600.0);
+  l.divisor = r.Positive("divisor", false, 1.0f, 1000.0);
   return l;
 }
 
@@ -209,10 +256,10 @@ Atmosphere ReadAtmosphere(const Reader& level) {
   a.skyTop = r.Color("top", false, a.skyTop);
   a.skyHorizon = r.Color("horizon", false, a.skyHorizon);
   a.fogColor = r.Color("fog", false, a.fogColor);
-  a.fogDensity = static_cast<float>(r.Number("fogDensity", false, a.fogDensity));
+  a.fogDensity = r.Within("fogDensity", 0.0, 1.0, false, a.fogDensity);
   a.ambientSky = r.Color("ambientSky", false, a.ambientSky);
   a.ambientGround = r.Color("ambientGround", false, a.ambientGround);
-  a.ambientIntensity = static_cast<float>(r.Number("ambient", false, a.ambientIntensity));
+  a.ambientIntensity = r.Within("ambient", 0.0, 10.0, false, a.ambientIntensity);
   return a;
 }
 
@@ -239,18 +286,20 @@ void ReadEnemies(const Reader& r, Level& l, const Kinds& kinds) {
         en.kind = e.String("kind");
         if (!kinds.enemy || !kinds.enemy(en.kind)) e.Fail("kind", "unknown enemy kind \"" + en.kind + "\"");
         en.position = e.Vec3("pos");
+        OnGround(e, "pos", en.position);
         en.yaw = e.Yaw();
         en.name = e.String("name");
         return en;
       },
-      true);
-  const size_t least = l.usesFirstGroup() ? 6 : 8;
+      kMaxGroup, true);
+  const size_t least = static_cast<size_t>(l.enemiesWoken);
   if (l.enemies.size() < least)
-    r.Fail(group, "needs at least " + std::to_string(least) + " enemies (has " + std::to_string(l.enemies.size()) + ")");
+    r.Fail(group, "needs at least the " + std::to_string(least) + " enemies the level wakes (has " +
+                      std::to_string(l.enemies.size()) + ")");
 }
 
 void CheckKillTarget(const Reader& r, const Level& l, const Kinds& kinds) {
-  const int woken = EnemiesWoken(l.number);
+  const int woken = l.enemiesWoken;
   int zombies = 0;
   for (int i = 0; i < woken; ++i) zombies += kinds.zombie && kinds.zombie(l.enemies[static_cast<size_t>(i)].kind) ? 1 : 0;
   if (zombies == 0) {
@@ -274,12 +323,16 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
   l.objective = r.String("objective");
   if (l.objective.empty()) r.Fail("objective", "must not be empty");
   l.killTarget = WholeNumber(r, "killTarget", "a whole number above 0");
+  l.enemiesWoken = WholeNumber(r, "enemiesWoken", "a whole number above 0");
   {
     const json& s = r.Need("spawn");
     if (!s.is_object()) r.Fail("spawn", "must be an object");
     Reader sr(s, r.where() + ": spawn");
     l.spawn = sr.Vec<3>("pos");
-    l.spawnYaw = static_cast<float>(sr.Number("yaw", false));
+    if (std::abs(l.spawn.y) > kGroundSlack)
+      sr.Fail("pos", "must stand on the ground (y from -" + Decimal(kGroundSlack) + " to " + Decimal(kGroundSlack) +
+                         ", got " + Decimal(l.spawn.y) + ")");
+    l.spawnYaw = sr.Within("yaw", -kMaxYaw, kMaxYaw, false);
   }
   {
     const json& g = r.Need("ground");
@@ -295,17 +348,18 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
     Strip s;
     s.center = e.Vec2("center");
     s.size = e.Vec2("size");
+    if (s.size.x <= 0 || s.size.y <= 0) e.Fail("size", "both sides must be above 0");
     s.yaw = e.Yaw();
     s.color = e.Color("color", {0.16f, 0.16f, 0.17f, 1.0f});
     s.markings = e.Bool("markings", false);
     return s;
-  });
+  }, kMaxStreets);
   l.buildings = r.List<Box>("buildings", [](const Reader& er, const std::string& f, const json& n) {
     return ReadBox(er, f, n, {0.5f, 0.46f, 0.42f, 1.0f});
-  });
+  }, kMaxSolids);
   l.cover = r.List<Box>("cover", [](const Reader& er, const std::string& f, const json& n) {
     return ReadBox(er, f, n, {0.45f, 0.45f, 0.45f, 1.0f});
-  });
+  }, kMaxSolids);
   l.decor = r.List<Decor>("decor", [](const Reader& er, const std::string& field, const json& n) {
     Element e(er, field, n);
     Decor d;
@@ -314,15 +368,18 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
     d.position = e.Vec3("pos");
     d.yaw = e.Yaw();
     return d;
-  });
+  }, kMaxDecor);
   l.light = ReadLight(r);
   l.atmosphere = ReadAtmosphere(r);
   l.waypoints = r.List<glm::vec3>("waypoints", [](const Reader& er, const std::string& field, const json& n) {
-    if (!n.is_array() || n.size() != 3) er.Fail(field, "must be a list of 3 numbers");
-    for (const json& c : n)
-      if (!c.is_number()) er.Fail(field, "must be a list of 3 numbers");
-    return glm::vec3(n[0].get<float>(), n[1].get<float>(), n[2].get<float>());
-  });
+    const std::string what = "must be a list of 3 numbers from " + Decimal(-kMaxCoordinate) + " to " +
+                             Decimal(kMaxCoordinate);
+    glm::vec3 p(0.0f);
+    if (!n.is_array() || n.size() != 3) er.Fail(field, what);
+    for (int i = 0; i < 3; ++i)
+      if (!InRange(n[static_cast<size_t>(i)], -kMaxCoordinate, kMaxCoordinate, p[i])) er.Fail(field, what);
+    return p;
+  }, kMaxWaypoints);
   ReadEnemies(r, l, kinds);
   l.props = r.List<Pickup>("props", [&](const Reader& er, const std::string& field, const json& n) {
     Element e(er, field, n);
@@ -332,7 +389,7 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
     p.position = e.Vec3("pos");
     p.yaw = e.Yaw();
     return p;
-  });
+  }, kMaxProps);
   CheckKillTarget(r, l, kinds);
   if (!OnWalkableArea(l, l.spawn, 0.4f)) {
     std::ostringstream at;
@@ -343,6 +400,19 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
     if (!OnWalkableArea(l, l.enemies[i].position, 0.3f))
       r.Fail(std::string(l.groupName()) + "[" + std::to_string(i) + "].pos", "is off the walkable area");
   return l;
+}
+
+// The declared count guards the list: a level lost from the end of the file is named, not
+// silently dropped from the game.
+int LevelCount(const json& doc) {
+  const Reader r(doc, "levels");
+  const double d = r.Number("levelCount");
+  if (d != std::floor(d) || d < 1.0 || d > kMaxLevels) {
+    std::ostringstream got;
+    got << d;
+    r.Fail("levelCount", "must be a whole number from 1 to " + std::to_string(kMaxLevels) + " (got " + got.str() + ")");
+  }
+  return static_cast<int>(d);
 }
 
 std::vector<WeaponStats> ReadWeapons(const json& doc) {
@@ -360,14 +430,13 @@ std::vector<WeaponStats> ReadWeapons(const json& doc) {
     bool known = false;
     for (const char* m : kModels) known = known || w.model == m;
     if (!known) r.Fail("model", "unknown weapon model \"" + w.model + "\"");
-    w.damage = r.Positive("damage");
-    w.fireInterval = r.Positive("fireInterval");
+    w.damage = r.Positive("damage", true, 1.0f, 1e6);
+    w.fireInterval = r.Positive("fireInterval", true, 1.0f, 60.0);
     w.automatic = r.Bool("automatic", false);
-    w.magazine = static_cast<int>(r.Positive("magazine"));
-    w.reserve = static_cast<int>(r.Number("reserve"));
-    if (w.reserve < 0) r.Fail("reserve", "must not be negative");
-    w.reloadTime = r.Positive("reloadTime");
-    w.range = r.Positive("range");
+    w.magazine = r.Count("magazine", 1, kMaxMagazine);
+    w.reserve = r.Count("reserve", 0, kMaxReserve);
+    w.reloadTime = r.Positive("reloadTime", true, 1.0f, 60.0);
+    w.range = r.Positive("range", true, 1.0f, 10000.0);
     out.push_back(w);
   }
   return out;
@@ -382,26 +451,13 @@ bool InsideBox(const glm::vec3& p, const glm::vec3& base, const glm::vec3& size,
 
 }  // namespace
 
-int EnemiesWoken(int level) {
-  static constexpr std::array<int, kLevelCount> kWoken{1, 3, 4, 5, 6, 3, 4, 5, 4, 8};
-  if (level < 1 || level > kLevelCount) return -1;
-  return kWoken[static_cast<size_t>(level - 1)];
-}
-
 bool IsKnownDecorKind(std::string_view kind) {
-  return DecorSize(kind) != glm::vec3(0.0f) || kind == "street_lamp";
+  return art::FindPropShape(kind) != nullptr;
 }
 
 glm::vec3 DecorSize(std::string_view kind) {
-  if (kind == "crate") return {1.0f, 1.0f, 1.0f};
-  if (kind == "barrel") return {0.6f, 0.9f, 0.6f};
-  if (kind == "tree") return {0.5f, 2.4f, 0.5f};
-  if (kind == "wrecked_car") return {1.8f, 1.4f, 4.2f};
-  if (kind == "fence") return {2.6f, 1.2f, 0.2f};
-  if (kind == "tombstone") return {0.6f, 0.9f, 0.2f};
-  if (kind == "rock") return {1.4f, 0.6f, 1.1f};
-  if (kind == "house") return {6.0f, 3.2f, 5.0f};
-  return glm::vec3(0.0f);  // street_lamp: a thin pole the player brushes past
+  const art::PropShape* shape = art::FindPropShape(kind);
+  return shape ? shape->footprint : glm::vec3(0.0f);
 }
 
 bool OnWalkableArea(const Level& l, const glm::vec3& p, float clearance) {
@@ -423,18 +479,19 @@ std::optional<LevelSet> Parse(const std::string& text, const Kinds& kinds, std::
   try {
     if (doc.is_discarded()) throw Fault{"levels: the file is not valid JSON"};
     if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array())
-      throw Fault{"levels: missing (a list of the ten levels)"};
+      throw Fault{"levels: missing (a list of the levels)"};
+    const int count = LevelCount(doc);
     LevelSet set;
     const json& levels = doc["levels"];
-    for (int n = 1; n <= kLevelCount; ++n) {
+    for (int n = 1; n <= count; ++n) {
       if (static_cast<size_t>(n) > levels.size())
         throw Fault{"level " + std::to_string(n) + ": missing (the file holds " + std::to_string(levels.size()) +
                     " levels)"};
       set.levels.push_back(ReadLevel(levels[static_cast<size_t>(n - 1)], n, kinds));
     }
-    if (levels.size() > kLevelCount)
-      throw Fault{"levels: holds " + std::to_string(levels.size()) + " levels; the game has " +
-                  std::to_string(kLevelCount)};
+    if (levels.size() > static_cast<size_t>(count))
+      throw Fault{"levels: holds " + std::to_string(levels.size()) + " levels; levelCount says " +
+                  std::to_string(count)};
     set.weapons = ReadWeapons(doc);
     return set;
   } catch (const Fault& f) {
@@ -446,14 +503,12 @@ std::optional<LevelSet> Parse(const std::string& text, const Kinds& kinds, std::
 }
 
 std::optional<LevelSet> LoadFile(const std::string& path, const Kinds& kinds, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "levels: cannot read " + path;
+  std::string text, why;
+  if (!dl::ReadContentFile(path, kMaxFileBytes, &text, &why)) {
+    if (error) *error = "levels: " + why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), kinds, error);
+  return Parse(text, kinds, error);
 }
 
 }  // namespace leveldata

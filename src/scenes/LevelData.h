@@ -1,6 +1,7 @@
 #pragma once
-// The ten levels as content (data/levels.json): per level its time limit, objective, kill
-// target, where the player starts, its scenery (ground, streets, buildings, cover, decor, the
+// The levels as content (data/levels.json): how many there are ("levelCount", which the list
+// must match), and per level its time limit, objective, kill target, how many of its enemy
+// group wake when it starts, where the player starts, its scenery (ground, streets, buildings, cover, decor, the
 // light with its curve, the sky and fog, waypoints), its enemy group and its pickups; and the
 // stats of the player's weapons by weapon index.
 //
@@ -8,6 +9,7 @@
 // that names the level and the field ("level 4: time: must be a whole number of seconds above 0
 // (got 12.5)"). The game refuses to start on such a file (exit status 2) rather than index past a
 // list or hand the timer a limit it can never reach.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,8 +22,23 @@
 
 namespace leveldata {
 
-inline constexpr int kLevelCount = 10;
+// The most levels a file may hold: the level-selection screen's grid has room for 20.
+inline constexpr int kMaxLevels = 20;
 inline constexpr int kWeaponCount = 5;
+
+// Bounds on what a level file may hold. Every number is checked against its range before it is
+// narrowed (a double beyond a float's range becomes infinity; beyond an int's, undefined), and
+// every list is capped: the physics broadphase and the navigation bake grow with the solids, and
+// each enemy costs a figure, an agent and a brain.
+namespace limits {
+inline constexpr std::size_t kMaxFileBytes = 4u << 20;
+inline constexpr double kMaxCoordinate = 1000.0;  // metres from the level's centre, any axis
+inline constexpr double kMaxYaw = 720.0;          // degrees either way
+inline constexpr double kGroundSlack = 0.5;       // metres: how far off y 0 a standing point may be
+inline constexpr std::size_t kMaxStreets = 64, kMaxSolids = 256, kMaxDecor = 512, kMaxWaypoints = 64,
+                             kMaxGroup = 64, kMaxProps = 64, kMaxCurveKeys = 256;
+inline constexpr int kMaxMagazine = 1000, kMaxReserve = 100000;
+}  // namespace limits
 
 struct Box {  // a solid block standing on the ground
   glm::vec3 position{0.0f};  // centre of its footprint at ground level (y = its base)
@@ -40,7 +57,7 @@ struct Strip {  // a flat surface on the ground: a street, a path, a platform's 
 };
 
 struct Decor {  // a scenery piece from the prop set, solid unless it is a lamp's glow
-  std::string kind;  // crate, barrel, tree, street_lamp, wrecked_car, fence, tombstone, rock, house
+  std::string kind;  // a kind of the art's prop shapes (art::PropShapes)
   glm::vec3 position{0.0f};
   float yaw = 0.0f;
 };
@@ -64,7 +81,7 @@ struct Atmosphere {
 };
 
 struct Enemy {
-  std::string kind;  // zombie, runner, shooter
+  std::string kind;  // a kind of data/enemies.json
   glm::vec3 position{0.0f};
   float yaw = 0.0f;
   std::string name;
@@ -82,6 +99,7 @@ struct Level {
   int time = 0;  // whole seconds
   std::string objective;
   int killTarget = 0;
+  int enemiesWoken = 0;  // the first this many of the group wake when the level starts
   glm::vec3 spawn{0.0f};
   float spawnYaw = 0.0f;
   glm::vec2 groundSize{60.0f};
@@ -112,7 +130,7 @@ struct WeaponStats {
 };
 
 struct LevelSet {
-  std::vector<Level> levels;  // always kLevelCount, in order
+  std::vector<Level> levels;  // levelCount of them (1 to kMaxLevels), in order
   std::vector<WeaponStats> weapons;  // always kWeaponCount, by weapon index
 };
 
@@ -123,8 +141,7 @@ struct Kinds {
   std::function<bool(std::string_view)> pickup;
 };
 
-// Enemies a level wakes when it starts (by level number 1..10).
-int EnemiesWoken(int level);
+// Decor kinds are the art's prop shapes (art::PropShapes).
 bool IsKnownDecorKind(std::string_view kind);
 // The solid footprint of a decor piece (for collision and the navigation mesh); zero for none.
 glm::vec3 DecorSize(std::string_view kind);

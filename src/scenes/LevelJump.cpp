@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "platform/engine/Engine.h"
+#include "scenes/GameplayScene.h"
 #include "scenes/LevelData.h"
 
 namespace {
@@ -50,7 +51,8 @@ int ParseLevelOption(const char* text) {
     if (*c < '0' || *c > '9') return -1;
     n = n * 10 + (*c - '0');
   }
-  return n >= 1 && n <= leveldata::kLevelCount ? n : -1;
+  const int count = GameLevelCount();
+  return n >= 1 && n <= (count > 0 ? count : leveldata::kMaxLevels) ? n : -1;
 }
 
 void AddStartInLevel(dl::Engine& engine) {

@@ -10,7 +10,9 @@ class Engine;
 // 0 (the default) plays the menus; 1..10 starts that level.
 void RequestStartLevel(int level);
 int RequestedStartLevel();
-// Parses the option's value: a level number from 1 to 10, digits only. -1 when it is not one.
+// Parses the option's value: a level number the level file holds, digits only. -1 when it is
+// not one. While the level file is broken any number up to kMaxLevels passes: the start then
+// refuses the file itself.
 int ParseLevelOption(const char* text);
 // Added to the first scene instead of its loading screen when a level was requested.
 void AddStartInLevel(dl::Engine& engine);

@@ -1,29 +1,23 @@
 #include "scenes/LevelSelectionScene.h"
 
-#include <fstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "core/GameDataAsset.h"
 #include "menus/LevelSelectionHandler.h"
 #include "menus/UpdateCoins.h"
-#include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/GameplayScene.h"
 #include "scenes/MainMenuWidgets.h"
 #include "scenes/MenuArt.h"
 
 namespace {
 
-constexpr int kDefaultLevels = 10;
-constexpr int kMaxLevels = 20;
 constexpr int kColumns = 5;
 
 constexpr glm::vec4 kBackground{0.1f, 0.05f, 0.06f, 1.0f};
@@ -73,16 +67,7 @@ dl::GameObject* BuildLevelButton(dl::Engine& e, dl::GameObject* grid, int level,
 }  // namespace
 
 int LevelSelectionLevelCount() {
-  const auto path = dl::ContentPath("level_selection.json");
-  std::ifstream in(path);
-  if (!in) return kDefaultLevels;
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_object() && doc.contains("levelCount") && doc["levelCount"].is_number_integer()) {
-    const long long n = doc["levelCount"].get<long long>();
-    if (n >= 1 && n <= kMaxLevels) return static_cast<int>(n);
-  }
-  dl::Log::Write("level selection: " + path.string() + " needs a levelCount from 1 to 20; showing 10 levels");
-  return kDefaultLevels;
+  return GameLevelCount();
 }
 
 void BuildLevelSelectionScene(dl::Engine& e) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/OptionsPannelHandler.h"
+#include "menus/SettingDescriptor.h"
 #include "platform/input/InputBindings.h"
 #include "platform/ui/Slider.h"
 #include "scenes/MainMenuWidgets.h"
@@ -10,7 +11,6 @@
 namespace mainmenu {
 
 using namespace mmui;
-using Setting = OptionsPannelHandler::Setting;
 
 namespace {
 
@@ -23,10 +23,9 @@ dl::Text* RowLabel(Build& b, dl::GameObject* page, const std::string& text, floa
   return t;
 }
 
-void SliderRow(Build& b, OptionsPannelHandler& h, dl::GameObject* page, const char* name, const char* caption,
-               Setting s, float y) {
-  RowLabel(b, page, caption, y);
-  dl::Image* track = dl::ui::CreateImage(b.e, page, name, {0.5f, 0.5f}, {70, y}, {260, 24}, kBar);
+void SliderRow(Build& b, OptionsPannelHandler& h, dl::GameObject* page, const SettingDescriptor& s, float y) {
+  RowLabel(b, page, s.label, y);
+  dl::Image* track = dl::ui::CreateImage(b.e, page, s.id, {0.5f, 0.5f}, {70, y}, {260, 24}, kBar);
   dl::Image* fill =
       dl::ui::CreateImage(b.e, track->gameObject(), "Fill", {0.5f, 0.5f}, {0, 0}, {256, 18}, kRed);
   fill->type = dl::ImageType::Filled;
@@ -37,11 +36,11 @@ void SliderRow(Build& b, OptionsPannelHandler& h, dl::GameObject* page, const ch
   h.AddSlider(s, slider, value);
 }
 
-void ToggleRow(Build& b, OptionsPannelHandler& h, dl::GameObject* page, const char* name, const char* caption,
-               Setting s, float y, float width = 140) {
-  RowLabel(b, page, caption, y);
+void ButtonRow(Build& b, OptionsPannelHandler& h, dl::GameObject* page, const SettingDescriptor& s, float y) {
+  RowLabel(b, page, s.label, y);
+  const float width = s.buttonWidth;
   dl::Button* button =
-      MakeButton(b.e, page, name, {0.5f, 0.5f}, {-60 + width * 0.5f, y}, {width, 28}, "-", kGrey, 18);
+      MakeButton(b.e, page, s.id, {0.5f, 0.5f}, {-60 + width * 0.5f, y}, {width, 28}, "-", kGrey, 18);
   h.AddToggle(s, button);
 }
 
@@ -51,21 +50,15 @@ dl::GameObject* Page(Build& b, dl::GameObject* card, const char* name) {
 
 void DisplayPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page,
                  dl::Handle<OptionsPannelHandler> hh) {
+  // A row per setting, in the descriptors' order.
   float y = kTop;
-  const float step = 30;
-  SliderRow(b, h, page, "MusicVolumeSlider", "Music volume", Setting::MusicVolume, y);
-  SliderRow(b, h, page, "EffectsVolumeSlider", "Effects volume", Setting::EffectsVolume, y -= step);
-  SliderRow(b, h, page, "SensitivitySlider", "Mouse sensitivity", Setting::MouseSensitivity, y -= step);
-  ToggleRow(b, h, page, "InvertMouseYButton", "Invert mouse Y", Setting::InvertMouseY, y -= step);
-  ToggleRow(b, h, page, "InvertPadYButton", "Invert pad Y", Setting::InvertPadY, y -= step);
-  SliderRow(b, h, page, "FieldOfViewSlider", "Field of view", Setting::FieldOfView, y -= step);
-  ToggleRow(b, h, page, "FullscreenButton", "Full screen (F11)", Setting::Fullscreen, y -= step);
-  ToggleRow(b, h, page, "WindowSizeButton", "Window size", Setting::WindowSize, y -= step, 260);
-  ToggleRow(b, h, page, "VsyncButton", "Vsync", Setting::Vsync, y -= step);
-  SliderRow(b, h, page, "FrameCapSlider", "Frame cap", Setting::FrameCap, y -= step);
-  SliderRow(b, h, page, "RenderScaleSlider", "3D resolution", Setting::RenderScale, y -= step);
-  ToggleRow(b, h, page, "FrameTimeButton", "Frame time (F3)", Setting::ShowFrameTime, y -= step);
-  ToggleRow(b, h, page, "FocusPauseButton", "Pause when in background", Setting::PauseOnFocusLoss, y -= step);
+  for (const SettingDescriptor& s : DisplayAndSoundSettings()) {
+    if (s.kind == SettingDescriptor::Kind::kSlider)
+      SliderRow(b, h, page, s, y);
+    else
+      ButtonRow(b, h, page, s, y);
+    y -= 30;
+  }
   dl::Button* reset =
       MakeButton(b.e, page, "ResetOptionsButton", {0.5f, 0.0f}, {-190, 20}, {200, 44}, "RESET", kGrey, 20);
   Bind(reset, hh, &OptionsPannelHandler::ResetDisplayAndSound);

@@ -75,21 +75,34 @@ dl::GameObject* ClimbSpot(dl::Engine& e, const PropSpawn& s) {
   return root;
 }
 
+struct PropRecipe {
+  std::string_view kind;  // the kind's name in a level's "props"
+  dl::GameObject* (*build)(dl::Engine&, const PropSpawn&);
+};
+
+// Every prop a level may place; a new one is a row here and its builder.
+constexpr PropRecipe kRecipes[] = {{"food", Food}, {"ring_lift", Ring}, {"climb_trigger", ClimbSpot}};
+
+const PropRecipe* Find(std::string_view kind) {
+  for (const PropRecipe& r : kRecipes)
+    if (r.kind == kind) return &r;
+  return nullptr;
+}
+
 }  // namespace
 
 bool IsKnownPropKind(std::string_view kind) {
-  return kind == "food" || kind == "ring_lift" || kind == "climb_trigger";
+  return Find(kind) != nullptr;
 }
 
 dl::GameObject* BuildProp(dl::Engine& engine, const PropSpawn& spawn, const dl::Handle<dl::GameObject>& /*player*/) {
-  if (!IsKnownPropKind(spawn.kind)) {
+  const PropRecipe* recipe = Find(spawn.kind);
+  if (!recipe) {
     dl::Log::Write("prop: unknown kind '" + spawn.kind + "'");
     return nullptr;
   }
   engine.BeginBatch();
-  dl::GameObject* root = spawn.kind == "food"        ? Food(engine, spawn)
-                         : spawn.kind == "ring_lift" ? Ring(engine, spawn)
-                                                     : ClimbSpot(engine, spawn);
+  dl::GameObject* root = recipe->build(engine, spawn);
   engine.EndBatch();
   return root;
 }

@@ -1,5 +1,6 @@
 // The autoplay bot on the real program: it plays all ten levels headless and exits 0, says so
-// line by line, repeats itself with the same seed, and starts from whatever record it finds.
+// line by line, repeats itself with the same seed and skill, starts from whatever record it
+// finds, and always ends, with the count last.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,9 +31,25 @@ class AutoplayTest : public ::testing::Test {
  protected:
   void SetUp() override { dir = dltest::FreshTestDir("deadline-autoplay"); }
   void TearDown() override { fs::remove_all(dir); }
-  dltest::ProgramRun Play(const std::string& folder, unsigned seed) {
+  dltest::ProgramRun Play(const std::string& folder, unsigned seed, const std::string& more = "") {
     return dltest::RunDeadline("--headless --autoplay --seed " + std::to_string(seed) + " --data-dir " +
-                               (dir / folder).string());
+                               (dir / folder).string() + " " + more);
+  }
+  // A copy of the shipped content with one level's time changed.
+  fs::path ContentWithTime(int level, int seconds) {
+    const fs::path content = dir / ("content-" + std::to_string(level) + "-" + std::to_string(seconds));
+    fs::copy(fs::path(DEADLINE_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(content / "levels.json"));
+    doc["levels"][level - 1]["time"] = seconds;
+    std::ofstream(content / "levels.json") << doc.dump();
+    return content;
+  }
+  static double FirstLevelSeconds(const std::vector<std::string>& lines) {
+    std::smatch m;
+    static const std::regex done(R"(autoplay: level 1 complete in (\d+\.\d) s.*)");
+    for (const std::string& l : lines)
+      if (std::regex_match(l, m, done)) return std::stod(m[1]);
+    return -1.0;
   }
   fs::path dir;
 };
@@ -90,11 +107,7 @@ TEST_F(AutoplayTest, StartsFromTheRecordInTheDataFolder) {
 
 TEST_F(AutoplayTest, AFailedLevelIsRestartedUpToThreeTimesThenTheRunEndsNonZero) {
   // Level 2 cut to a limit nobody can meet.
-  const fs::path content = dir / "content";
-  fs::copy(fs::path(DEADLINE_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
-  nlohmann::json doc = nlohmann::json::parse(std::ifstream(content / "levels.json"));
-  doc["levels"][1]["time"] = 3;
-  std::ofstream(content / "levels.json") << doc.dump();
+  const fs::path content = ContentWithTime(2, 3);
   const dltest::ProgramRun run = dltest::RunDeadline(
       "--headless --autoplay --seed 2 --data-dir " + (dir / "short").string(), "DEADLINE_CONTENT_DIR=" + content.string());
   EXPECT_EQ(run.exitCode, 1) << run.output;
@@ -103,6 +116,49 @@ TEST_F(AutoplayTest, AFailedLevelIsRestartedUpToThreeTimesThenTheRunEndsNonZero)
   EXPECT_EQ(lines[0].rfind("autoplay: level 1 complete in ", 0), 0u) << lines[0];
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(lines[i], "autoplay: level 2 failed: time up");
   EXPECT_EQ(lines[4], "autoplay: 1/10 levels complete");
+}
+
+TEST_F(AutoplayTest, EndsWithTheCountWhateverALevelsTimeIs) {
+  // Levels whose time runs out round the moment the bot's last kill lands: a level that never
+  // lets the bot go is given up as stuck. Whatever happens, the run ends by itself (the timeout
+  // is far beyond any attempt's limit), the count comes last and the status agrees with it.
+  for (const auto& [level, seconds] :
+       {std::pair{1, 3}, std::pair{1, 4}, std::pair{3, 15}, std::pair{6, 15}}) {
+    SCOPED_TRACE("level " + std::to_string(level) + " in " + std::to_string(seconds) + " s");
+    const fs::path content = ContentWithTime(level, seconds);
+    const std::string folder = "short-" + std::to_string(level) + "-" + std::to_string(seconds);
+    const dltest::ProgramRun run =
+        dltest::RunDeadline("--headless --autoplay --seed 2 --data-dir " + (dir / folder).string(),
+                            "DEADLINE_CONTENT_DIR=" + content.string() + " timeout -s KILL 120");
+    const std::vector<std::string> lines = BotLines(run.output);
+    ASSERT_FALSE(lines.empty()) << run.output;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines.back(), m, std::regex(R"(autoplay: (\d+)/10 levels complete)")))
+        << lines.back();
+    EXPECT_EQ(run.exitCode, m[1] == "10" ? 0 : 1) << run.output;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+      EXPECT_EQ(lines[i].find("levels complete"), std::string::npos) << "one count, at the end";
+  }
+}
+
+TEST_F(AutoplayTest, TheSkillSetsHowWellTheBotPlaysAndASkillAndSeedRepeat) {
+  const std::vector<std::string> expert = BotLines(Play("expert", 4, "--skill expert").output);
+  const dltest::ProgramRun novice = Play("novice", 4, "--skill novice");
+  const std::vector<std::string> lines = BotLines(novice.output);
+  ASSERT_FALSE(lines.empty()) << novice.output;
+  EXPECT_EQ(BotLines(Play("novice-again", 4, "--skill novice").output), lines);
+  EXPECT_EQ(BotLines(Play("default", 4).output), expert) << "expert is the default";
+  EXPECT_NE(lines, expert);
+  // The farmhand walks up the road to the player: a novice, slower to react and to turn and
+  // spraying round him, takes longer to put him down.
+  ASSERT_GT(FirstLevelSeconds(expert), 0.0);
+  EXPECT_GT(FirstLevelSeconds(lines), FirstLevelSeconds(expert));
+
+  for (const char* bad : {"pro", "", "Expert", "1"}) {
+    const dltest::ProgramRun run = Play("bad", 1, std::string("--skill '") + bad + "'");
+    EXPECT_EQ(run.exitCode, 2) << bad;
+    EXPECT_NE(run.output.find("--skill wants novice, normal or expert"), std::string::npos) << run.output;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "MainMenuRig.h"
 #include "menus/OptionsPannelHandler.h"
+#include "menus/SettingDescriptor.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefsSystem.h"
@@ -79,7 +81,7 @@ TEST_F(OptionsScreen, SlidersAndButtonsChangeTheSettingsAtOnce) {
   EXPECT_EQ(Obj("FrameCapSlider")->parent()->GetComponentInChildren<dl::Text>(true)->text.empty(), false);
   cap->SetValue(cap->minValue);
   EXPECT_EQ(S().frameCap(), 0) << "the lowest notch follows the display";
-  EXPECT_EQ(OptionsPannelHandler::Describe(OptionsPannelHandler::Setting::FrameCap), "Auto");
+  EXPECT_EQ(FindSetting("FrameCapSlider")->text(), "Auto");
   cap->SetValue(144);
   EXPECT_EQ(S().frameCap(), 144);
 
@@ -88,6 +90,32 @@ TEST_F(OptionsScreen, SlidersAndButtonsChangeTheSettingsAtOnce) {
   EXPECT_FLOAT_EQ(S().musicVolume(), dl::Settings::kDefaultMusicVolume);
   EXPECT_EQ(S().frameCap(), 0);
   EXPECT_EQ(LabelOf("FullscreenButton"), "OFF");
+}
+
+// The page is the list of the setting descriptors: each has its row, in order, and the row
+// changes its own setting and shows the descriptor's reading of it.
+TEST_F(OptionsScreen, EverySettingDescriptorIsARowThatChangesItsSetting) {
+  float above = 1e9f;
+  for (const SettingDescriptor& d : DisplayAndSoundSettings()) {
+    SCOPED_TRACE(d.id);
+    dl::GameObject* row = Obj(d.id.c_str());
+    ASSERT_NE(row, nullptr);
+    const float y = row->GetComponent<dl::RectTransform>()->anchoredPosition.y;
+    EXPECT_LT(y, above) << "rows stand in the descriptors' order";
+    above = y;
+    if (d.kind == SettingDescriptor::Kind::kSlider) {
+      auto* slider = row->GetComponent<dl::Slider>();
+      EXPECT_FLOAT_EQ(slider->minValue, d.min);
+      EXPECT_FLOAT_EQ(slider->maxValue, d.max);
+      slider->SetValue(d.max);
+      EXPECT_FLOAT_EQ(d.read(), d.max);
+    } else {
+      const float before = d.read();
+      Press(d.id.c_str());
+      EXPECT_NE(d.read(), before) << "a press changes it";
+      EXPECT_EQ(LabelOf(d.id.c_str()), d.text());
+    }
+  }
 }
 
 // The render scale's slider, dragged with the pointer: the value applies on every frame of the
@@ -104,7 +132,7 @@ TEST_F(OptionsScreen, ADraggedSliderAppliesAtOnceAndSavesWhenTheDragEnds) {
     return saved.renderScale();
   };
   ASSERT_FLOAT_EQ(S().renderScale(), 1.0f);
-  EXPECT_EQ(OptionsPannelHandler::Describe(OptionsPannelHandler::Setting::RenderScale), "100 %");
+  EXPECT_EQ(FindSetting("RenderScaleSlider")->text(), "100 %");
   const dl::UiRect r = Ui().ScreenBounds(*Obj("RenderScaleSlider"));
   const float y = (r.min.y + r.max.y) * 0.5f;
   auto at = [&](float f) { return glm::vec2(r.min.x + (r.max.x - r.min.x) * f, y); };

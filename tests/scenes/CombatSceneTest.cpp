@@ -1,7 +1,8 @@
 // The level's enemies as built for the levels, woken by the gameplay handler and played on the
 // fixed clock against the kit's player: a zombie walks round a wall to an idle player and kills
-// it, the player's rifle kills a zombie and completes the level, a soldier falls as a ragdoll and
-// drops his rifle, and an armed enemy shoots on its interval.
+// it, zombies within earshot of a shot come to it, the player's rifle kills a zombie (which falls
+// as a dead body) and completes the level, a soldier falls as a ragdoll and drops his rifle, and
+// an armed enemy shoots on its interval.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "scenes/EnemyKinds.h"
 #include "scenes/EnemyPrefabs.h"
 #include "support/CombatRig.h"
 
@@ -148,11 +150,90 @@ TEST_F(CombatScene, ThePlayersRifleKillsAZombieAndTheLevelCompletesASecondAfterT
   ASSERT_GT(killedAt, 0.0);
   EXPECT_FALSE(z);
   EXPECT_EQ(label->text, "1");
+  // It leaves its dead body where it stood, which falls from its last pose.
+  dl::GameObject* body = engine.Find("zombie 1 body");
+  ASSERT_NE(body, nullptr) << "the zombie left no dead body";
+  const dl::Handle<dl::GameObject> corpse(body);
+  const float spineBefore = body->FindChild("Spine")->transform().position().y;
+  EXPECT_GT(spineBefore, 0.8f) << "it starts standing";
   Seconds(0.95);
   EXPECT_FALSE(CompleteShown());
   Seconds(0.1);
   EXPECT_TRUE(CompleteShown());
   EXPECT_EQ(kills->enemykill, 0);
+  EXPECT_EQ(kills->enemykiled, 1) << "the body counts nothing";
+
+  HideComplete();
+  Seconds(1.5);
+  ASSERT_TRUE(corpse);
+  const float spine = corpse->FindChild("Spine")->transform().position().y;
+  EXPECT_LT(spine, spineBefore - 0.4f);
+  EXPECT_GT(spine, 0.0f) << "on the floor, not through it";
+  // Shots, the eye and the player's body go through it.
+  for (dl::Collider* c : corpse->GetComponentsInChildren<dl::Collider>())
+    EXPECT_EQ(c->gameObject()->layer, 2);
+  const enemykinds::EnemyKind* kind = enemykinds::FindEnemyKind("zombie");
+  ASSERT_NE(kind, nullptr);
+  const glm::vec3 lying = corpse->FindChild("Spine")->transform().position();
+  Seconds(kind->bodyStayTime - 3.0);
+  ASSERT_TRUE(corpse) << "the body stays its stay time";
+  // Once it has fallen it is no longer simulated, and stays as it fell.
+  EXPECT_TRUE(corpse->GetComponentsInChildren<dl::Rigidbody>(true).empty());
+  EXPECT_LT(glm::distance(corpse->FindChild("Spine")->transform().position(), lying), 0.05f);
+  Seconds(1.0);
+  EXPECT_FALSE(corpse);
+  EXPECT_EQ(kills->enemykiled, 1);
+}
+
+// A shot of the player's rifle is heard by the zombies within their hearing radius, which run to
+// where it was fired; one beyond it, and a knife's swing, stay unheard.
+TEST_F(CombatScene, ZombiesWithinEarshotOfAShotRunToIt) {
+  struct Placed {
+    glm::vec3 at, beat;  // where it starts and the far end of its own patrol beat
+    bool hears;
+  };
+  const Placed placed[] = {{{-18, 0, 18}, {-26, 0, 26}, true}, {{26, 0, -26}, {20, 0, -28}, false}};
+  std::vector<EnemyScript*> brains;
+  for (const Placed& p : placed) {
+    dl::GameObject* zombie = Wake("zombie", p.at, 180.0f, brains.empty() ? "zombie 1" : "zombie 2");
+    brains.push_back(zombie->GetComponent<EnemyScript>());
+  }
+  Frames(1);
+  for (size_t i = 0; i < brains.size(); ++i) {
+    brains[i]->FirstEnemyWaypoints = {Waypoint(placed[i].at), Waypoint(placed[i].beat)};
+    brains[i]->hearingRadius = 30.0f;
+  }
+  const auto distance = [&](size_t i) {
+    return glm::distance(brains[i]->transform().position(), rig.root->transform().position());
+  };
+  Seconds(2.0);
+  ASSERT_TRUE(rig.holder->SelectWeapon(1));
+  Frames(1);
+  ASSERT_TRUE(rig.holder->currentWeapon()->TryFire());
+  Seconds(1.0);
+  for (size_t i = 0; i < brains.size(); ++i) {
+    EXPECT_EQ(brains[i]->currentState, EnemyStates::Patrolling) << "a knife makes no noise";
+    EXPECT_GT(distance(i), 24.0f);
+  }
+  ASSERT_TRUE(rig.holder->SelectWeapon(0));
+  Frames(1);
+  ASSERT_TRUE(rig.holder->currentWeapon()->TryFire());
+  Frames(2);
+  for (size_t i = 0; i < brains.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(brains[i]->hunting(), placed[i].hears);
+    EXPECT_EQ(brains[i]->currentState, placed[i].hears ? EnemyStates::Chasing : EnemyStates::Patrolling);
+  }
+  // 25 m at a run, then the player itself is within the chase radius.
+  float nearest = 1e9f;
+  for (int f = 0; f < 60 * 12; ++f) {
+    Frames(1);
+    nearest = std::min(nearest, distance(0));
+  }
+  EXPECT_LT(nearest, 2.5f) << "the zombie that heard the shot came to the player";
+  EXPECT_FALSE(brains[0]->hunting()) << "found the player: an ordinary chase";
+  EXPECT_EQ(brains[1]->currentState, EnemyStates::Patrolling);
+  EXPECT_GT(distance(1), 30.0f);
 }
 
 TEST_F(CombatScene, ASoldierFallsAsARagdollDropsHisRifleAndCountsNoKill) {

@@ -1,4 +1,4 @@
-// The level scene as the game builds it from data/levels.json, started the way `--level N`
+// The level scene as the game builds it from the test levels (tests/scenes/content), started the way `--level N`
 // starts it and ticked on the fixed clock: waking the level's enemies, the timer and its
 // continue, the health bar, progress, coins, next level and the pause's back key.
 #include <gtest/gtest.h>

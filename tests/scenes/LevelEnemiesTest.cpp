@@ -1,4 +1,4 @@
-// Every level's enemies as the level scene builds them from data/levels.json: once the objectives
+// Every test level's enemies as the level scene builds them (tests/scenes/content): once the objectives
 // are read they wake, each one hurts a player who comes near it, dies to the player's own weapon,
 // and the kills complete the level (which may come before the last of them falls: zombie kills
 // count towards a target that can be below the number woken). The player is carried from enemy to enemy and its shots are

@@ -2,6 +2,7 @@
 // bad level numbers and broken level files are refused, and a level ends by each of its three
 // roads: the clock, the player's death, and the kill target reached by firing at the crosshair.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/FixtureContent.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -51,7 +53,7 @@ TEST_F(LevelRoadsTest, EveryLevelStartsAndBadLevelNumbersAreRefused) {
 
 TEST_F(LevelRoadsTest, ABrokenLevelFileIsRefusedWithTheLevelAndField) {
   const fs::path content = dir / "content";
-  fs::copy(fs::path(DEADLINE_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
+  fs::copy(dltest::FixtureContentDir(), content, fs::copy_options::recursive);
   nlohmann::json doc = nlohmann::json::parse(std::ifstream(content / "levels.json"));
   doc["levels"][3]["time"] = 12.5;
   std::ofstream(content / "levels.json") << doc.dump();
@@ -59,10 +61,43 @@ TEST_F(LevelRoadsTest, ABrokenLevelFileIsRefusedWithTheLevelAndField) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_TRUE(Has(run, "level 4: time: must be a whole number of seconds above 0 (got 12.5)")) << run.output;
   EXPECT_FALSE(Has(run, "scene ")) << "nothing is played";
+
+  // A FIFO in the file's place would block the start for ever; it is refused at once.
+  fs::remove(content / "levels.json");
+  ASSERT_EQ(::mkfifo((content / "levels.json").c_str(), 0600), 0);
+  const auto fifo = Play("--level 1 --seconds 1", "DEADLINE_CONTENT_DIR=" + content.string());
+  EXPECT_EQ(fifo.exitCode, 2);
+  EXPECT_TRUE(Has(fifo, "deadline: data/levels.json: levels: " + (content / "levels.json").string() +
+                            " is not a regular file\n"))
+      << fifo.output;
 }
 
-TEST_F(LevelRoadsTest, AnIdlePlayerRunsOutOfTimeOnTheMotelLot) {
-  const auto run = Play("--level 2 --seconds 140");
+TEST_F(LevelRoadsTest, AFileOfThreeLevelsIsAGameOfThree) {
+  const fs::path content = dir / "content";
+  fs::copy(dltest::FixtureContentDir(), content, fs::copy_options::recursive);
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(content / "levels.json"));
+  doc["levels"].erase(doc["levels"].begin() + 3, doc["levels"].end());
+  doc["levelCount"] = 3;
+  std::ofstream(content / "levels.json") << doc.dump();
+  const std::string env = "DEADLINE_CONTENT_DIR=" + content.string();
+  const auto beyond = Play("--level 4 --seconds 1", env);
+  EXPECT_EQ(beyond.exitCode, 2);
+  EXPECT_TRUE(Has(beyond, "--level wants a level number from 1 to 3, got '4'")) << beyond.output;
+  const auto bot = dltest::RunDeadline("--headless --autoplay --seed 1 --data-dir " + (dir / "bot").string(), env);
+  EXPECT_EQ(bot.exitCode, 0) << bot.output;
+  EXPECT_TRUE(Has(bot, "autoplay: level 3 complete")) << bot.output;
+  EXPECT_TRUE(Has(bot, "autoplay: 3/3 levels complete")) << bot.output;
+  EXPECT_FALSE(Has(bot, "level 4")) << "the last level has no next one";
+
+  doc["levelCount"] = 4;  // a level lost from the end of the file
+  std::ofstream(content / "levels.json") << doc.dump();
+  const auto lost = Play("--level 1 --seconds 1", env);
+  EXPECT_EQ(lost.exitCode, 2);
+  EXPECT_TRUE(Has(lost, "data/levels.json: level 4: missing (the file holds 3 levels)")) << lost.output;
+}
+
+TEST_F(LevelRoadsTest, AnIdlePlayerRunsOutOfTimeWhereNoZombieComes) {
+  const auto run = Play("--level 2 --seconds 45");  // its zombies pace the far side; 30 s on the clock
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(Has(run, "Level Failed"));
   EXPECT_FALSE(Has(run, "Player died"));

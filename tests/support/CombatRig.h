@@ -65,6 +65,7 @@ class CombatRig : public EngineTest {
     ui->LevelCompletePannel = Panel("LevelCompletePannel");
     ui->LevelFailedPannel = Panel("LevelFailedPannel");
     handler = ctl->AddComponent<GamePlayHandler>();
+    handler->GameLevel = {{60.0f, {}, 1}};  // level 1 wakes the first enemy of its group
 
     dl::FpsRigOptions o;
     o.position = {0.0f, 0.92f, 0.0f};

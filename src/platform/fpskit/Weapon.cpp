@@ -61,6 +61,8 @@ bool Weapon::TryFire() {
     StartCoroutine(Swing());
   else
     Strike();
+  if (WeaponHolder* holder = Holder(); holder && holder->onShotFired && !data.melee)
+    holder->onShotFired(transform().position());
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
@@ -25,6 +27,8 @@ class WeaponHolder : public Component {
   std::function<int()> chooseFirstWeapon;
   // Every hit of the player's weapon on the NPC layer.
   std::function<void(const WeaponHit&)> onNpcHit;
+  // Every shot of a firearm (not a melee swing), with where it was fired from: what may hear it.
+  std::function<void(const glm::vec3& from)> onShotFired;
   // Found among the parents when empty.
   Handle<FpsPlayer> player;
   // While it answers true the weapons hold fire: the game's screen took the press (a click on a

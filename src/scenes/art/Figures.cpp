@@ -39,14 +39,6 @@ FigureLook FigureLook::Soldier() {
   return l;
 }
 
-FigureLook FigureLook::Civilian() {
-  FigureLook l;
-  l.shirt = Rgb(0x8A3B32);
-  l.pants = Rgb(0x34465E);
-  l.hair = Rgb(0x5A3A22);
-  return l;
-}
-
 FigureLook FigureLook::Zombie(int variant) {
   static const glm::vec4 kShirts[] = {Rgb(0x5B5F4A), Rgb(0x6B3F3A), Rgb(0x3F4E5E), Rgb(0x7A6A4E)};
   static const glm::vec4 kSkins[] = {Rgb(0x8FA27A), Rgb(0x9AA889), Rgb(0x7E9470), Rgb(0xA3A98C)};
@@ -179,93 +171,116 @@ GameObject* BuildWeapon(Engine& e, WeaponKind kind, GameObject* parent) {
   return root;
 }
 
-GameObject* BuildProp(Engine& e, PropKind kind, glm::vec3 position, float yaw, GameObject* parent) {
-  static const char* kNames[] = {"Crate", "Barrel",    "Tree", "StreetLamp", "WreckedCar",
-                                 "Fence", "Tombstone", "Rock", "House"};
-  GameObject* root = e.CreateObject(kNames[static_cast<int>(kind)], parent);
+namespace {
+
+void CrateParts(Engine& e, GameObject* root) {
+  const Material wood = Mat(Rgb(0x8A6238), 0.1f), slat = Mat(Rgb(0x6E4B2A), 0.1f);
+  MakePart(e, root, "Box", K::Box, {0, 0.5f, 0}, glm::vec3(1.0f), wood);
+  for (int side = -1; side <= 1; side += 2) {
+    MakePart(e, root, "Slat", K::Box, {0, 0.5f, 0.51f * side}, {0.14f, 1.0f, 0.03f}, slat, {0, 0, 45});
+    MakePart(e, root, "Slat", K::Box, {0.51f * side, 0.5f, 0}, {0.03f, 1.0f, 0.14f}, slat, {45, 0, 0});
+  }
+}
+
+void BarrelParts(Engine& e, GameObject* root) {
+  MakePart(e, root, "Drum", K::Cylinder, {0, 0.45f, 0}, {0.6f, 0.45f, 0.6f}, Mat(Rgb(0x9E3B22), 0.35f));
+  for (float y : {0.15f, 0.75f})
+    MakePart(e, root, "Hoop", K::Cylinder, {0, y, 0}, {0.62f, 0.02f, 0.62f}, Mat(Rgb(0x5B2415), 0.4f));
+  MakePart(e, root, "Lid", K::Cylinder, {0, 0.905f, 0}, {0.5f, 0.005f, 0.5f}, Mat(Rgb(0x6E2A18), 0.4f));
+}
+
+void TreeParts(Engine& e, GameObject* root) {
+  MakePart(e, root, "Trunk", K::Cylinder, {0, 1.2f, 0}, {0.35f, 1.2f, 0.35f}, Mat(Rgb(0x4E3826), 0.05f));
+  const Material leaves = Mat(Rgb(0x2F4A2A), 0.05f), leaves2 = Mat(Rgb(0x3A5A31), 0.05f);
+  MakePart(e, root, "Crown", K::Sphere, {0, 3.0f, 0}, {2.4f, 2.0f, 2.4f}, leaves);
+  MakePart(e, root, "Crown", K::Sphere, {0.6f, 3.6f, 0.3f}, {1.6f, 1.4f, 1.6f}, leaves2);
+  MakePart(e, root, "Crown", K::Sphere, {-0.5f, 3.4f, -0.4f}, {1.5f, 1.3f, 1.5f}, leaves2);
+}
+
+void StreetLampParts(Engine& e, GameObject* root) {
+  const Material pole = Mat(Rgb(0x30343A), 0.5f);
+  MakePart(e, root, "Pole", K::Cylinder, {0, 2.0f, 0}, {0.12f, 2.0f, 0.12f}, pole);
+  MakePart(e, root, "Arm", K::Box, {0, 3.95f, 0.35f}, {0.08f, 0.08f, 0.8f}, pole);
+  MakePart(e, root, "Head", K::Box, {0, 3.88f, 0.7f}, {0.3f, 0.12f, 0.4f}, pole);
+  MakePart(e, root, "Bulb", K::Box, {0, 3.81f, 0.7f}, {0.24f, 0.03f, 0.32f}, Glow(Rgb(0xFFD98A), 2.0f));
+  MakePart(e, root, "Base", K::Cylinder, {0, 0.15f, 0}, {0.3f, 0.15f, 0.3f}, pole);
+}
+
+void WreckedCarParts(Engine& e, GameObject* root) {
+  const Material paint = Mat(Rgb(0x6A2F2A), 0.45f), rust = Mat(Rgb(0x5A3B26), 0.1f),
+                 glass = Mat(Rgb(0x1E2A33, 0.8f), 0.9f), tyre = Mat(Rgb(0x151515), 0.1f);
+  MakePart(e, root, "Body", K::Box, {0, 0.6f, 0}, {1.8f, 0.6f, 4.2f}, paint, {0, 0, 3});
+  MakePart(e, root, "Cabin", K::Box, {0, 1.15f, -0.2f}, {1.6f, 0.55f, 2.2f}, paint, {0, 0, 3});
+  MakePart(e, root, "Windshield", K::Box, {0, 1.15f, 0.92f}, {1.45f, 0.45f, 0.02f}, glass, {-25, 0, 3});
+  MakePart(e, root, "Rust", K::Box, {0.4f, 0.92f, 1.4f}, {0.7f, 0.02f, 0.9f}, rust, {0, 10, 3});
+  for (int x = -1; x <= 1; x += 2)
+    for (int z = -1; z <= 1; z += 2)
+      MakePart(e, root, "Wheel", K::Cylinder, {0.85f * x, 0.35f, 1.35f * z}, {0.7f, 0.12f, 0.7f}, tyre,
+               {0, 0, 90});
+}
+
+void FenceParts(Engine& e, GameObject* root) {
+  const Material wood = Mat(Rgb(0x6A5A44), 0.05f);
+  for (int i = -2; i <= 2; ++i)
+    MakePart(e, root, "Post", K::Box, {i * 0.6f, 0.6f, 0}, {0.1f, 1.2f, 0.1f}, wood, {0, 0, i * 1.5f});
+  MakePart(e, root, "Rail", K::Box, {0, 0.9f, 0.06f}, {2.6f, 0.12f, 0.04f}, wood);
+  MakePart(e, root, "Rail", K::Box, {0, 0.4f, 0.06f}, {2.6f, 0.12f, 0.04f}, wood, {0, 0, -2});
+}
+
+void TombstoneParts(Engine& e, GameObject* root) {
+  const Material stone = Mat(Rgb(0x7C8082), 0.1f);
+  MakePart(e, root, "Slab", K::Box, {0, 0.45f, 0}, {0.6f, 0.9f, 0.15f}, stone, {-4, 0, 2});
+  MakePart(e, root, "Top", K::Cylinder, {0, 0.9f, -0.03f}, {0.6f, 0.075f, 0.6f}, stone, {86, 0, 2});
+  MakePart(e, root, "Mound", K::Sphere, {0, 0.0f, 0.7f}, {0.8f, 0.25f, 1.5f}, Mat(Rgb(0x4A3E30), 0.0f));
+}
+
+void RockParts(Engine& e, GameObject* root) {
+  const Material rock = Mat(Rgb(0x6B6A64), 0.08f);
+  MakePart(e, root, "Rock", K::Sphere, {0, 0.3f, 0}, {1.4f, 0.8f, 1.1f}, rock, {8, 20, 5});
+  MakePart(e, root, "Rock", K::Sphere, {0.6f, 0.2f, 0.3f}, {0.7f, 0.5f, 0.6f}, rock, {-10, 50, 0});
+}
+
+void HouseParts(Engine& e, GameObject* root) {
+  const Material wall = Mat(Rgb(0x8C8273), 0.05f), roof = Mat(Rgb(0x4A2E28), 0.1f),
+                 window = Glow(Rgb(0xE8B860), 0.9f), door = Mat(Rgb(0x3B2A1E), 0.1f);
+  MakePart(e, root, "Walls", K::Box, {0, 1.6f, 0}, {6.0f, 3.2f, 5.0f}, wall);
+  MakePart(e, root, "RoofLeft", K::Box, {-1.55f, 3.85f, 0}, {3.6f, 0.2f, 5.6f}, roof, {0, 0, 32});
+  MakePart(e, root, "RoofRight", K::Box, {1.55f, 3.85f, 0}, {3.6f, 0.2f, 5.6f}, roof, {0, 0, -32});
+  MakePart(e, root, "Gable", K::Box, {0, 3.55f, 0}, {2.2f, 2.2f, 4.9f}, wall, {0, 0, 45});
+  MakePart(e, root, "Door", K::Box, {0, 1.0f, 2.51f}, {1.0f, 2.0f, 0.05f}, door);
+  MakePart(e, root, "Window", K::Box, {-1.9f, 1.8f, 2.51f}, {1.0f, 0.9f, 0.05f}, window);
+  MakePart(e, root, "Window", K::Box, {1.9f, 1.8f, 2.51f}, {1.0f, 0.9f, 0.05f}, window);
+}
+
+}  // namespace
+
+const std::vector<PropShape>& PropShapes() {
+  // A street lamp has no footprint: a thin pole the player brushes past.
+  static const std::vector<PropShape> kShapes = {
+      {"crate", "Crate", {1.0f, 1.0f, 1.0f}, CrateParts},
+      {"barrel", "Barrel", {0.6f, 0.9f, 0.6f}, BarrelParts},
+      {"tree", "Tree", {0.5f, 2.4f, 0.5f}, TreeParts},
+      {"street_lamp", "StreetLamp", glm::vec3(0.0f), StreetLampParts},
+      {"wrecked_car", "WreckedCar", {1.8f, 1.4f, 4.2f}, WreckedCarParts},
+      {"fence", "Fence", {2.6f, 1.2f, 0.2f}, FenceParts},
+      {"tombstone", "Tombstone", {0.6f, 0.9f, 0.2f}, TombstoneParts},
+      {"rock", "Rock", {1.4f, 0.6f, 1.1f}, RockParts},
+      {"house", "House", {6.0f, 3.2f, 5.0f}, HouseParts},
+  };
+  return kShapes;
+}
+
+const PropShape* FindPropShape(std::string_view name) {
+  for (const PropShape& s : PropShapes())
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+GameObject* BuildProp(Engine& e, const PropShape& shape, glm::vec3 position, float yaw, GameObject* parent) {
+  GameObject* root = e.CreateObject(shape.objectName, parent);
   root->transform().localPosition = position;
   root->transform().localRotation = Euler({0, yaw, 0});
-  switch (kind) {
-    case PropKind::kCrate: {
-      const Material wood = Mat(Rgb(0x8A6238), 0.1f), slat = Mat(Rgb(0x6E4B2A), 0.1f);
-      MakePart(e, root, "Box", K::Box, {0, 0.5f, 0}, glm::vec3(1.0f), wood);
-      for (int side = -1; side <= 1; side += 2) {
-        MakePart(e, root, "Slat", K::Box, {0, 0.5f, 0.51f * side}, {0.14f, 1.0f, 0.03f}, slat, {0, 0, 45});
-        MakePart(e, root, "Slat", K::Box, {0.51f * side, 0.5f, 0}, {0.03f, 1.0f, 0.14f}, slat, {45, 0, 0});
-      }
-      break;
-    }
-    case PropKind::kBarrel: {
-      MakePart(e, root, "Drum", K::Cylinder, {0, 0.45f, 0}, {0.6f, 0.45f, 0.6f}, Mat(Rgb(0x9E3B22), 0.35f));
-      for (float y : {0.15f, 0.75f})
-        MakePart(e, root, "Hoop", K::Cylinder, {0, y, 0}, {0.62f, 0.02f, 0.62f}, Mat(Rgb(0x5B2415), 0.4f));
-      MakePart(e, root, "Lid", K::Cylinder, {0, 0.905f, 0}, {0.5f, 0.005f, 0.5f}, Mat(Rgb(0x6E2A18), 0.4f));
-      break;
-    }
-    case PropKind::kTree: {
-      MakePart(e, root, "Trunk", K::Cylinder, {0, 1.2f, 0}, {0.35f, 1.2f, 0.35f}, Mat(Rgb(0x4E3826), 0.05f));
-      const Material leaves = Mat(Rgb(0x2F4A2A), 0.05f), leaves2 = Mat(Rgb(0x3A5A31), 0.05f);
-      MakePart(e, root, "Crown", K::Sphere, {0, 3.0f, 0}, {2.4f, 2.0f, 2.4f}, leaves);
-      MakePart(e, root, "Crown", K::Sphere, {0.6f, 3.6f, 0.3f}, {1.6f, 1.4f, 1.6f}, leaves2);
-      MakePart(e, root, "Crown", K::Sphere, {-0.5f, 3.4f, -0.4f}, {1.5f, 1.3f, 1.5f}, leaves2);
-      break;
-    }
-    case PropKind::kStreetLamp: {
-      const Material pole = Mat(Rgb(0x30343A), 0.5f);
-      MakePart(e, root, "Pole", K::Cylinder, {0, 2.0f, 0}, {0.12f, 2.0f, 0.12f}, pole);
-      MakePart(e, root, "Arm", K::Box, {0, 3.95f, 0.35f}, {0.08f, 0.08f, 0.8f}, pole);
-      MakePart(e, root, "Head", K::Box, {0, 3.88f, 0.7f}, {0.3f, 0.12f, 0.4f}, pole);
-      MakePart(e, root, "Bulb", K::Box, {0, 3.81f, 0.7f}, {0.24f, 0.03f, 0.32f}, Glow(Rgb(0xFFD98A), 2.0f));
-      MakePart(e, root, "Base", K::Cylinder, {0, 0.15f, 0}, {0.3f, 0.15f, 0.3f}, pole);
-      break;
-    }
-    case PropKind::kWreckedCar: {
-      const Material paint = Mat(Rgb(0x6A2F2A), 0.45f), rust = Mat(Rgb(0x5A3B26), 0.1f),
-                     glass = Mat(Rgb(0x1E2A33, 0.8f), 0.9f), tyre = Mat(Rgb(0x151515), 0.1f);
-      MakePart(e, root, "Body", K::Box, {0, 0.6f, 0}, {1.8f, 0.6f, 4.2f}, paint, {0, 0, 3});
-      MakePart(e, root, "Cabin", K::Box, {0, 1.15f, -0.2f}, {1.6f, 0.55f, 2.2f}, paint, {0, 0, 3});
-      MakePart(e, root, "Windshield", K::Box, {0, 1.15f, 0.92f}, {1.45f, 0.45f, 0.02f}, glass, {-25, 0, 3});
-      MakePart(e, root, "Rust", K::Box, {0.4f, 0.92f, 1.4f}, {0.7f, 0.02f, 0.9f}, rust, {0, 10, 3});
-      for (int x = -1; x <= 1; x += 2)
-        for (int z = -1; z <= 1; z += 2)
-          MakePart(e, root, "Wheel", K::Cylinder, {0.85f * x, 0.35f, 1.35f * z}, {0.7f, 0.12f, 0.7f}, tyre,
-                   {0, 0, 90});
-      break;
-    }
-    case PropKind::kFence: {
-      const Material wood = Mat(Rgb(0x6A5A44), 0.05f);
-      for (int i = -2; i <= 2; ++i)
-        MakePart(e, root, "Post", K::Box, {i * 0.6f, 0.6f, 0}, {0.1f, 1.2f, 0.1f}, wood, {0, 0, i * 1.5f});
-      MakePart(e, root, "Rail", K::Box, {0, 0.9f, 0.06f}, {2.6f, 0.12f, 0.04f}, wood);
-      MakePart(e, root, "Rail", K::Box, {0, 0.4f, 0.06f}, {2.6f, 0.12f, 0.04f}, wood, {0, 0, -2});
-      break;
-    }
-    case PropKind::kTombstone: {
-      const Material stone = Mat(Rgb(0x7C8082), 0.1f);
-      MakePart(e, root, "Slab", K::Box, {0, 0.45f, 0}, {0.6f, 0.9f, 0.15f}, stone, {-4, 0, 2});
-      MakePart(e, root, "Top", K::Cylinder, {0, 0.9f, -0.03f}, {0.6f, 0.075f, 0.6f}, stone, {86, 0, 2});
-      MakePart(e, root, "Mound", K::Sphere, {0, 0.0f, 0.7f}, {0.8f, 0.25f, 1.5f}, Mat(Rgb(0x4A3E30), 0.0f));
-      break;
-    }
-    case PropKind::kRock: {
-      const Material rock = Mat(Rgb(0x6B6A64), 0.08f);
-      MakePart(e, root, "Rock", K::Sphere, {0, 0.3f, 0}, {1.4f, 0.8f, 1.1f}, rock, {8, 20, 5});
-      MakePart(e, root, "Rock", K::Sphere, {0.6f, 0.2f, 0.3f}, {0.7f, 0.5f, 0.6f}, rock, {-10, 50, 0});
-      break;
-    }
-    case PropKind::kHouse: {
-      const Material wall = Mat(Rgb(0x8C8273), 0.05f), roof = Mat(Rgb(0x4A2E28), 0.1f),
-                     window = Glow(Rgb(0xE8B860), 0.9f), door = Mat(Rgb(0x3B2A1E), 0.1f);
-      MakePart(e, root, "Walls", K::Box, {0, 1.6f, 0}, {6.0f, 3.2f, 5.0f}, wall);
-      MakePart(e, root, "RoofLeft", K::Box, {-1.55f, 3.85f, 0}, {3.6f, 0.2f, 5.6f}, roof, {0, 0, 32});
-      MakePart(e, root, "RoofRight", K::Box, {1.55f, 3.85f, 0}, {3.6f, 0.2f, 5.6f}, roof, {0, 0, -32});
-      MakePart(e, root, "Gable", K::Box, {0, 3.55f, 0}, {2.2f, 2.2f, 4.9f}, wall, {0, 0, 45});
-      MakePart(e, root, "Door", K::Box, {0, 1.0f, 2.51f}, {1.0f, 2.0f, 0.05f}, door);
-      MakePart(e, root, "Window", K::Box, {-1.9f, 1.8f, 2.51f}, {1.0f, 0.9f, 0.05f}, window);
-      MakePart(e, root, "Window", K::Box, {1.9f, 1.8f, 2.51f}, {1.0f, 0.9f, 0.05f}, window);
-      break;
-    }
-  }
+  shape.parts(e, root);
   return root;
 }
 

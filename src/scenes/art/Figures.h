@@ -7,6 +7,8 @@
 // "LeftArm", "RightArm" (at the shoulders), "LeftLeg", "RightLeg" (at the hips). A weapon's
 // root is its grip, barrel along +Z; its "Muzzle" child marks where shots and flashes leave.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -32,19 +34,29 @@ struct FigureLook {
   bool vest = false;
 
   static FigureLook Soldier();
-  static FigureLook Civilian();
   static FigureLook Zombie(int variant = 0);  // a few shirt and skin tints
 };
 
 dl::GameObject* BuildFigure(dl::Engine& e, const FigureLook& look, dl::GameObject* parent = nullptr,
                             std::string name = "Figure");
 
-// Indexes match the weapon list of the weapon screen.
+// The figures a weapon's "model" names in data/levels.json; several weapon indexes may share one.
 enum class WeaponKind { kPistol = 0, kSmg = 1, kRifle = 2, kShotgun = 3, kSniper = 4 };
 dl::GameObject* BuildWeapon(dl::Engine& e, WeaponKind kind, dl::GameObject* parent = nullptr);
 
-enum class PropKind { kCrate, kBarrel, kTree, kStreetLamp, kWreckedCar, kFence, kTombstone, kRock, kHouse };
-dl::GameObject* BuildProp(dl::Engine& e, PropKind kind, glm::vec3 position, float yawDegrees = 0.0f,
+// A scenery piece of the levels' "decor": its kind name in data/levels.json, the object's name,
+// the solid box it stands in (its collider and its hole in the navigation mesh, centred over its
+// feet; zero for none) and the builder of its parts under the root.
+struct PropShape {
+  std::string_view name;
+  const char* objectName;
+  glm::vec3 footprint;
+  void (*parts)(dl::Engine& e, dl::GameObject* root);
+};
+// Every piece; a new one is a row here and its parts builder.
+const std::vector<PropShape>& PropShapes();
+const PropShape* FindPropShape(std::string_view name);  // null for an unknown kind
+dl::GameObject* BuildProp(dl::Engine& e, const PropShape& shape, glm::vec3 position, float yawDegrees = 0.0f,
                           dl::GameObject* parent = nullptr);
 
 }  // namespace art

@@ -1,6 +1,10 @@
 // The game's figures and weapons: the pivots their motions turn and the muzzles shots leave from.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/MeshRenderer.h"
@@ -42,6 +46,23 @@ TEST_F(RenderModel, FiguresHaveTheLimbPivotsAnimationTurns) {
   }
   e.Tick(1.0f / 60);
   EXPECT_GT(e.GetSystem<RenderWorld>().meshes().size(), 30u);
+}
+
+// Each decor kind a level may name is one row: found by its name (no row hides another), built
+// as visible parts under a root of its own name.
+TEST_F(RenderModel, EveryPropShapeIsFoundByItsNameAndBuildsItsParts) {
+  std::set<std::string_view> names;
+  for (const PropShape& shape : PropShapes()) {
+    SCOPED_TRACE(std::string(shape.name));
+    EXPECT_TRUE(names.insert(shape.name).second) << "two rows share a name";
+    EXPECT_EQ(FindPropShape(shape.name), &shape);
+    GameObject* piece = BuildProp(e, shape, {3, 0, 4}, 90);
+    EXPECT_EQ(piece->name(), shape.objectName);
+    EXPECT_GE(piece->GetComponentsInChildren<MeshRenderer>().size(), 1u);
+    EXPECT_TRUE(shape.footprint == glm::vec3(0.0f) ||
+                (shape.footprint.x > 0 && shape.footprint.y > 0 && shape.footprint.z > 0));
+  }
+  EXPECT_EQ(FindPropShape("dragon"), nullptr);
 }
 
 }  // namespace

@@ -112,22 +112,22 @@ void BuildRenderDemoScene(Engine& e) {
 
   // The street: houses, lamps, trees, a wreck, and a graveyard corner.
   for (int i = 0; i < 4; ++i) {
-    BuildProp(e, PropKind::kHouse, {-10.5f, 0, 6.0f + i * 11.0f}, 90);
-    BuildProp(e, PropKind::kHouse, {10.5f, 0, 11.0f + i * 11.0f}, -90);
+    BuildProp(e, *FindPropShape("house"), {-10.5f, 0, 6.0f + i * 11.0f}, 90);
+    BuildProp(e, *FindPropShape("house"), {10.5f, 0, 11.0f + i * 11.0f}, -90);
   }
   for (int i = 0; i < 6; ++i) {
-    BuildProp(e, PropKind::kStreetLamp, {4.4f, 0, 4.0f + i * 9.0f}, -90);
-    BuildProp(e, PropKind::kTree, {-6.0f, 0, 1.0f + i * 8.5f}, i * 40.0f);
+    BuildProp(e, *FindPropShape("street_lamp"), {4.4f, 0, 4.0f + i * 9.0f}, -90);
+    BuildProp(e, *FindPropShape("tree"), {-6.0f, 0, 1.0f + i * 8.5f}, i * 40.0f);
   }
-  BuildProp(e, PropKind::kWreckedCar, {1.6f, 0, 14.0f}, 12);
-  BuildProp(e, PropKind::kCrate, {-2.6f, 0, 7.5f}, 20);
-  BuildProp(e, PropKind::kCrate, {-2.9f, 1.0f, 7.7f}, 35)->transform().localScale = glm::vec3(0.7f);
-  BuildProp(e, PropKind::kBarrel, {2.5f, 0, 6.5f});
-  BuildProp(e, PropKind::kBarrel, {3.0f, 0, 7.3f}, 40);
-  BuildProp(e, PropKind::kRock, {-4.5f, 0, 24.0f}, 30);
+  BuildProp(e, *FindPropShape("wrecked_car"), {1.6f, 0, 14.0f}, 12);
+  BuildProp(e, *FindPropShape("crate"), {-2.6f, 0, 7.5f}, 20);
+  BuildProp(e, *FindPropShape("crate"), {-2.9f, 1.0f, 7.7f}, 35)->transform().localScale = glm::vec3(0.7f);
+  BuildProp(e, *FindPropShape("barrel"), {2.5f, 0, 6.5f});
+  BuildProp(e, *FindPropShape("barrel"), {3.0f, 0, 7.3f}, 40);
+  BuildProp(e, *FindPropShape("rock"), {-4.5f, 0, 24.0f}, 30);
   for (int i = 0; i < 3; ++i) {
-    BuildProp(e, PropKind::kFence, {6.5f, 0, 2.0f + i * 2.7f}, 90);
-    BuildProp(e, PropKind::kTombstone, {8.0f + (i % 2) * 1.4f, 0, 3.0f + i * 2.2f}, -90 + i * 7.0f);
+    BuildProp(e, *FindPropShape("fence"), {6.5f, 0, 2.0f + i * 2.7f}, 90);
+    BuildProp(e, *FindPropShape("tombstone"), {8.0f + (i % 2) * 1.4f, 0, 3.0f + i * 2.2f}, -90 + i * 7.0f);
   }
 
   // Zombies shambling up the road, a soldier holding the line.
