@@ -1,8 +1,7 @@
 // Fuzzes the level file (data/levels.json) through the loader the game checks it with at start-up.
 // Any text is accepted or refused with one line naming the fault, never a crash; a file that is
 // accepted holds everything the level scene relies on: ten levels in order with a time to reach,
-// enough enemies for each level to wake and a kill target those enemies can meet, and five
-// weapons with usable stats.
+// enough enemies for each level to wake and a kill target those enemies can meet.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,11 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
     return 0;
   }
-  if (!error.empty() || set->levels.size() != leveldata::kLevelCount ||
-      set->weapons.size() != leveldata::kWeaponCount)
-    std::abort();
+  if (!error.empty() || set->levels.size() != leveldata::kLevelCount) std::abort();
   for (int i = 0; i < leveldata::kLevelCount; ++i) CheckLevel(set->levels[i], i + 1, kinds);
-  for (const auto& w : set->weapons)
-    if (!(w.damage > 0.0f) || !(w.fireInterval > 0.0f) || w.magazine < 0 || !std::isfinite(w.range)) std::abort();
   return 0;
 }

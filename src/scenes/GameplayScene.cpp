@@ -34,10 +34,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/GameWeapons.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/EnemyPrefabs.h"
 #include "scenes/PropPrefabs.h"
+#include "scenes/SoundAssets.h"
 
 namespace {
 
@@ -48,14 +50,6 @@ constexpr float kPlayerHeight = 1.8f;
 std::optional<leveldata::LevelSet>& Cache() {
   static std::optional<leveldata::LevelSet> cache;
   return cache;
-}
-
-art::WeaponKind ModelKind(const std::string& model) {
-  if (model == "pistol") return art::WeaponKind::kPistol;
-  if (model == "smg") return art::WeaponKind::kSmg;
-  if (model == "shotgun") return art::WeaponKind::kShotgun;
-  if (model == "sniper") return art::WeaponKind::kSniper;
-  return art::WeaponKind::kRifle;
 }
 
 struct Build {
@@ -98,10 +92,12 @@ void BuildPlayer(Build& b) {
     if (UIManager::Instance) UIManager::Instance->OnLevelFailedPannelShow();
   };
 
-  // Every weapon of the catalogue, carried when the record owns it; the record's choice first.
+  // Every weapon of data/weapons.json, carried when the record owns it; the record's choice first.
   dl::WeaponHolder& holder = *b.rig.holder;
-  for (size_t i = 0; i < b.set.weapons.size(); ++i) {
-    const leveldata::WeaponStats& s = b.set.weapons[i];
+  const dl::SoundBank& sounds = GameSounds();
+  const WeaponCatalog& catalog = SharedWeapons();
+  for (size_t i = 0; i < catalog.weapons.size(); ++i) {
+    const WeaponEntry& s = catalog.weapons[i];
     dl::WeaponData d;
     d.name = "Weapon " + std::to_string(i);
     d.damage = s.damage;
@@ -111,10 +107,19 @@ void BuildPlayer(Build& b) {
     d.reserveAmmo = s.reserve;
     d.reloadTime = s.reloadTime;
     d.range = s.range;
+    d.spread = s.spread;
+    d.recoil = s.recoil;
     dl::Weapon* w = dl::AddWeapon(b.e, holder, d, b.data->IsWeaponOwned(static_cast<int>(i)));
-    dl::GameObject* model = art::BuildWeapon(b.e, ModelKind(s.model), w->gameObject());
+    w->fireSound = sounds.Get(s.sound);
+    w->emptySound = sounds.Get("DryFire");
+    w->reloadSound = sounds.Get("Reload");
+    const auto kind = art::WeaponKindNamed(s.model);
+    DL_ASSERT(kind, "weapon models are checked when data/weapons.json is loaded");
+    dl::GameObject* model = art::BuildWeapon(b.e, *kind, w->gameObject());
     model->transform().localScale = glm::vec3(0.55f);
   }
+  holder.hitSound = sounds.Get("HitConfirm");
+  holder.killSound = sounds.Get("KillConfirm");
   std::shared_ptr<GameData> data = b.data;
   // A press on a button or a panel is for the screen, not the trigger.
   dl::Engine* engine = &b.e;

@@ -345,34 +345,6 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
   return l;
 }
 
-std::vector<WeaponStats> ReadWeapons(const json& doc) {
-  Reader top(doc, "weapons");
-  if (!doc.contains("weapons") || !doc["weapons"].is_array() || doc["weapons"].size() != kWeaponCount)
-    throw Fault{"weapons: must be a list of " + std::to_string(kWeaponCount) + " weapons, by weapon index"};
-  std::vector<WeaponStats> out;
-  for (size_t i = 0; i < doc["weapons"].size(); ++i) {
-    const json& n = doc["weapons"][i];
-    Reader r(n, "weapon " + std::to_string(i));
-    if (!n.is_object()) r.Fail("weapon", "must be an object");
-    WeaponStats w;
-    w.model = r.String("model");
-    static constexpr std::array<const char*, 5> kModels{"pistol", "smg", "rifle", "shotgun", "sniper"};
-    bool known = false;
-    for (const char* m : kModels) known = known || w.model == m;
-    if (!known) r.Fail("model", "unknown weapon model \"" + w.model + "\"");
-    w.damage = r.Positive("damage");
-    w.fireInterval = r.Positive("fireInterval");
-    w.automatic = r.Bool("automatic", false);
-    w.magazine = static_cast<int>(r.Positive("magazine"));
-    w.reserve = static_cast<int>(r.Number("reserve"));
-    if (w.reserve < 0) r.Fail("reserve", "must not be negative");
-    w.reloadTime = r.Positive("reloadTime");
-    w.range = r.Positive("range");
-    out.push_back(w);
-  }
-  return out;
-}
-
 bool InsideBox(const glm::vec3& p, const glm::vec3& base, const glm::vec3& size, float yaw, float clearance) {
   const glm::quat q = glm::angleAxis(glm::radians(-yaw), glm::vec3(0, 1, 0));
   const glm::vec3 local = q * (p - base);
@@ -435,7 +407,6 @@ std::optional<LevelSet> Parse(const std::string& text, const Kinds& kinds, std::
     if (levels.size() > kLevelCount)
       throw Fault{"levels: holds " + std::to_string(levels.size()) + " levels; the game has " +
                   std::to_string(kLevelCount)};
-    set.weapons = ReadWeapons(doc);
     return set;
   } catch (const Fault& f) {
     if (error) *error = f.message;

@@ -1,8 +1,8 @@
 #pragma once
 // The ten levels as content (data/levels.json): per level its time limit, objective, kill
 // target, where the player starts, its scenery (ground, streets, buildings, cover, decor, the
-// light with its curve, the sky and fog, waypoints), its enemy group and its pickups; and the
-// stats of the player's weapons by weapon index.
+// light with its curve, the sky and fog, waypoints), its enemy group and its pickups. The
+// weapons are data/weapons.json's (WeaponCatalog).
 //
 // Loading checks everything the level scene relies on and stops at the first fault with one line
 // that names the level and the field ("level 4: time: must be a whole number of seconds above 0
@@ -21,7 +21,6 @@
 namespace leveldata {
 
 inline constexpr int kLevelCount = 10;
-inline constexpr int kWeaponCount = 5;
 
 struct Box {  // a solid block standing on the ground
   glm::vec3 position{0.0f};  // centre of its footprint at ground level (y = its base)
@@ -100,20 +99,8 @@ struct Level {
   const char* groupName() const { return usesFirstGroup() ? "EnemyMode1" : "EnemyMode2"; }
 };
 
-struct WeaponStats {
-  std::string model;  // pistol, smg, rifle, shotgun, sniper (the figure drawn in the hands)
-  float damage = 20.0f;
-  float fireInterval = 0.2f;
-  bool automatic = true;
-  int magazine = 30;
-  int reserve = 120;
-  float reloadTime = 1.5f;
-  float range = 120.0f;
-};
-
 struct LevelSet {
   std::vector<Level> levels;  // always kLevelCount, in order
-  std::vector<WeaponStats> weapons;  // always kWeaponCount, by weapon index
 };
 
 // What the loader accepts beyond its own checks: the enemy and pickup kinds the scene can build.

@@ -58,7 +58,6 @@ TEST(LevelDataTest, TheShippedLevelsArePlayable) {
     lastTarget = l.killTarget;
   }
   EXPECT_GE(lastTarget, 6) << "the last level asks the most";
-  EXPECT_EQ(set->weapons.size(), 5u);
 }
 
 TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
@@ -97,7 +96,6 @@ TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
        "level 1: ground: color: must be a colour like \"#A0B0C0\" (got \"green\")"},
       {"a colour over two lines", [](json& d) { d["levels"][0]["ground"]["color"] = "#7A\n7A7"; },
        "level 1: ground: color: must be a colour like \"#A0B0C0\" (got \"#7A\\n7A7\")"},
-      {"a weapon short", [](json& d) { d["weapons"].erase(4); }, "weapons: must be a list of 5 weapons"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,12 +8,14 @@
 #include <functional>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
 namespace dl {
 
 class FpsInput;
+class GameObject;
 class FpsPlayer;
 class Weapon;
 struct WeaponHit;
@@ -25,6 +27,11 @@ class WeaponHolder : public Component {
   std::function<int()> chooseFirstWeapon;
   // Every hit of the player's weapon on the NPC layer.
   std::function<void(const WeaponHit&)> onNpcHit;
+  // Whether the character a shot struck (the hit collider's object) is dead or dying. A shot that
+  // lands plays hitSound, or killSound when it took the character down.
+  std::function<bool(GameObject& struck)> targetDown;
+  AudioClipPtr hitSound;
+  AudioClipPtr killSound;
   // Found among the parents when empty.
   Handle<FpsPlayer> player;
   // While it answers true the weapons hold fire: the game's screen took the press (a click on a
