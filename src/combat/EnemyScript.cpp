@@ -162,7 +162,8 @@ void EnemyScript::FaceTarget() {
 void EnemyScript::applayDamg() {
   dl::GameObject* prey = objectToChase.Get();
   if (!prey) return;
-  if (auto* body = prey->GetComponent<dl::FpsPlayer>()) body->ApplyDamage(kBlowDamage, nullptr, false);
+  // The zombie as the attacker: the body only hands it to the hurt feedback (where the blow came from).
+  if (auto* body = prey->GetComponent<dl::FpsPlayer>()) body->ApplyDamage(kBlowDamage, gameObject(), false);
 }
 
 dl::Task EnemyScript::DestroyMe() {

@@ -2,11 +2,21 @@
 
 #include "combat/AiScript.h"
 #include "combat/CharacterDamage.h"
+#include "platform/fpskit/BodyPartRelay.h"
 #include "platform/fpskit/Weapon.h"
 #include "platform/fpskit/WeaponHolder.h"
 
 void RoutePlayerWeaponHits(dl::WeaponHolder& holder) {
   holder.onNpcHit = [](const dl::WeaponHit& hit) { OnPlayerWeaponHit(hit); };
+  holder.targetDown = [](dl::GameObject& struck) { return IsDown(struck); };
+}
+
+bool IsDown(dl::GameObject& struck) {
+  if (const auto* armed = struck.GetComponent<AiScript>()) return armed->EnemyHealth <= 0;
+  if (const auto* hp = struck.GetComponent<CharacterDamage>()) return hp->hitPoints <= 0.0f;
+  if (const auto* relay = struck.GetComponent<dl::BodyPartRelay>())
+    if (const auto* hp = dynamic_cast<const CharacterDamage*>(relay->receiver())) return hp->hitPoints <= 0.0f;
+  return false;
 }
 
 bool OnPlayerWeaponHit(const dl::WeaponHit& hit) {

@@ -5,11 +5,16 @@
 // kit's weapon hands the hit to the body-part relay on the collider when its brain is on.
 // Characters are built so that a collider with a relay carries neither component.
 namespace dl {
+class GameObject;
 class WeaponHolder;
 struct WeaponHit;
 }  // namespace dl
 
-// Installs the road on the player's weapon holder (replacing any earlier hook).
+// Installs the road on the player's weapon holder (replacing any earlier hook), and the test the
+// weapon's hit and kill confirmations ask of what a shot struck.
 void RoutePlayerWeaponHits(dl::WeaponHolder& holder);
 // One hit; true when AiScript or CharacterDamage took it.
 bool OnPlayerWeaponHit(const dl::WeaponHit& hit);
+// Whether the character a shot struck (by its armed-enemy health, its hit points, or those of the
+// character its body part belongs to) is dead or dying.
+bool IsDown(dl::GameObject& struck);

@@ -27,6 +27,7 @@ bool IsToggle(Setting s) {
     case Setting::Vsync:
     case Setting::ShowFrameTime:
     case Setting::PauseOnFocusLoss:
+    case Setting::ScreenShake:
       return true;
     default:
       return false;
@@ -85,6 +86,8 @@ float OptionsPannelHandler::Get(Setting s) {
       return st.showFrameTime();
     case Setting::PauseOnFocusLoss:
       return st.pauseOnFocusLoss();
+    case Setting::ScreenShake:
+      return st.screenShake();
     case Setting::WindowSize:
       return 0.0f;
   }
@@ -129,6 +132,9 @@ void OptionsPannelHandler::Set(Setting s, float v) {
       break;
     case Setting::PauseOnFocusLoss:
       st.SetPauseOnFocusLoss(v != 0.0f);
+      break;
+    case Setting::ScreenShake:
+      st.SetScreenShake(v != 0.0f);
       break;
     case Setting::WindowSize:
       break;

@@ -36,6 +36,7 @@ class OptionsPannelHandler : public dl::Component {
     Vsync,
     ShowFrameTime,
     PauseOnFocusLoss,
+    ScreenShake,
   };
   static constexpr int kPages = 3;
 

@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "level/GamePlayHandler.h"
 #include "level/LevelHud.h"
+#include "level/PlayerHurtFeedback.h"
 #include "level/MiniMap.h"
 #include "level/ObjectiveCountdown.h"
 #include "level/ObjectiveHandler.h"
@@ -25,6 +26,7 @@
 #include "platform/fpskit/WeaponHolder.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshParts.h"
 #include "scenes/art/Figures.h"
@@ -274,6 +276,15 @@ void BuildControllers(Build& b) {
   readout->fireButton = b.hud.fireButton;
   readout->panels = {b.panels.objectives, b.panels.pause, b.panels.complete, b.panels.failed, b.panels.watchVideo};
   b.rig.player->healthBar = b.hud.healthBar;
+
+  auto* hurt = b.hud.hurtOverlay->AddComponent<PlayerHurtFeedback>();
+  hurt->player = b.rig.player;
+  hurt->edgeFlash = b.hud.edgeFlash;
+  hurt->lowHealthVignette = b.hud.lowHealthVignette;
+  hurt->hitDirection = b.hud.hitDirection;
+  hurt->hurtSound = GameSounds().Get("PlayerHurt");
+  hurt->heartbeatSound = GameSounds().Get("Heartbeat");
+  b.rig.player->viewKicks = dl::Settings::Get().screenShake();
 }
 
 void BakeNavMesh(const leveldata::Level& level, dl::Engine& e) {

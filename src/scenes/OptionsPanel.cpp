@@ -52,7 +52,7 @@ dl::GameObject* Page(Build& b, dl::GameObject* card, const char* name) {
 void DisplayPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page,
                  dl::Handle<OptionsPannelHandler> hh) {
   float y = kTop;
-  const float step = 30;
+  const float step = 28;
   SliderRow(b, h, page, "MusicVolumeSlider", "Music volume", Setting::MusicVolume, y);
   SliderRow(b, h, page, "EffectsVolumeSlider", "Effects volume", Setting::EffectsVolume, y -= step);
   SliderRow(b, h, page, "SensitivitySlider", "Mouse sensitivity", Setting::MouseSensitivity, y -= step);
@@ -66,6 +66,7 @@ void DisplayPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page,
   SliderRow(b, h, page, "RenderScaleSlider", "3D resolution", Setting::RenderScale, y -= step);
   ToggleRow(b, h, page, "FrameTimeButton", "Frame time (F3)", Setting::ShowFrameTime, y -= step);
   ToggleRow(b, h, page, "FocusPauseButton", "Pause when in background", Setting::PauseOnFocusLoss, y -= step);
+  ToggleRow(b, h, page, "ScreenShakeButton", "Screen shake", Setting::ScreenShake, y -= step);
   dl::Button* reset =
       MakeButton(b.e, page, "ResetOptionsButton", {0.5f, 0.0f}, {-190, 20}, {200, 44}, "RESET", kGrey, 20);
   Bind(reset, hh, &OptionsPannelHandler::ResetDisplayAndSound);

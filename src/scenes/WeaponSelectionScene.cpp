@@ -128,12 +128,14 @@ void BuildTopBar(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandler* 
   handler->CoinText = coinText;
 }
 
-// The weapon shown: its title and price above the model.
+// The weapon shown: its title, price and what it does above the model.
 void BuildCaption(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandler* handler,
                   const WeaponCatalog& catalog) {
   dl::Text* name = Label(e, canvas, "WeaponName", {0.5f, 1.0f}, {0, -118}, {600, 56}, "", 42, kWhite, true);
   dl::Text* price = Label(e, canvas, "WeaponPrice", {0.5f, 1.0f}, {0, -170}, {600, 40}, "", 28, kGold);
+  dl::Text* stats = Label(e, canvas, "WeaponStats", {0.5f, 1.0f}, {0, -208}, {760, 34}, "", 24, kWhite);
   auto* caption = canvas->AddComponent<WeaponCaption>();
+  caption->statsText = stats;
   caption->handler = handler;
   caption->nameText = name;
   caption->priceText = price;

@@ -7,6 +7,7 @@
 
 #include "MenuRig.h"
 #include "scenes/GameWeapons.h"
+#include "menus/WeaponCaption.h"
 #include "menus/WeaponSelectionHandler.h"
 #include "platform/ui/Text.h"
 
@@ -190,6 +191,31 @@ TEST_F(WeaponScreen, CarouselWrapsAndJumps) {
   EXPECT_EQ(Shown(), 2);
   EXPECT_EQ(Find("WeaponName")->GetComponent<dl::Text>()->text, SharedWeapons().weapons[2].title);
   EXPECT_EQ(Find("WeaponPrice")->GetComponent<dl::Text>()->text, std::to_string(Price(2)) + " COINS");
+  // What the weapon does comes from its record, and changes with the weapon shown.
+  const std::string sniper = Find("WeaponStats")->GetComponent<dl::Text>()->text;
+  EXPECT_EQ(sniper, WeaponCaption::Stats(SharedWeapons().weapons[2]));
+  MustPress("WeaponTab4");
+  EXPECT_NE(Find("WeaponStats")->GetComponent<dl::Text>()->text, sniper);
+}
+
+TEST(WeaponCaptionStats, DamageRoundsAMinuteAndMagazine) {
+  struct Case {
+    float damage, fireInterval;
+    int magazine;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {34.0f, 0.12f, 30, "DAMAGE 34   500 RPM   MAGAZINE 30"},
+      {150.0f, 1.1f, 5, "DAMAGE 150   55 RPM   MAGAZINE 5"},
+      {29.6f, 0.07f, 40, "DAMAGE 30   857 RPM   MAGAZINE 40"},
+  };
+  for (const Case& c : cases) {
+    WeaponEntry w;
+    w.damage = c.damage;
+    w.fireInterval = c.fireInterval;
+    w.magazine = c.magazine;
+    EXPECT_EQ(WeaponCaption::Stats(w), c.shown);
+  }
 }
 
 // Where each way off the screen leads, and what it leaves in the flow flags.
