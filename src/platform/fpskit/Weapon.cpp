@@ -37,8 +37,8 @@ WeaponHolder* Weapon::Holder() const {
 }
 
 namespace {
-constexpr float kHeatPerShot = 0.25f;   // four steady shots and the weapon is hot
-constexpr float kHeatCooling = 1.6f;    // per second
+constexpr float kHeatPerShot = 0.34f;  // a few steady shots and the weapon is hot
+constexpr float kHeatCooling = 1.2f;  // per second: a weapon fired slower than 0.28 s stays cold
 constexpr float kKickSettle = 14.0f;    // the model's kick fades by e every 1/14 s
 constexpr float kKickBack = 0.045f;     // metres the model slides back at full kick
 constexpr float kKickLift = 2.5f;       // degrees the muzzle lifts per degree of recoil
