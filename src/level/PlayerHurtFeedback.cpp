@@ -65,7 +65,8 @@ float PlayerHurtFeedback::markerAlpha() const {
 
 bool PlayerHurtFeedback::lowHealthWarning() const {
   const dl::FpsPlayer* body = player.Get();
-  return body && !body->dead() && body->maxHitPoints > 0.0f && body->hitPoints < lowHealth * body->maxHitPoints;
+  return body && !body->dead() && body->maxHitPoints > 0.0f &&
+         body->hitPoints < lowHealth * body->maxHitPoints;
 }
 
 void PlayerHurtFeedback::Beat(float dt) {

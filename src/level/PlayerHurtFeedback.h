@@ -17,7 +17,7 @@ class PlayerHurtFeedback : public dl::Component {
   PlayerHurtFeedback() { Think(dl::ThinkUpdate); }
 
   dl::Handle<dl::FpsPlayer> player;
-  dl::Handle<dl::Image> edgeFlash;     // full screen, red, clear in the middle
+  dl::Handle<dl::Image> edgeFlash;          // full screen, red, clear in the middle
   dl::Handle<dl::Image> lowHealthVignette;  // full screen, dark, clear in the middle
   dl::Handle<dl::GameObject> hitDirection;  // a marker on the ring; its rotation points it
   dl::AudioClipPtr hurtSound;
@@ -28,7 +28,7 @@ class PlayerHurtFeedback : public dl::Component {
   float markerTime = 1.4f;        // seconds the direction marker stays
   float kickPerDamage = 0.25f;    // degrees of view kick per point of damage, up to maxKick
   float maxKick = 4.0f;
-  float lowHealth = 0.3f;         // share of the maximum hit points
+  float lowHealth = 0.3f;  // share of the maximum hit points
 
   // The hooks the player body calls for every hit taken; installed at start.
   void OnHurt(float damage, dl::GameObject* attacker);

@@ -38,7 +38,8 @@ class Field {
     const double d = v.get<double>();
     if (!std::isfinite(d) || d < low || (lowOpen && d == low) || d > high) {
       std::ostringstream range;
-      range << "must be " << (lowOpen ? "above " : "from ") << low << (lowOpen ? " and at most " : " to ") << high;
+      range << "must be " << (lowOpen ? "above " : "from ") << low << (lowOpen ? " and at most " : " to ")
+            << high;
       Fail(key, range.str());
     }
     return d;
@@ -72,7 +73,8 @@ WeaponEntry ReadWeapon(const json& n, size_t index, const WeaponCatalog::Known& 
   if (known.model && !known.model(w.model))
     f.Fail("model", "unknown weapon model \"" + w.model + "\" (the art draws " + known.modelList + ")");
   w.sound = f.Text("sound");
-  if (known.sound && !known.sound(w.sound)) f.Fail("sound", "no clip \"" + w.sound + "\" in data/sounds.json");
+  if (known.sound && !known.sound(w.sound))
+    f.Fail("sound", "no clip \"" + w.sound + "\" in data/sounds.json");
   w.damage = static_cast<float>(f.Number("damage", 0, 100'000, true));
   w.fireInterval = static_cast<float>(f.Number("fireInterval", 0.02, 60));
   w.automatic = f.Flag("automatic");

@@ -39,8 +39,10 @@ class PlayerHurtFeedbackTest : public dltest::FpsTest {
     hurt = hurtRoot->AddComponent<PlayerHurtFeedback>();
     hurt->player = rig.player;
     hurt->edgeFlash = dl::ui::CreateImage(engine, hurtRoot, "Flash", {0.5f, 0.5f}, {0, 0}, {10, 10});
-    hurt->lowHealthVignette = dl::ui::CreateImage(engine, hurtRoot, "Vignette", {0.5f, 0.5f}, {0, 0}, {10, 10});
-    hurt->hitDirection = dl::ui::CreateImage(engine, hurtRoot, "Marker", {0.5f, 0.5f}, {0, 0}, {10, 10})->gameObject();
+    hurt->lowHealthVignette =
+        dl::ui::CreateImage(engine, hurtRoot, "Vignette", {0.5f, 0.5f}, {0, 0}, {10, 10});
+    hurt->hitDirection =
+        dl::ui::CreateImage(engine, hurtRoot, "Marker", {0.5f, 0.5f}, {0, 0}, {10, 10})->gameObject();
     hurt->hurtSound = Clip("hurt");
     hurt->heartbeatSound = Clip("heartbeat");
     Frames(1);

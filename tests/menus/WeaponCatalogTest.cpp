@@ -91,8 +91,8 @@ TEST(WeaponCatalog, RefusesABadRecordNamingTheWeaponAndTheField) {
 TEST(WeaponCatalog, RefusesAFileThatIsNotAListOfOneToSixteenRecords) {
   json many = {{"weapons", json::array()}};
   for (int i = 0; i < 17; ++i) many["weapons"].push_back(Record());
-  const std::string bad[] = {"", "[1, 2]", R"({"weapons": {}})", R"({"weapons": []})", many.dump(),
-                             R"({"weapons": [7]})"};
+  const std::string bad[] = {
+      "", "[1, 2]", R"({"weapons": {}})", R"({"weapons": []})", many.dump(), R"({"weapons": [7]})"};
   for (const std::string& text : bad) {
     SCOPED_TRACE(text.substr(0, 40));
     std::string why;
@@ -113,7 +113,8 @@ TEST(WeaponCatalog, ShippedWeaponsHaveTheirOwnFigureAndSound) {
   EXPECT_EQ(c->weapons[0].price, 0);
   for (size_t i = 0; i < c->weapons.size(); ++i)
     for (size_t j = i + 1; j < c->weapons.size(); ++j)
-      EXPECT_NE(c->weapons[i].sound, c->weapons[j].sound) << c->weapons[i].name << " and " << c->weapons[j].name;
+      EXPECT_NE(c->weapons[i].sound, c->weapons[j].sound)
+          << c->weapons[i].name << " and " << c->weapons[j].name;
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ std::vector<double> Loudness(const fs::path& raw) {
 // What goes in front of the program: a display, the disk driver writing to `capture`, and SDL
 // left to choose its video driver (the test runner's "offscreen" would play the headless demo).
 std::string WindowedEnvironment(const fs::path& capture) {
-  const std::string audio = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + capture.string();
+  const std::string audio =
+      "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + capture.string();
   const char* display = std::getenv("DISPLAY");
   if (display && *display) return audio;
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return {};

@@ -59,7 +59,8 @@ class WeaponFeelTest : public dltest::FpsTest {
     return w;
   }
   dl::GameObject* Wall(const char* name, float z, float width = 40.0f) {
-    dl::GameObject* o = Box(name, {0, rig.camera->transform().position().y, z}, {width, width, 0.5f}, kNpcLayer);
+    dl::GameObject* o =
+        Box(name, {0, rig.camera->transform().position().y, z}, {width, width, 0.5f}, kNpcLayer);
     physics().SyncTransforms();
     return o;
   }
