@@ -44,3 +44,7 @@ const WeaponCatalog& SharedWeapons() {
 void ForgetGameWeapons() {
   Cache().reset();
 }
+
+void UseGameWeapons(WeaponCatalog weapons) {
+  Cache() = std::move(weapons);
+}

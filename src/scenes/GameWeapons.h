@@ -11,4 +11,6 @@ const WeaponCatalog* GameWeapons(std::string* error = nullptr);
 const WeaponCatalog& SharedWeapons();
 // Drops the loaded weapons, so the next call reads the file again (tests that swap the data).
 void ForgetGameWeapons();
+// Puts these weapons in place of the file's until ForgetGameWeapons (tests that add a weapon).
+void UseGameWeapons(WeaponCatalog weapons);
 WeaponCatalog::Known BuildableWeaponParts();

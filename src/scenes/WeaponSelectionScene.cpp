@@ -1,5 +1,6 @@
 #include "scenes/WeaponSelectionScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -187,10 +188,12 @@ void BuildWeaponTabs(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandl
   StretchAcross(tabs, 0.0f, 128.0f);
   dl::Handle<WeaponSelectionHandler> h(handler);
   const int count = static_cast<int>(catalog.weapons.size());
+  // Five tabs fill the bar; more share its width.
+  const float pitch = std::min(230.0f, 1240.0f / static_cast<float>(count));
   for (int i = 0; i < count; ++i) {
-    const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * 230.0f;
+    const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * pitch;
     dl::Button* tab = dl::ui::CreateButton(e, canvas, "WeaponTab" + std::to_string(i), {0.5f, 0.0f}, {x, 18},
-                                           {210, 92}, catalog.weapons[static_cast<size_t>(i)].title, kGrey);
+                                           {pitch - 20.0f, 92}, catalog.weapons[static_cast<size_t>(i)].title, kGrey);
     SetLabelColour(tab, kWhite);
     dl::Image* lock = dl::ui::CreateImage(e, tab->gameObject(), "Lock" + std::to_string(i), {1.0f, 1.0f},
                                           {-6, -6}, {36, 36}, kGold);

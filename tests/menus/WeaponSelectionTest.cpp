@@ -198,6 +198,34 @@ TEST_F(WeaponScreen, CarouselWrapsAndJumps) {
   EXPECT_NE(Find("WeaponStats")->GetComponent<dl::Text>()->text, sniper);
 }
 
+// A weapon added to the data is on the screen: its model, its tab with a lock, in the carousel
+// and for sale.
+TEST_F(WeaponScreen, AWeaponAddedToTheDataIsSoldLikeTheOthers) {
+  WeaponCatalog weapons = SharedWeapons();
+  WeaponEntry pistol = weapons.weapons[1];
+  pistol.name = "deagle";
+  pistol.title = "DEAGLE";
+  pistol.model = "pistol";
+  pistol.price = 250;
+  weapons.weapons.push_back(pistol);
+  UseGameWeapons(weapons);
+  struct Restore {
+    ~Restore() { ForgetGameWeapons(); }
+  } restore;
+  gdata->Coins = 300;
+  Enter(scenes::kWeaponSelection);
+  EXPECT_EQ(Locks(), (std::vector<bool>{false, true, true, true, true, true}));
+  MustPress("LeftButton");
+  EXPECT_EQ(Shown(), 5) << "left from the first goes to the added last";
+  EXPECT_EQ(Find("WeaponName")->GetComponent<dl::Text>()->text, "DEAGLE");
+  MustPress("UnlockButton");
+  EXPECT_TRUE(gdata->IsWeaponOwned(5));
+  EXPECT_EQ(gdata->Coins, 50);
+  EXPECT_FALSE(Active("Lock5"));
+  MustPress("RightButton");
+  EXPECT_EQ(Shown(), 0) << "and right from it wraps";
+}
+
 TEST(WeaponCaptionStats, DamageRoundsAMinuteAndMagazine) {
   struct Case {
     float damage, fireInterval;
