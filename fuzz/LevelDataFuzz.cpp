@@ -3,7 +3,7 @@
 // accepted holds everything the level scene relies on, within the loader's own limits: its
 // levels in order with a time to reach, enough enemies for each level to wake, standing on the
 // ground, and a kill target those enemies can meet; every number finite and in range, every list
-// within its cap; and five weapons with usable stats.
+// within its cap.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -84,12 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const size_t count = set->levels.size();
-  Require(error.empty() && count >= 1 && count <= static_cast<size_t>(leveldata::kMaxLevels) &&
-          set->weapons.size() == leveldata::kWeaponCount);
+  Require(error.empty() && count >= 1 && count <= static_cast<size_t>(leveldata::kMaxLevels));
   for (size_t i = 0; i < count; ++i) CheckLevel(set->levels[i], static_cast<int>(i) + 1, kinds);
-  for (const auto& w : set->weapons)
-    Require(w.damage > 0.0f && std::isfinite(w.damage) && w.fireInterval > 0.0f && std::isfinite(w.fireInterval) &&
-            w.magazine >= 1 && w.magazine <= kMaxMagazine && w.reserve >= 0 && w.reserve <= kMaxReserve &&
-            w.reloadTime > 0.0f && std::isfinite(w.reloadTime) && w.range > 0.0f && std::isfinite(w.range));
   return 0;
 }

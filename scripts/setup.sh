@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev llvm clang-format
   desktop-file-utils appstream
+  xvfb xauth
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "platform/app/App.h"
 #include "scenes/EnemyKinds.h"
 #include "scenes/GameIcon.h"
+#include "scenes/GameWeapons.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelJump.h"
 #include "scenes/Scenes.h"
@@ -37,17 +38,23 @@ int main(int argc, char** argv) {
   config.keysNote = "change them in Settings > Controls & display";
   config.contentMarker = "gamedata.json";
   config.icon = scenes::DrawGameIcon;
-  // A broken level file is found before play, with the level and the field it is about, not
-  // mid-game (options that answer and exit need no levels).
+  // A broken level or weapon file is found before play, with the level or weapon and the field
+  // it is about, not mid-game (options that answer and exit need no content).
   config.checkContent = [] {
     std::string error;
     if (!enemykinds::GameEnemyKinds(&error)) {
       std::cerr << "deadline: data/enemies.json: " << error << "\n";
       return 2;
     }
-    if (GameLevels(&error)) return -1;
-    std::cerr << "deadline: data/levels.json: " << error << "\n";
-    return 2;
+    if (!GameLevels(&error)) {
+      std::cerr << "deadline: data/levels.json: " << error << "\n";
+      return 2;
+    }
+    if (!GameWeapons(&error)) {
+      std::cerr << "deadline: data/weapons.json: " << error << "\n";
+      return 2;
+    }
+    return -1;
   };
   config.flags.push_back({"--ad-config", true, "fetch the remote ad configuration from this address",
                           [](const std::string& url) {

@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/fpskit/FpsLayers.h"
+#include "platform/fpskit/PlayerLook.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Image.h"
@@ -101,6 +102,9 @@ std::optional<Eye> ReadEye(dl::Engine& engine) {
   Eye eye;
   eye.position = camera->transform().position();
   eye.forward = glm::normalize(camera->transform().forward());
+  // Where the shots go: a kicked view (recoil, a blow) settles back by itself, and a player holds
+  // the aim through it rather than chasing the shaking picture.
+  if (const auto* look = body->GetComponent<dl::PlayerLook>()) eye.forward = glm::normalize(look->AimForward());
   eye.feet = body->transform().position();
   eye.yaw = YawOf(eye.forward);
   eye.elevation = ElevationOf(eye.forward);

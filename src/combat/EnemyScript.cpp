@@ -191,7 +191,8 @@ void EnemyScript::applayDamg() {
   if (const CharacterDamage* hp = hp_.Get(); hp && hp->hitPoints <= 0.0f) return;
   dl::GameObject* prey = objectToChase.Get();
   if (!prey) return;
-  if (auto* body = prey->GetComponent<dl::FpsPlayer>()) body->ApplyDamage(blowDamage, nullptr, false);
+  // The zombie as the attacker: the body only hands it to the hurt feedback (where the blow came from).
+  if (auto* body = prey->GetComponent<dl::FpsPlayer>()) body->ApplyDamage(blowDamage, gameObject(), false);
 }
 
 dl::Task EnemyScript::DestroyMe() {

@@ -5,6 +5,7 @@
 #include "combat/EnemyScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/fpskit/BodyPartRelay.h"
 #include "platform/fpskit/Weapon.h"
 #include "platform/fpskit/WeaponHolder.h"
 
@@ -14,6 +15,7 @@ void RoutePlayerWeaponHits(dl::WeaponHolder& holder) {
   holder.onShotFired = [self](const glm::vec3& from) {
     if (dl::WeaponHolder* h = self.Get()) HearGunfire(h->engine(), from);
   };
+  holder.targetDown = [](dl::GameObject& struck) { return IsDown(struck); };
 }
 
 int HearGunfire(dl::Engine& engine, const glm::vec3& from) {
@@ -25,6 +27,14 @@ int HearGunfire(dl::Engine& engine, const glm::vec3& from) {
       ++heard;
   }
   return heard;
+}
+
+bool IsDown(dl::GameObject& struck) {
+  if (const auto* armed = struck.GetComponent<AiScript>()) return armed->EnemyHealth <= 0;
+  if (const auto* hp = struck.GetComponent<CharacterDamage>()) return hp->hitPoints <= 0.0f;
+  if (const auto* relay = struck.GetComponent<dl::BodyPartRelay>())
+    if (const auto* hp = dynamic_cast<const CharacterDamage*>(relay->receiver())) return hp->hitPoints <= 0.0f;
+  return false;
 }
 
 bool OnPlayerWeaponHit(const dl::WeaponHit& hit) {

@@ -11,13 +11,18 @@
 
 namespace dl {
 class Engine;
+class GameObject;
 class WeaponHolder;
 struct WeaponHit;
 }  // namespace dl
 
-// Installs the road and the hearing on the player's weapon holder (replacing earlier hooks).
+// Installs the road and the hearing on the player's weapon holder (replacing earlier hooks), and the
+// test the weapon's hit and kill confirmations ask of what a shot struck.
 void RoutePlayerWeaponHits(dl::WeaponHolder& holder);
 // A shot fired at `from`, told to every awake zombie; how many heard it.
 int HearGunfire(dl::Engine& engine, const glm::vec3& from);
 // One hit; true when AiScript or CharacterDamage took it.
 bool OnPlayerWeaponHit(const dl::WeaponHit& hit);
+// Whether the character a shot struck (by its armed-enemy health, its hit points, or those of the
+// character its body part belongs to) is dead or dying.
+bool IsDown(dl::GameObject& struck);

@@ -34,5 +34,7 @@ void RayCastShootingOfEnemy::DestroyPlayerHealth() {
   dl::Log::Write("Reduce Player Health");
   const GamePlayHandler* handler = GamePlayHandler::SharedInstance.Get();
   dl::GameObject* player = handler ? handler->Player1.Get() : nullptr;
-  if (auto* body = player ? player->GetComponent<dl::FpsPlayer>() : nullptr) body->ApplyDamage(damage, nullptr, false);
+  // The shooter as the attacker: the body only hands it to the hurt feedback (where the shot came from).
+  if (auto* body = player ? player->GetComponent<dl::FpsPlayer>() : nullptr)
+    body->ApplyDamage(damage, gameObject(), false);
 }

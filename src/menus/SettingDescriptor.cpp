@@ -115,6 +115,7 @@ std::vector<SettingDescriptor> Build() {
   rows.push_back(Switch("FrameTimeButton", "Frame time (F3)", &St::showFrameTime, &St::SetShowFrameTime));
   rows.push_back(
       Switch("FocusPauseButton", "Pause when in background", &St::pauseOnFocusLoss, &St::SetPauseOnFocusLoss));
+  rows.push_back(Switch("ScreenShakeButton", "Screen shake", &St::screenShake, &St::SetScreenShake));
   return rows;
 }
 

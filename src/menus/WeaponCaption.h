@@ -1,6 +1,8 @@
 #pragma once
-// The weapon screen's caption: the title of the weapon shown and, while it is not owned, its
-// price. Follows the carousel after every frame.
+// The weapon screen's caption: the title of the weapon shown, its price while it is not owned,
+// and what it does from its record (damage per shot, rounds a minute, magazine). Follows the
+// carousel after every frame.
+#include <string>
 #include <vector>
 
 #include "menus/WeaponCatalog.h"
@@ -13,8 +15,11 @@ class WeaponCaption : public dl::Component {
   dl::Handle<WeaponSelectionHandler> handler;
   dl::Handle<dl::Text> nameText;
   dl::Handle<dl::Text> priceText;
+  dl::Handle<dl::Text> statsText;
   std::vector<WeaponEntry> weapons;
 
   WeaponCaption() { Think(dl::ThinkLateUpdate); }
   void LateUpdate() override;
+  // "DAMAGE 34   500 RPM   MAGAZINE 30"
+  static std::string Stats(const WeaponEntry& w);
 };

@@ -1,73 +1,126 @@
 #include "menus/WeaponCatalog.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Content.h"
-#include "platform/engine/Log.h"
-
 namespace {
-std::nullopt_t Refuse(std::string* error, std::string why) {
-  if (error) *error = std::move(why);
-  return std::nullopt;
+
+using json = nlohmann::json;
+
+struct Fault {
+  std::string message;
+};
+
+// One record's fields, each range-checked as a double before it is narrowed.
+class Field {
+ public:
+  Field(const json& node, std::string where) : node_(node), where_(std::move(where)) {}
+
+  [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
+    throw Fault{where_ + ": " + key + ": " + what};
+  }
+  const json& Need(const char* key) const {
+    if (!node_.contains(key)) Fail(key, "missing");
+    return node_.at(key);
+  }
+  std::string Text(const char* key, bool required = true) const {
+    if (!required && !node_.contains(key)) return {};
+    const json& v = Need(key);
+    if (!v.is_string() || v.get_ref<const std::string&>().empty()) Fail(key, "must be text");
+    return v.get<std::string>();
+  }
+  double Number(const char* key, double low, double high, bool lowOpen = false) const {
+    const json& v = Need(key);
+    if (!v.is_number()) Fail(key, "must be a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < low || (lowOpen && d == low) || d > high) {
+      std::ostringstream range;
+      range << "must be " << (lowOpen ? "above " : "from ") << low << (lowOpen ? " and at most " : " to ")
+            << high;
+      Fail(key, range.str());
+    }
+    return d;
+  }
+  int Whole(const char* key, double low, double high) const {
+    const double d = Number(key, low, high);
+    if (d != std::floor(d)) Fail(key, "must be a whole number");
+    return static_cast<int>(d);
+  }
+  bool Flag(const char* key) const {
+    const json& v = Need(key);
+    if (!v.is_boolean()) Fail(key, "must be true or false");
+    return v.get<bool>();
+  }
+
+ private:
+  const json& node_;
+  std::string where_;
+};
+
+WeaponEntry ReadWeapon(const json& n, size_t index, const WeaponCatalog::Known& known) {
+  Field f(n, "weapon " + std::to_string(index));
+  if (!n.is_object()) f.Fail("record", "must be an object");
+  WeaponEntry w;
+  w.name = f.Text("name");
+  w.title = f.Text("title", false);
+  if (w.title.empty()) w.title = w.name;
+  w.price = f.Whole("price", 0, 1'000'000'000);
+  if (index == 0 && w.price != 0) f.Fail("price", "weapon 0 is the starting weapon and must be free");
+  w.model = f.Text("model");
+  if (known.model && !known.model(w.model))
+    f.Fail("model", "unknown weapon model \"" + w.model + "\" (the art draws " + known.modelList + ")");
+  w.sound = f.Text("sound");
+  if (known.sound && !known.sound(w.sound))
+    f.Fail("sound", "no clip \"" + w.sound + "\" in data/sounds.json");
+  w.damage = static_cast<float>(f.Number("damage", 0, 100'000, true));
+  w.fireInterval = static_cast<float>(f.Number("fireInterval", 0.02, 60));
+  w.automatic = f.Flag("automatic");
+  w.magazine = f.Whole("magazine", 1, 10'000);
+  w.reserve = f.Whole("reserve", 0, 1'000'000);
+  w.reloadTime = static_cast<float>(f.Number("reloadTime", 0, 60, true));
+  w.range = static_cast<float>(f.Number("range", 0, 10'000, true));
+  w.spread = static_cast<float>(f.Number("spread", 0, 45));
+  w.recoil = static_cast<float>(f.Number("recoil", 0, 45));
+  return w;
 }
+
 }  // namespace
 
-std::optional<WeaponCatalog> WeaponCatalog::FromJson(const std::string& text, std::string* error) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return Refuse(error, "not valid JSON");
-  if (!doc.is_object() || !doc.contains("weapons") || !doc["weapons"].is_array())
-    return Refuse(error, "no \"weapons\" array");
-  const auto& list = doc["weapons"];
-  if (list.size() != kWeaponCount)
-    return Refuse(error, "\"weapons\" must hold " + std::to_string(kWeaponCount) + " entries");
-  WeaponCatalog c;
-  for (const auto& w : list) {
-    const size_t i = c.weapons.size();
-    if (!w.is_object() || !w.contains("name") || !w["name"].is_string())
-      return Refuse(error, "weapon " + std::to_string(i) + " has no name");
-    if (!w.contains("price") || !w["price"].is_number_integer() || w["price"].get<long long>() < 0 ||
-        w["price"].get<long long>() > 1'000'000'000)
-      return Refuse(error, "weapon " + std::to_string(i) + " needs a price from 0 to 1000000000");
-    WeaponEntry e;
-    e.name = w["name"].get<std::string>();
-    e.title = w.contains("title") && w["title"].is_string() ? w["title"].get<std::string>() : e.name;
-    e.price = static_cast<int>(w["price"].get<long long>());
-    c.weapons.push_back(std::move(e));
+std::optional<WeaponCatalog> WeaponCatalog::FromJson(const std::string& text, const Known& known,
+                                                     std::string* error) {
+  const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  try {
+    if (doc.is_discarded()) throw Fault{"weapons: the file is not valid JSON"};
+    if (!doc.is_object() || !doc.contains("weapons") || !doc["weapons"].is_array())
+      throw Fault{"weapons: missing (a list of weapon records)"};
+    const json& list = doc["weapons"];
+    if (list.empty() || list.size() > kMaxWeapons)
+      throw Fault{"weapons: holds " + std::to_string(list.size()) + " records; the game takes 1 to " +
+                  std::to_string(kMaxWeapons)};
+    WeaponCatalog c;
+    for (size_t i = 0; i < list.size(); ++i) c.weapons.push_back(ReadWeapon(list[i], i, known));
+    return c;
+  } catch (const Fault& f) {
+    if (error) *error = f.message;
+  } catch (const json::exception& e) {
+    if (error) *error = std::string("weapons: ") + e.what();
   }
-  if (c.weapons[0].price != 0) return Refuse(error, "weapon 0 is the starting weapon and must be free");
-  return c;
+  return std::nullopt;
 }
 
-std::optional<WeaponCatalog> WeaponCatalog::FromFile(const std::string& path, std::string* error) {
+std::optional<WeaponCatalog> WeaponCatalog::FromFile(const std::string& path, const Known& known,
+                                                     std::string* error) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Refuse(error, "cannot read " + path);
+  if (!in) {
+    if (error) *error = "weapons: cannot read " + path;
+    return std::nullopt;
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
-  return FromJson(ss.str(), error);
-}
-
-WeaponCatalog WeaponCatalog::BuiltIn() {
-  WeaponCatalog c;
-  c.weapons = {{"ak47", "AK-47", 0},
-               {"m4", "M4", 500},
-               {"sniper", "SNIPER", 1200},
-               {"shotgun", "SHOTGUN", 2000},
-               {"mp5", "MP5", 3000}};
-  return c;
-}
-
-const WeaponCatalog& WeaponCatalog::Shared() {
-  static const WeaponCatalog catalog = [] {
-    const std::string path = dl::ContentPath("weapons.json").string();
-    std::string why;
-    if (auto c = FromFile(path, &why)) return *c;
-    dl::Log::Write("weapons: " + why + "; using the built-in catalogue");
-    return BuiltIn();
-  }();
-  return catalog;
+  return FromJson(ss.str(), known, error);
 }
 
 std::vector<int> WeaponCatalog::Prices() const {

@@ -1,28 +1,54 @@
 #pragma once
-// The weapon screen's catalogue, kept as data (data/weapons.json): per weapon index its name, the
-// title shown on the screen and its coin price. Weapon 0 is the starting weapon and is free.
+// Every weapon of the game as one record (data/weapons.json), by weapon index: what the weapon
+// screen sells (name, title, price) and what the player carries into a level (the figure drawn,
+// the sound of a shot and the stats). Weapon 0 is the starting weapon and is free. The number of
+// weapons is the number of records.
+//
+// Loading checks every record and stops at the first fault with one line naming the weapon and
+// the field ("weapon 2: model: unknown weapon model \"laser\" ..."); the game refuses to start on
+// such a file (exit status 2) rather than draw a weapon it has no figure for.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct WeaponEntry {
   std::string name;   // "ak47"
   std::string title;  // "AK-47"
   int price = 0;      // coins, never negative
+  std::string model;  // the figure, one of the models the art draws
+  std::string sound;  // the clip each shot plays
+  float damage = 20.0f;
+  float fireInterval = 0.2f;  // seconds between shots
+  bool automatic = false;
+  int magazine = 30;
+  int reserve = 120;
+  float reloadTime = 1.5f;
+  float range = 120.0f;  // metres
+  float spread = 0.0f;   // degrees a steady burst may stray from the aim
+  float recoil = 0.0f;   // degrees the view kicks up per shot
 };
 
 struct WeaponCatalog {
-  static constexpr int kWeaponCount = 5;
+  static constexpr int kMaxWeapons = 16;
   std::vector<WeaponEntry> weapons;
 
-  // Parses a catalogue; nullopt with the reason in *error for a file that is missing, is not
-  // JSON, or does not hold exactly kWeaponCount weapons with names and non-negative prices.
-  static std::optional<WeaponCatalog> FromFile(const std::string& path, std::string* error = nullptr);
-  static std::optional<WeaponCatalog> FromJson(const std::string& text, std::string* error = nullptr);
-  // data/weapons.json, loaded on first use; a bad file is logged and the built-in list is used.
-  static const WeaponCatalog& Shared();
-  static WeaponCatalog BuiltIn();
+  // What the loader accepts beyond its own checks: the models the art draws and the sounds the
+  // sound bank holds. An unset check accepts anything.
+  struct Known {
+    std::function<bool(std::string_view)> model;
+    std::string modelList;  // named in the refusal
+    std::function<bool(std::string_view)> sound;
+  };
 
+  // nullopt with the one-line reason in *error.
+  static std::optional<WeaponCatalog> FromFile(const std::string& path, const Known& known,
+                                               std::string* error = nullptr);
+  static std::optional<WeaponCatalog> FromJson(const std::string& text, const Known& known,
+                                               std::string* error = nullptr);
+
+  int count() const { return static_cast<int>(weapons.size()); }
   std::vector<int> Prices() const;
   std::vector<std::string> Names() const;
 };

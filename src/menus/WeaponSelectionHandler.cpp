@@ -14,8 +14,6 @@
 #include "platform/prefs/Prefs.h"
 
 namespace {
-constexpr int kWeaponCount = 5;
-
 GameData& Record() {
   DL_ASSERT(GameManager::Instance && GameManager::Instance->Gdata,
             "the weapon screen needs GameManager and its GameData (the first scene brings them)");
@@ -60,9 +58,11 @@ void WeaponSelectionHandler::Start() {
   if (AudioClipsSource::Instance)
     dl::AudioUtility::Instance().PlayBackgroundMusic(AudioClipsSource::Instance->MainMenuClip);
 
-  LvlUnlocked = std::min(Record().WeaponSelected, kWeaponCount);
+  // As many weapons as the screen sells (the price list's length).
+  const int weaponCount = static_cast<int>(coins.size());
+  LvlUnlocked = std::min(Record().WeaponSelected, weaponCount);
   UnlockLevels();
-  for (int j = 0; j < kWeaponCount; ++j) ChecklockWeapon(j);
+  for (int j = 0; j < weaponCount; ++j) ChecklockWeapon(j);
   ToggleLeft(0);
   // Whatever the switch left: weapon 0 is always selectable.
   SetActive(select, true);
@@ -86,7 +86,7 @@ void WeaponSelectionHandler::ToggleRight() {
 
 void WeaponSelectionHandler::WeaponSwitch() {
   PlayMenuClick();
-  if (index > 4 || index < 0) return;
+  if (index >= static_cast<int>(coins.size()) || index < 0) return;
   const bool owned = Record().IsWeaponOwned(index);
   if (index == 0) {
     // The starting weapon's lock icon is never touched here.
@@ -123,7 +123,7 @@ void WeaponSelectionHandler::Unlock() {
   if (price > g.Coins) {
     SetActive(noCoins, true);
   } else {
-    if (index >= 1 && index <= 4) {
+    if (index >= 1 && index < static_cast<int>(coins.size())) {
       g.SetWeaponOwned(index);
       g.Coins -= price;
     }

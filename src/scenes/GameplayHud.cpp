@@ -230,8 +230,29 @@ void BuildFailed(dl::Engine& e, dl::GameObject* canvas, const dl::Handle<UIManag
 
 }  // namespace
 
+void BuildHurtOverlay(dl::Engine& e, dl::GameObject* canvas, Hud& out) {
+  dl::RectTransform* overlay = dl::ui::CreateElement(e, canvas, "HurtOverlay", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  overlay->Stretch();
+  out.hurtOverlay = overlay->gameObject();
+  auto fullScreen = [&](const char* name, glm::vec4 colour) {
+    dl::Image* img = dl::ui::CreateImage(e, out.hurtOverlay, name, {0.5f, 0.5f}, {0, 0}, {0, 0}, colour);
+    img->gameObject()->GetComponent<dl::RectTransform>()->Stretch();
+    img->sprite = levelart::EdgeVignette();
+    img->raycastTarget = false;
+    return img;
+  };
+  out.lowHealthVignette = fullScreen("LowHealthVignette", {0.25f, 0.0f, 0.0f, 0.0f});
+  out.edgeFlash = fullScreen("DamageFlash", {0.85f, 0.05f, 0.02f, 0.0f});
+  dl::Image* arrow =
+      dl::ui::CreateImage(e, out.hurtOverlay, "HitDirection", {0.5f, 0.5f}, {0, 0}, {320, 320}, {1, 0.15f, 0.1f, 0});
+  arrow->sprite = levelart::HurtArrow();
+  arrow->raycastTarget = false;
+  out.hitDirection = arrow->gameObject();
+}
+
 Hud BuildHud(dl::Engine& e, dl::GameObject* canvas, const dl::Handle<UIManager>& ui, const std::string& title) {
   Hud out;
+  BuildHurtOverlay(e, canvas, out);
   dl::RectTransform* hud = dl::ui::CreateElement(e, canvas, "Hud", {0.5f, 0.5f}, {0, 0}, {0, 0});
   hud->Stretch();
   out.root = hud->gameObject();

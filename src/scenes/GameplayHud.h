@@ -28,6 +28,12 @@ struct Hud {
   dl::Image* healthBar = nullptr;
   dl::Text* ammo = nullptr;
   dl::GameObject* hitMarker = nullptr;
+  // Under the HUD, over the 3D view: what a hit taken shows (always active; see
+  // PlayerHurtFeedback).
+  dl::GameObject* hurtOverlay = nullptr;
+  dl::Image* edgeFlash = nullptr;
+  dl::Image* lowHealthVignette = nullptr;
+  dl::GameObject* hitDirection = nullptr;
 };
 
 struct Panels {

@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "level/GamePlayHandler.h"
 #include "level/LevelHud.h"
+#include "level/PlayerHurtFeedback.h"
 #include "level/MiniMap.h"
 #include "level/ObjectiveCountdown.h"
 #include "level/ObjectiveHandler.h"
@@ -25,6 +26,7 @@
 #include "platform/fpskit/WeaponHolder.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshParts.h"
 #include "scenes/art/Figures.h"
@@ -34,10 +36,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/GameWeapons.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/EnemyPrefabs.h"
 #include "scenes/PropPrefabs.h"
+#include "scenes/SoundAssets.h"
 
 namespace {
 
@@ -48,14 +52,6 @@ constexpr float kPlayerHeight = 1.8f;
 std::optional<leveldata::LevelSet>& Cache() {
   static std::optional<leveldata::LevelSet> cache;
   return cache;
-}
-
-art::WeaponKind ModelKind(const std::string& model) {
-  if (model == "pistol") return art::WeaponKind::kPistol;
-  if (model == "smg") return art::WeaponKind::kSmg;
-  if (model == "shotgun") return art::WeaponKind::kShotgun;
-  if (model == "sniper") return art::WeaponKind::kSniper;
-  return art::WeaponKind::kRifle;
 }
 
 struct Build {
@@ -98,10 +94,12 @@ void BuildPlayer(Build& b) {
     if (UIManager::Instance) UIManager::Instance->OnLevelFailedPannelShow();
   };
 
-  // Every weapon of the catalogue, carried when the record owns it; the record's choice first.
+  // Every weapon of data/weapons.json, carried when the record owns it; the record's choice first.
   dl::WeaponHolder& holder = *b.rig.holder;
-  for (size_t i = 0; i < b.set.weapons.size(); ++i) {
-    const leveldata::WeaponStats& s = b.set.weapons[i];
+  const dl::SoundBank& sounds = GameSounds();
+  const WeaponCatalog& catalog = SharedWeapons();
+  for (size_t i = 0; i < catalog.weapons.size(); ++i) {
+    const WeaponEntry& s = catalog.weapons[i];
     dl::WeaponData d;
     d.name = "Weapon " + std::to_string(i);
     d.damage = s.damage;
@@ -111,10 +109,19 @@ void BuildPlayer(Build& b) {
     d.reserveAmmo = s.reserve;
     d.reloadTime = s.reloadTime;
     d.range = s.range;
+    d.spread = s.spread;
+    d.recoil = s.recoil;
     dl::Weapon* w = dl::AddWeapon(b.e, holder, d, b.data->IsWeaponOwned(static_cast<int>(i)));
-    dl::GameObject* model = art::BuildWeapon(b.e, ModelKind(s.model), w->gameObject());
+    w->fireSound = sounds.Get(s.sound);
+    w->emptySound = sounds.Get("DryFire");
+    w->reloadSound = sounds.Get("Reload");
+    const auto kind = art::WeaponKindNamed(s.model);
+    DL_ASSERT(kind, "weapon models are checked when data/weapons.json is loaded");
+    dl::GameObject* model = art::BuildWeapon(b.e, *kind, w->gameObject());
     model->transform().localScale = glm::vec3(0.55f);
   }
+  holder.hitSound = sounds.Get("HitConfirm");
+  holder.killSound = sounds.Get("KillConfirm");
   std::shared_ptr<GameData> data = b.data;
   // A press on a button or a panel is for the screen, not the trigger.
   dl::Engine* engine = &b.e;
@@ -195,7 +202,7 @@ void BuildMiniMap(Build& b) {
 // they are all down. Elsewhere the kill label counts zombies only, and a shooter's kill written
 // over it would send it backwards.
 bool ShootersAreTheTarget(const leveldata::Level& level) {
-  const int woken = GamePlayHandler::EnemiesWoken(level.number);
+  const int woken = level.enemiesWoken;
   if (woken <= 0 || static_cast<size_t>(woken) > level.enemies.size()) return false;
   for (size_t i = 0; i < static_cast<size_t>(woken); ++i)
     if (CountsAsZombie(level.enemies[i].kind)) return false;
@@ -287,6 +294,15 @@ void BuildControllers(Build& b) {
   readout->fireButton = b.hud.fireButton;
   readout->panels = {b.panels.objectives, b.panels.pause, b.panels.complete, b.panels.failed, b.panels.watchVideo};
   b.rig.player->healthBar = b.hud.healthBar;
+
+  auto* hurt = b.hud.hurtOverlay->AddComponent<PlayerHurtFeedback>();
+  hurt->player = b.rig.player;
+  hurt->edgeFlash = b.hud.edgeFlash;
+  hurt->lowHealthVignette = b.hud.lowHealthVignette;
+  hurt->hitDirection = b.hud.hitDirection;
+  hurt->hurtSound = GameSounds().Get("PlayerHurt");
+  hurt->heartbeatSound = GameSounds().Get("Heartbeat");
+  b.rig.player->viewKicks = dl::Settings::Get().screenShake();
 }
 
 void BakeNavMesh(const leveldata::Level& level, dl::Engine& e) {

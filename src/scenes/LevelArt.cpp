@@ -133,6 +133,28 @@ std::shared_ptr<dl::Sprite> HitMarker() {
   return s;
 }
 
+std::shared_ptr<dl::Sprite> EdgeVignette() {
+  static const auto s = Icon([](float u, float v) {
+    // A rounded square distance, so the corners darken most and the middle stays clear.
+    const float r = std::pow(std::pow(std::abs(u), 4.0f) + std::pow(std::abs(v), 4.0f), 0.25f);
+    const float t = glm::clamp((r - 0.55f) / 0.45f, 0.0f, 1.0f);
+    return t * t;
+  });
+  return s;
+}
+
+std::shared_ptr<dl::Sprite> HurtArrow() {
+  static const auto s = Icon([](float u, float v) {
+    // An arc near the top, thickest in the middle, with a point on top.
+    const float r = std::sqrt(u * u + v * v);
+    const float angle = std::atan2(u, v);  // 0 straight up
+    const float width = 0.55f * (1.0f - std::abs(angle) / 0.6f);
+    if (std::abs(angle) > 0.6f || v < 0.0f) return 0.0f;
+    return (r > 0.78f - width * 0.2f && r < 0.86f + width * 0.15f) ? 1.0f : 0.0f;
+  });
+  return s;
+}
+
 std::shared_ptr<dl::Sprite> PauseIcon() {
   static const auto s = Icon([](float u, float v) {
     const bool bar = std::abs(v) < 0.6f && ((u > -0.5f && u < -0.15f) || (u > 0.15f && u < 0.5f));

@@ -21,4 +21,9 @@ std::shared_ptr<dl::Sprite> Crosshair();
 std::shared_ptr<dl::Sprite> HitMarker();
 std::shared_ptr<dl::Sprite> PauseIcon();
 std::shared_ptr<dl::Sprite> Heart();
+// Clear in the middle, rising to full at the edges and corners: tinted red for a hit taken, dark
+// for low health.
+std::shared_ptr<dl::Sprite> EdgeVignette();
+// A curved wedge above the centre, pointing up: turned to where a hit came from.
+std::shared_ptr<dl::Sprite> HurtArrow();
 }  // namespace levelart

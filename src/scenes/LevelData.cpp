@@ -415,33 +415,6 @@ int LevelCount(const json& doc) {
   return static_cast<int>(d);
 }
 
-std::vector<WeaponStats> ReadWeapons(const json& doc) {
-  Reader top(doc, "weapons");
-  if (!doc.contains("weapons") || !doc["weapons"].is_array() || doc["weapons"].size() != kWeaponCount)
-    throw Fault{"weapons: must be a list of " + std::to_string(kWeaponCount) + " weapons, by weapon index"};
-  std::vector<WeaponStats> out;
-  for (size_t i = 0; i < doc["weapons"].size(); ++i) {
-    const json& n = doc["weapons"][i];
-    Reader r(n, "weapon " + std::to_string(i));
-    if (!n.is_object()) r.Fail("weapon", "must be an object");
-    WeaponStats w;
-    w.model = r.String("model");
-    static constexpr std::array<const char*, 5> kModels{"pistol", "smg", "rifle", "shotgun", "sniper"};
-    bool known = false;
-    for (const char* m : kModels) known = known || w.model == m;
-    if (!known) r.Fail("model", "unknown weapon model \"" + w.model + "\"");
-    w.damage = r.Positive("damage", true, 1.0f, 1e6);
-    w.fireInterval = r.Positive("fireInterval", true, 1.0f, 60.0);
-    w.automatic = r.Bool("automatic", false);
-    w.magazine = r.Count("magazine", 1, kMaxMagazine);
-    w.reserve = r.Count("reserve", 0, kMaxReserve);
-    w.reloadTime = r.Positive("reloadTime", true, 1.0f, 60.0);
-    w.range = r.Positive("range", true, 1.0f, 10000.0);
-    out.push_back(w);
-  }
-  return out;
-}
-
 bool InsideBox(const glm::vec3& p, const glm::vec3& base, const glm::vec3& size, float yaw, float clearance) {
   const glm::quat q = glm::angleAxis(glm::radians(-yaw), glm::vec3(0, 1, 0));
   const glm::vec3 local = q * (p - base);
@@ -492,7 +465,6 @@ std::optional<LevelSet> Parse(const std::string& text, const Kinds& kinds, std::
     if (levels.size() > static_cast<size_t>(count))
       throw Fault{"levels: holds " + std::to_string(levels.size()) + " levels; levelCount says " +
                   std::to_string(count)};
-    set.weapons = ReadWeapons(doc);
     return set;
   } catch (const Fault& f) {
     if (error) *error = f.message;

@@ -1,9 +1,9 @@
 #pragma once
 // The levels as content (data/levels.json): how many there are ("levelCount", which the list
 // must match), and per level its time limit, objective, kill target, how many of its enemy
-// group wake when it starts, where the player starts, its scenery (ground, streets, buildings, cover, decor, the
-// light with its curve, the sky and fog, waypoints), its enemy group and its pickups; and the
-// stats of the player's weapons by weapon index.
+// group wake when it starts, where the player starts, its scenery (ground, streets, buildings,
+// cover, decor, the light with its curve, the sky and fog, waypoints), its enemy group and its
+// pickups. The weapons are data/weapons.json's (WeaponCatalog).
 //
 // Loading checks everything the level scene relies on and stops at the first fault with one line
 // that names the level and the field ("level 4: time: must be a whole number of seconds above 0
@@ -24,7 +24,6 @@ namespace leveldata {
 
 // The most levels a file may hold: the level-selection screen's grid has room for 20.
 inline constexpr int kMaxLevels = 20;
-inline constexpr int kWeaponCount = 5;
 
 // Bounds on what a level file may hold. Every number is checked against its range before it is
 // narrowed (a double beyond a float's range becomes infinity; beyond an int's, undefined), and
@@ -118,20 +117,8 @@ struct Level {
   const char* groupName() const { return usesFirstGroup() ? "EnemyMode1" : "EnemyMode2"; }
 };
 
-struct WeaponStats {
-  std::string model;  // pistol, smg, rifle, shotgun, sniper (the figure drawn in the hands)
-  float damage = 20.0f;
-  float fireInterval = 0.2f;
-  bool automatic = true;
-  int magazine = 30;
-  int reserve = 120;
-  float reloadTime = 1.5f;
-  float range = 120.0f;
-};
-
 struct LevelSet {
   std::vector<Level> levels;  // levelCount of them (1 to kMaxLevels), in order
-  std::vector<WeaponStats> weapons;  // always kWeaponCount, by weapon index
 };
 
 // What the loader accepts beyond its own checks: the enemy and pickup kinds the scene can build.

@@ -57,7 +57,7 @@ void DisplayPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page,
       SliderRow(b, h, page, s, y);
     else
       ButtonRow(b, h, page, s, y);
-    y -= 30;
+    y -= 28;  // room for every row above the reset button
   }
   dl::Button* reset =
       MakeButton(b.e, page, "ResetOptionsButton", {0.5f, 0.0f}, {-190, 20}, {200, 44}, "RESET", kGrey, 20);
@@ -73,7 +73,7 @@ void KeysPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page, dl::Handl
                                    {10 + 160.0f * slot, y}, {150, 27}, "-", kGrey, 17);
       h.AddKeyButton(a.id, slot, key);
     }
-    y -= 30;
+    y -= 28;  // room for every row above the reset button
   }
   dl::Text* hint = Label(b.e, page, "KeyHint", {0.5f, 0.5f}, {0, y - 12}, {620, 44}, "", 17, kMuted);
   h.keyHint = hint;

@@ -1,5 +1,6 @@
 #include "scenes/WeaponSelectionScene.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/engine/Assert.h"
+#include "scenes/GameWeapons.h"
 #include "scenes/MainMenuWidgets.h"
 #include "scenes/MenuArt.h"
+#include "scenes/art/Figures.h"
 
 namespace {
 
@@ -29,68 +33,23 @@ constexpr glm::vec4 kGrey{0.32f, 0.32f, 0.35f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f};
 
-struct Part {
-  PrimitiveKind kind;
-  glm::vec3 position;
-  glm::vec3 scale;
-  glm::vec4 colour;
-  float rollDegrees = 0.0f;  // about Z: a cylinder lies along X at 90
-};
+// The figure the player carries into a level, laid across the stand (barrel to the right) at
+// stand scale, its middle over the stand's centre.
+constexpr float kStandScale = 1.6f;
 
-constexpr glm::vec4 kMetal{0.16f, 0.16f, 0.18f, 1.0f};
-constexpr glm::vec4 kSteel{0.42f, 0.43f, 0.46f, 1.0f};
-constexpr glm::vec4 kWood{0.45f, 0.26f, 0.12f, 1.0f};
-constexpr glm::vec4 kOlive{0.3f, 0.33f, 0.2f, 1.0f};
-
-// Box models, about 1.4 m long along X, centred on the stand.
-std::vector<Part> ModelParts(const std::string& name) {
-  if (name == "m4")
-    return {{PrimitiveKind::Box, {0.0f, 0.0f, 0}, {0.62f, 0.13f, 0.08f}, kMetal},
-            {PrimitiveKind::Box, {-0.5f, -0.02f, 0}, {0.36f, 0.12f, 0.06f}, kMetal},
-            {PrimitiveKind::Box, {0.02f, 0.11f, 0}, {0.3f, 0.05f, 0.04f}, kMetal},
-            {PrimitiveKind::Cylinder, {0.5f, 0.02f, 0}, {0.03f, 0.22f, 0.03f}, kSteel, 90},
-            {PrimitiveKind::Box, {0.1f, -0.18f, 0}, {0.09f, 0.24f, 0.05f}, kMetal},
-            {PrimitiveKind::Box, {-0.16f, -0.14f, 0}, {0.07f, 0.17f, 0.05f}, kMetal, -12}};
-  if (name == "sniper")
-    return {{PrimitiveKind::Box, {-0.05f, 0.0f, 0}, {0.7f, 0.12f, 0.08f}, kOlive},
-            {PrimitiveKind::Box, {-0.6f, -0.03f, 0}, {0.34f, 0.14f, 0.06f}, kOlive},
-            {PrimitiveKind::Cylinder, {0.62f, 0.02f, 0}, {0.025f, 0.34f, 0.025f}, kMetal, 90},
-            {PrimitiveKind::Cylinder, {0.0f, 0.14f, 0}, {0.06f, 0.2f, 0.06f}, kMetal, 90},
-            {PrimitiveKind::Box, {0.05f, -0.14f, 0}, {0.08f, 0.14f, 0.05f}, kMetal},
-            {PrimitiveKind::Box, {-0.22f, -0.14f, 0}, {0.07f, 0.17f, 0.05f}, kOlive, -12}};
-  if (name == "shotgun")
-    return {{PrimitiveKind::Box, {-0.05f, 0.0f, 0}, {0.5f, 0.14f, 0.09f}, kMetal},
-            {PrimitiveKind::Box, {-0.52f, -0.04f, 0}, {0.4f, 0.13f, 0.07f}, kWood},
-            {PrimitiveKind::Cylinder, {0.45f, 0.04f, 0}, {0.05f, 0.3f, 0.05f}, kSteel, 90},
-            {PrimitiveKind::Cylinder, {0.4f, -0.05f, 0}, {0.06f, 0.14f, 0.06f}, kWood, 90},
-            {PrimitiveKind::Box, {-0.2f, -0.13f, 0}, {0.07f, 0.16f, 0.06f}, kWood, -12}};
-  if (name == "mp5")
-    return {{PrimitiveKind::Box, {0.0f, 0.0f, 0}, {0.5f, 0.13f, 0.08f}, kMetal},
-            {PrimitiveKind::Box, {-0.38f, 0.02f, 0}, {0.26f, 0.06f, 0.05f}, kMetal},
-            {PrimitiveKind::Cylinder, {0.35f, 0.01f, 0}, {0.04f, 0.12f, 0.04f}, kSteel, 90},
-            {PrimitiveKind::Box, {0.1f, -0.17f, 0}, {0.07f, 0.22f, 0.05f}, kMetal, 10},
-            {PrimitiveKind::Box, {-0.12f, -0.13f, 0}, {0.07f, 0.16f, 0.05f}, kMetal, -12}};
-  // ak47 and anything unknown.
-  return {{PrimitiveKind::Box, {0.0f, 0.0f, 0}, {0.66f, 0.14f, 0.08f}, kMetal},
-          {PrimitiveKind::Box, {-0.5f, -0.04f, 0}, {0.36f, 0.12f, 0.07f}, kWood},
-          {PrimitiveKind::Box, {0.36f, 0.0f, 0}, {0.22f, 0.1f, 0.09f}, kWood},
-          {PrimitiveKind::Cylinder, {0.58f, 0.03f, 0}, {0.03f, 0.2f, 0.03f}, kSteel, 90},
-          {PrimitiveKind::Box, {0.12f, -0.19f, 0}, {0.09f, 0.26f, 0.06f}, kMetal, 18},
-          {PrimitiveKind::Box, {-0.16f, -0.14f, 0}, {0.07f, 0.17f, 0.06f}, kWood, -12}};
-}
-
-dl::GameObject* BuildWeaponModel(dl::Engine& e, dl::GameObject* stand, const std::string& name) {
-  dl::GameObject* root = e.CreateObject("Weapon_" + name, stand);
+dl::GameObject* BuildWeaponModel(dl::Engine& e, dl::GameObject* stand, const WeaponEntry& w) {
+  dl::GameObject* root = e.CreateObject("Weapon_" + w.name, stand);
   root->AddComponent<WeaponRotation>();
   root->transform().localRotation = glm::angleAxis(glm::radians(-25.0f), glm::vec3(0, 1, 0));
-  int n = 0;
-  for (const Part& p : ModelParts(name)) {
-    dl::GameObject* part = e.CreateObject(name + "_part" + std::to_string(n++), root);
-    part->transform().localPosition = p.position;
-    part->transform().localScale = p.scale;
-    part->transform().localRotation = glm::angleAxis(glm::radians(p.rollDegrees), glm::vec3(0, 0, 1));
-    part->AddComponent<dl::MeshRenderer>(p.kind, dl::Material::Colored(p.colour, 0.35f));
-  }
+  const auto kind = art::WeaponKindNamed(w.model);
+  DL_ASSERT(kind, "weapon models are checked when data/weapons.json is loaded");
+  dl::GameObject* figure = art::BuildWeapon(e, *kind, root);
+  const dl::GameObject* muzzle = figure->FindChild("Muzzle");
+  const float length = muzzle ? muzzle->transform().localPosition.z : 0.6f;
+  figure->transform().localScale = glm::vec3(kStandScale);
+  figure->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  // The stock reaches about a third of the barrel's length behind the grip.
+  figure->transform().localPosition = {-kStandScale * length * 0.33f, -0.08f, 0.0f};
   return root;
 }
 
@@ -132,7 +91,7 @@ void StretchAcross(dl::Image* bar, float anchorY, float height) {
 WeaponSelectionHandler* BuildWeaponStand(dl::Engine& e, const WeaponCatalog& catalog) {
   dl::GameObject* stand = e.CreateObject("WeaponStand");
   stand->transform().localPosition = {0.0f, 1.0f, 0.3f};
-  for (const WeaponEntry& w : catalog.weapons) BuildWeaponModel(e, stand, w.name);
+  for (const WeaponEntry& w : catalog.weapons) BuildWeaponModel(e, stand, w);
   auto* handler = stand->AddComponent<WeaponSelectionHandler>();
   handler->coins = catalog.Prices();
   handler->guns = catalog.Names();
@@ -170,12 +129,14 @@ void BuildTopBar(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandler* 
   handler->CoinText = coinText;
 }
 
-// The weapon shown: its title and price above the model.
+// The weapon shown: its title, price and what it does above the model.
 void BuildCaption(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandler* handler,
                   const WeaponCatalog& catalog) {
   dl::Text* name = Label(e, canvas, "WeaponName", {0.5f, 1.0f}, {0, -118}, {600, 56}, "", 42, kWhite, true);
   dl::Text* price = Label(e, canvas, "WeaponPrice", {0.5f, 1.0f}, {0, -170}, {600, 40}, "", 28, kGold);
+  dl::Text* stats = Label(e, canvas, "WeaponStats", {0.5f, 1.0f}, {0, -208}, {760, 34}, "", 24, kWhite);
   auto* caption = canvas->AddComponent<WeaponCaption>();
+  caption->statsText = stats;
   caption->handler = handler;
   caption->nameText = name;
   caption->priceText = price;
@@ -227,10 +188,12 @@ void BuildWeaponTabs(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandl
   StretchAcross(tabs, 0.0f, 128.0f);
   dl::Handle<WeaponSelectionHandler> h(handler);
   const int count = static_cast<int>(catalog.weapons.size());
+  // Five tabs fill the bar; more share its width.
+  const float pitch = std::min(230.0f, 1240.0f / static_cast<float>(count));
   for (int i = 0; i < count; ++i) {
-    const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * 230.0f;
+    const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * pitch;
     dl::Button* tab = dl::ui::CreateButton(e, canvas, "WeaponTab" + std::to_string(i), {0.5f, 0.0f}, {x, 18},
-                                           {210, 92}, catalog.weapons[static_cast<size_t>(i)].title, kGrey);
+                                           {pitch - 20.0f, 92}, catalog.weapons[static_cast<size_t>(i)].title, kGrey);
     SetLabelColour(tab, kWhite);
     dl::Image* lock = dl::ui::CreateImage(e, tab->gameObject(), "Lock" + std::to_string(i), {1.0f, 1.0f},
                                           {-6, -6}, {36, 36}, kGold);
@@ -269,7 +232,7 @@ void BuildNoCoinsPanel(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHan
 }  // namespace
 
 void BuildWeaponSelectionScene(dl::Engine& e) {
-  const WeaponCatalog& catalog = WeaponCatalog::Shared();
+  const WeaponCatalog& catalog = SharedWeapons();
   BuildStage(e);
   WeaponSelectionHandler* handler = BuildWeaponStand(e, catalog);
 

@@ -65,6 +65,7 @@ TEST_F(OptionsScreen, SlidersAndButtonsChangeTheSettingsAtOnce) {
       {"FullscreenButton", [&] { return S().fullscreen(); }, "ON"},
       {"VsyncButton", [&] { return !S().vsync(); }, "OFF"},
       {"FrameTimeButton", [&] { return S().showFrameTime(); }, "ON"},
+      {"ScreenShakeButton", [&] { return !S().screenShake(); }, "OFF"},
       {"WindowSizeButton",
        [&] {
          return S().resolution() == dl::Resolution{1280, 800};

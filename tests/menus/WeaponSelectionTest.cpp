@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "MenuRig.h"
-#include "menus/WeaponCatalog.h"
+#include "scenes/GameWeapons.h"
+#include "menus/WeaponCaption.h"
 #include "menus/WeaponSelectionHandler.h"
 #include "platform/ui/Text.h"
 
@@ -25,14 +26,14 @@ class WeaponScreen : public MenuRig {
   }
   WeaponSelectionHandler& H() { return *engine.FindObjectOfType<WeaponSelectionHandler>(true); }
   std::string Coins() { return Find("CoinText")->GetComponent<dl::Text>()->text; }
-  int Price(int i) { return WeaponCatalog::Shared().weapons[static_cast<size_t>(i)].price; }
+  int Price(int i) { return SharedWeapons().weapons[static_cast<size_t>(i)].price; }
   std::string ModelName(int i) {
-    return "Weapon_" + WeaponCatalog::Shared().weapons[static_cast<size_t>(i)].name;
+    return "Weapon_" + SharedWeapons().weapons[static_cast<size_t>(i)].name;
   }
   // Which model is showing; -1 when none or several are.
   int Shown() {
     int shown = -1;
-    for (int i = 0; i < WeaponCatalog::kWeaponCount; ++i) {
+    for (int i = 0; i < SharedWeapons().count(); ++i) {
       if (!Active(ModelName(i))) continue;
       if (shown != -1) return -1;
       shown = i;
@@ -41,42 +42,10 @@ class WeaponScreen : public MenuRig {
   }
   std::vector<bool> Locks() {
     std::vector<bool> out;
-    for (int i = 0; i < WeaponCatalog::kWeaponCount; ++i) out.push_back(Active("Lock" + std::to_string(i)));
+    for (int i = 0; i < SharedWeapons().count(); ++i) out.push_back(Active("Lock" + std::to_string(i)));
     return out;
   }
 };
-
-TEST_F(WeaponScreen, CatalogueOnDiskIsFiveWeaponsWithTheFirstFree) {
-  std::string why;
-  auto c = WeaponCatalog::FromFile(dl::ContentPath("weapons.json").string(), &why);
-  ASSERT_TRUE(c) << why;
-  ASSERT_EQ(c->weapons.size(), 5u);
-  EXPECT_EQ(c->weapons[0].price, 0);
-  for (const auto& w : c->weapons) EXPECT_GT(w.title.size(), 0u);
-}
-
-TEST_F(WeaponScreen, CatalogueRefusesBadFiles) {
-  const char* bad[] = {
-      "",
-      "{\"weapons\": []}",
-      "{\"weapons\": [{\"name\":\"a\",\"price\":0},{\"name\":\"b\",\"price\":1},{\"name\":\"c\",\"price\":1},"
-      "{\"name\":\"d\",\"price\":1}]}",
-      "{\"weapons\": "
-      "[{\"name\":\"a\",\"price\":0},{\"name\":\"b\",\"price\":-5},{\"name\":\"c\",\"price\":1},"
-      "{\"name\":\"d\",\"price\":1},{\"name\":\"e\",\"price\":1}]}",
-      "{\"weapons\": "
-      "[{\"name\":\"a\",\"price\":10},{\"name\":\"b\",\"price\":5},{\"name\":\"c\",\"price\":1},"
-      "{\"name\":\"d\",\"price\":1},{\"name\":\"e\",\"price\":1}]}",
-      "{\"weapons\": [{\"name\":\"a\",\"price\":0},{\"price\":5},{\"name\":\"c\",\"price\":1},"
-      "{\"name\":\"d\",\"price\":1},{\"name\":\"e\",\"price\":1}]}",
-  };
-  for (const char* text : bad) {
-    SCOPED_TRACE(text);
-    std::string why;
-    EXPECT_FALSE(WeaponCatalog::FromJson(text, &why));
-    EXPECT_FALSE(why.empty());
-  }
-}
 
 // Scene start: banners off, coins shown, weapon 0 up and selectable, lock icons from the owned
 // flags, except that the last-chosen weapon index hides the icons below it whatever is owned.
@@ -220,8 +189,61 @@ TEST_F(WeaponScreen, CarouselWrapsAndJumps) {
   EXPECT_EQ(Shown(), 4) << "left from the first goes to the last";
   MustPress("WeaponTab2");
   EXPECT_EQ(Shown(), 2);
-  EXPECT_EQ(Find("WeaponName")->GetComponent<dl::Text>()->text, WeaponCatalog::Shared().weapons[2].title);
+  EXPECT_EQ(Find("WeaponName")->GetComponent<dl::Text>()->text, SharedWeapons().weapons[2].title);
   EXPECT_EQ(Find("WeaponPrice")->GetComponent<dl::Text>()->text, std::to_string(Price(2)) + " COINS");
+  // What the weapon does comes from its record, and changes with the weapon shown.
+  const std::string sniper = Find("WeaponStats")->GetComponent<dl::Text>()->text;
+  EXPECT_EQ(sniper, WeaponCaption::Stats(SharedWeapons().weapons[2]));
+  MustPress("WeaponTab4");
+  EXPECT_NE(Find("WeaponStats")->GetComponent<dl::Text>()->text, sniper);
+}
+
+// A weapon added to the data is on the screen: its model, its tab with a lock, in the carousel
+// and for sale.
+TEST_F(WeaponScreen, AWeaponAddedToTheDataIsSoldLikeTheOthers) {
+  WeaponCatalog weapons = SharedWeapons();
+  WeaponEntry pistol = weapons.weapons[1];
+  pistol.name = "deagle";
+  pistol.title = "DEAGLE";
+  pistol.model = "pistol";
+  pistol.price = 250;
+  weapons.weapons.push_back(pistol);
+  UseGameWeapons(weapons);
+  struct Restore {
+    ~Restore() { ForgetGameWeapons(); }
+  } restore;
+  gdata->Coins = 300;
+  Enter(scenes::kWeaponSelection);
+  EXPECT_EQ(Locks(), (std::vector<bool>{false, true, true, true, true, true}));
+  MustPress("LeftButton");
+  EXPECT_EQ(Shown(), 5) << "left from the first goes to the added last";
+  EXPECT_EQ(Find("WeaponName")->GetComponent<dl::Text>()->text, "DEAGLE");
+  MustPress("UnlockButton");
+  EXPECT_TRUE(gdata->IsWeaponOwned(5));
+  EXPECT_EQ(gdata->Coins, 50);
+  EXPECT_FALSE(Active("Lock5"));
+  MustPress("RightButton");
+  EXPECT_EQ(Shown(), 0) << "and right from it wraps";
+}
+
+TEST(WeaponCaptionStats, DamageRoundsAMinuteAndMagazine) {
+  struct Case {
+    float damage, fireInterval;
+    int magazine;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {34.0f, 0.12f, 30, "DAMAGE 34   500 RPM   MAGAZINE 30"},
+      {150.0f, 1.1f, 5, "DAMAGE 150   55 RPM   MAGAZINE 5"},
+      {29.6f, 0.07f, 40, "DAMAGE 30   857 RPM   MAGAZINE 40"},
+  };
+  for (const Case& c : cases) {
+    WeaponEntry w;
+    w.damage = c.damage;
+    w.fireInterval = c.fireInterval;
+    w.magazine = c.magazine;
+    EXPECT_EQ(WeaponCaption::Stats(w), c.shown);
+  }
 }
 
 // Where each way off the screen leads, and what it leaves in the flow flags.

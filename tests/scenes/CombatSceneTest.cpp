@@ -10,7 +10,9 @@
 #include "combat/AiScript.h"
 #include "combat/CharacterDamage.h"
 #include "combat/EnemyScript.h"
+#include "combat/PlayerWeaponHits.h"
 #include "platform/engine/Log.h"
+#include "platform/fpskit/BodyPartRelay.h"
 #include "platform/fpskit/NpcBrain.h"
 #include "platform/fpskit/Weapon.h"
 #include "platform/fpskit/WeaponHolder.h"
@@ -112,7 +114,10 @@ TEST_F(CombatScene, ACatchingZombieStandsAtArmsLengthFromTheEyeAndItsBlowsLand) 
     dl::GameObject* zombie = Wake(kind, {0, 0, 12});
     auto* brain = zombie->GetComponent<EnemyScript>();
     std::vector<float> blows;
-    rig.player->onDamaged = [&](float damage, dl::GameObject*, bool) { blows.push_back(damage); };
+    rig.player->onDamaged = [&](float damage, dl::GameObject* attacker, bool) {
+      blows.push_back(damage);
+      EXPECT_EQ(attacker, zombie) << "the hurt marker points to the zombie";
+    };
     float nearest = 1e9f;
     for (int f = 0; f < 60 * 8; ++f) {
       Frames(1);
@@ -136,7 +141,9 @@ TEST_F(CombatScene, ThePlayersRifleKillsAZombieAndTheLevelCompletesASecondAfterT
   dl::GameObject* zombie = Wake("zombie", {0, 0, 9});
   const dl::Handle<dl::GameObject> z(zombie);
   auto* hp = zombie->GetComponent<CharacterDamage>();
+  EXPECT_FALSE(IsDown(*zombie));
   const int fired = Shoot(10, [&] { return hp->hitPoints <= 0.0f; });
+  EXPECT_TRUE(IsDown(*zombie)) << "the last shot confirms a kill";
   EXPECT_EQ(fired, 4);  // 100 points, 25 a shot
   EXPECT_EQ(dl::Log::Count("ApplayPlayerD"), 4u);
   EXPECT_NE(engine.Find("BloodSplash"), nullptr);
@@ -247,8 +254,12 @@ TEST_F(CombatScene, ASoldierFallsAsARagdollDropsHisRifleAndCountsNoKill) {
   ASSERT_NE(rifle, nullptr);
   EXPECT_TRUE(rifle->activeSelf());
 
+  // Shots land on his body parts: the parts answer for the soldier when a kill is confirmed.
+  dl::GameObject* part = soldier->GetComponentInChildren<dl::BodyPartRelay>()->gameObject();
+  EXPECT_FALSE(IsDown(*part));
   Shoot(12, [&] { return hp->ragdollActive; });
   ASSERT_TRUE(hp->ragdollActive);
+  EXPECT_TRUE(IsDown(*part));
   EXPECT_FALSE(soldier->GetComponent<dl::NpcBrain>()->enabled());
   // One frame with the clock held, so the limbs have not moved since the rifle was dropped.
   engine.SetTimeScale(0.0f);
@@ -286,8 +297,9 @@ TEST_F(CombatScene, AnArmedEnemyHitsThePlayerOnItsIntervalAndItsDeathCompletesTh
   dl::GameObject* shooter = Wake("shooter", {0, 0, 12}, 180.0f, "shooter 1");
   const double wokeAt = engine.time().realtime;
   std::vector<double> hits;
-  rig.player->onDamaged = [&](float damage, dl::GameObject*, bool) {
+  rig.player->onDamaged = [&](float damage, dl::GameObject* attacker, bool) {
     EXPECT_FLOAT_EQ(damage, 10.0f);
+    EXPECT_EQ(attacker, shooter) << "the hurt marker points to the shooter";
     hits.push_back(engine.time().realtime);
   };
   Seconds(6.5);
@@ -300,7 +312,9 @@ TEST_F(CombatScene, AnArmedEnemyHitsThePlayerOnItsIntervalAndItsDeathCompletesTh
   EXPECT_EQ(dl::Log::Count("Reduce Player Health"), 3u);
 
   auto* ai = shooter->GetComponent<AiScript>();
+  EXPECT_FALSE(IsDown(*shooter));
   Shoot(8, [&] { return ai->removalScheduled(); });
+  EXPECT_TRUE(IsDown(*shooter));
   EXPECT_EQ(ai->EnemyHealth, -20);  // 100, 70, 40, 10, -20
   Seconds(1.9);
   EXPECT_EQ(handler->EnemyKilledCounter, 0);

@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/GameWeapons.h"
 #include "scenes/LevelJump.h"
 #include "support/EngineTest.h"
 #include "support/GameScenes.h"
@@ -183,6 +184,34 @@ TEST_F(GameplaySceneTest, ThePlayerHoldsTheRecordsWeaponWhenItIsOwned) {
     EXPECT_EQ(E().FindObjectOfType<dl::FpsPlayer>()->weapons->currentIndex(), c.holds);
     EXPECT_TRUE(dl::Log::Contains("WeaponSelected 7")) << "the stored key is read and only logged";
   }
+}
+
+// A weapon added to the data is in the player's hands with its own figure, sound and stats.
+TEST_F(GameplaySceneTest, AWeaponAddedToTheDataIsCarriedWithItsFigureSoundAndStats) {
+  WeaponCatalog weapons = SharedWeapons();
+  WeaponEntry pistol = weapons.weapons[0];
+  pistol.name = "deagle";
+  pistol.model = "pistol";
+  pistol.sound = "GunFireM4";
+  pistol.damage = 61.0f;
+  pistol.magazine = 7;
+  pistol.price = 800;
+  weapons.weapons.push_back(pistol);
+  UseGameWeapons(weapons);
+  struct Restore {
+    ~Restore() { ForgetGameWeapons(); }
+  } restore;
+  StartLevel(4, R"({"WeaponSelected":5,"CheckUnlockWeapon":[true,false,false,false,false,true]})");
+  Confirm();
+  dl::WeaponHolder& holder = *E().FindObjectOfType<dl::FpsPlayer>()->weapons;
+  ASSERT_EQ(holder.weaponCount(), 6);
+  EXPECT_EQ(holder.currentIndex(), 5);
+  const dl::Weapon* w = holder.currentWeapon();
+  EXPECT_EQ(w->data.damage, 61.0f);
+  EXPECT_EQ(w->ammo, 7);
+  EXPECT_NE(w->gameObject()->FindChild("Pistol"), nullptr) << "drawn as its model";
+  ASSERT_TRUE(w->fireSound);
+  EXPECT_EQ(w->fireSound->name, "GunFireM4");
 }
 
 TEST_F(GameplaySceneTest, TheIntroHookSetsTheLevelUpLikeTheSkip) {

@@ -79,7 +79,6 @@ TEST(LevelDataTest, TheShippedLevelsArePlayable) {
     lastTarget = l.killTarget;
   }
   EXPECT_GE(lastTarget, 6) << "the last level asks the most";
-  EXPECT_EQ(set->weapons.size(), 5u);
 }
 
 TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
@@ -125,12 +124,7 @@ TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
        "level 1: ground: color: must be a colour like \"#A0B0C0\" (got \"green\")"},
       {"a colour over two lines", [](json& d) { d["levels"][0]["ground"]["color"] = "#7A\n7A7"; },
        "level 1: ground: color: must be a colour like \"#A0B0C0\" (got \"#7A\\n7A7\")"},
-      {"a weapon short", [](json& d) { d["weapons"].erase(4); }, "weapons: must be a list of 5 weapons"},
       // Hostile numbers: each is refused before it is narrowed or reaches the physics.
-      {"a magazine past an int", [](json& d) { d["weapons"][2]["magazine"] = 2147483648.0; },
-       "weapon 2: magazine: must be a whole number from 1 to 1000 (got 2.14748e+09)"},
-      {"a reserve past an int", [](json& d) { d["weapons"][0]["reserve"] = 1e10; },
-       "weapon 0: reserve: must be a whole number from 0 to 100000"},
       {"a yaw past a float", [](json& d) { d["levels"][2]["EnemyMode1"][0]["yaw"] = 1e308; },
        "level 3: EnemyMode1[0].yaw: must be from -720 to 720 (got 1e+308)"},
       {"a spawn under the ground", [](json& d) { d["levels"][0]["spawn"]["pos"] = {0, -1000, -15}; },

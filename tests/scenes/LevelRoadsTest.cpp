@@ -1,11 +1,12 @@
 // The real program started straight into a level (`--level N`), headless: each level stands up,
-// bad level numbers and broken level files are refused, and a level ends by each of its three
+// bad level numbers and broken level and weapon files are refused, and a level ends by each of its three
 // roads: the clock, the player's death, and the kill target reached by firing at the crosshair.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -51,16 +52,31 @@ TEST_F(LevelRoadsTest, EveryLevelStartsAndBadLevelNumbersAreRefused) {
   }
 }
 
-TEST_F(LevelRoadsTest, ABrokenLevelFileIsRefusedWithTheLevelAndField) {
+TEST_F(LevelRoadsTest, ABrokenContentFileIsRefusedWithTheRecordAndField) {
+  struct Case {
+    const char* file;
+    std::function<void(nlohmann::json&)> breakIt;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"levels.json", [](nlohmann::json& d) { d["levels"][3]["time"] = 12.5; },
+       "deadline: data/levels.json: level 4: time: must be a whole number of seconds above 0 (got 12.5)\n"},
+      {"weapons.json", [](nlohmann::json& d) { d["weapons"][2]["model"] = "laser"; },
+       "deadline: data/weapons.json: weapon 2: model: unknown weapon model \"laser\""},
+  };
   const fs::path content = dir / "content";
-  fs::copy(dltest::FixtureContentDir(), content, fs::copy_options::recursive);
-  nlohmann::json doc = nlohmann::json::parse(std::ifstream(content / "levels.json"));
-  doc["levels"][3]["time"] = 12.5;
-  std::ofstream(content / "levels.json") << doc.dump();
-  const auto run = Play("--level 1 --seconds 1", "DEADLINE_CONTENT_DIR=" + content.string());
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_TRUE(Has(run, "level 4: time: must be a whole number of seconds above 0 (got 12.5)")) << run.output;
-  EXPECT_FALSE(Has(run, "scene ")) << "nothing is played";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove_all(content);
+    fs::copy(dltest::FixtureContentDir(), content, fs::copy_options::recursive);
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(content / c.file));
+    c.breakIt(doc);
+    std::ofstream(content / c.file) << doc.dump();
+    const auto run = Play("--level 1 --seconds 1", "DEADLINE_CONTENT_DIR=" + content.string());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(Has(run, c.message)) << run.output;
+    EXPECT_FALSE(Has(run, "scene ")) << "nothing is played";
+  }
 
   // A FIFO in the file's place would block the start for ever; it is refused at once.
   fs::remove(content / "levels.json");

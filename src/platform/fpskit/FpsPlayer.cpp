@@ -125,6 +125,11 @@ Task FpsPlayer::ActivateBulletTime(float seconds) {
   if (e.timeScaleWrites() == mine) e.SetTimeScale(1.0f);
 }
 
+void FpsPlayer::ViewKick(float upDegrees, float sideDegrees) {
+  if (!viewKicks || dead_) return;
+  if (auto* look = gameObject()->GetComponent<PlayerLook>()) look->Kick(upDegrees, sideDegrees);
+}
+
 void FpsPlayer::ShowHitMarker() {
   hitMarkerUntil_ = time().time + hitMarkerTime;
 }

@@ -74,6 +74,11 @@ class FpsPlayer : public Component {
   // Out-of-range entries are logged and skipped.
   void SpawnAt(int index);
 
+  // Kicks the view (recoil, a hit taken) through the body's PlayerLook; nothing while
+  // viewKicks is off (the player switched screen shake off) or once dead.
+  void ViewKick(float upDegrees, float sideDegrees);
+  bool viewKicks = true;
+
   void ShowHitMarker();
   bool hitMarkerVisible() const;
 

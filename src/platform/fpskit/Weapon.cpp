@@ -1,7 +1,9 @@
 #include "platform/fpskit/Weapon.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/audio/AudioUtility.h"
@@ -9,6 +11,7 @@
 #include "platform/fpskit/BodyPartRelay.h"
 #include "platform/fpskit/FpsInput.h"
 #include "platform/fpskit/FpsPlayer.h"
+#include "platform/fpskit/PlayerLook.h"
 #include "platform/fpskit/WeaponHolder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -33,9 +36,34 @@ WeaponHolder* Weapon::Holder() const {
   return nullptr;
 }
 
+namespace {
+constexpr float kHeatPerShot = 0.34f;  // a few steady shots and the weapon is hot
+constexpr float kHeatCooling = 1.2f;  // per second: a weapon fired slower than 0.28 s stays cold
+constexpr float kKickSettle = 14.0f;    // the model's kick fades by e every 1/14 s
+constexpr float kKickBack = 0.045f;     // metres the model slides back at full kick
+constexpr float kKickLift = 2.5f;       // degrees the muzzle lifts per degree of recoil
+constexpr double kClickPause = 0.25;    // seconds between two clicks of an empty magazine
+}  // namespace
+
+void Weapon::PlayEffect(const AudioClipPtr& clip) const {
+  if (clip)
+    if (AudioUtility* audio = AudioUtility::Existing()) audio->PlayEffect(clip);
+}
+
+void Weapon::Settle(float dt) {
+  heat_ = std::max(0.0f, heat_ - kHeatCooling * dt);
+  if (kick_ <= 0.0f) return;
+  kick_ *= std::exp(-kKickSettle * dt);
+  if (kick_ < 0.01f) kick_ = 0.0f;
+  Transform& t = gameObject()->transform();
+  t.localPosition = {0.0f, 0.0f, -kKickBack * kick_};
+  t.localRotation = glm::angleAxis(glm::radians(-kKickLift * data.recoil * kick_), glm::vec3(1, 0, 0));
+}
+
 void Weapon::Update() {
   WeaponHolder* holder = Holder();
   if (!holder || holder->currentWeapon() != this) return;
+  Settle(time().deltaTime);
   const FpsInput* in = holder->Input();
   if (!in) return;
   if (in->ReloadDown() && holder->CanFire()) Reload();
@@ -48,15 +76,18 @@ bool Weapon::TryFire() {
   // A hair of slack, so a 0.25 s interval on 60 Hz frames is not pushed to the next frame.
   if (time().time - lastFire_ < data.fireInterval - 1e-4) return false;
   if (data.magazineSize > 0 && ammo <= 0) {
-    Reload();
+    if (!Reload() && time().time - lastClick_ >= kClickPause) {
+      lastClick_ = lastFire_ = time().time;
+      PlayEffect(emptySound);
+    }
     return false;
   }
   lastFire_ = time().time;
   if (data.magazineSize > 0) --ammo;
   ++shots_;
   if (ParticleBurst* flash = muzzleFlash.Get()) flash->Play();
-  if (fireSound)
-    if (AudioUtility* audio = AudioUtility::Existing()) audio->PlayEffect(fireSound);
+  PlayEffect(fireSound);
+  Recoil();
   if (data.melee && data.meleeSwingDelay > 0.0f)
     StartCoroutine(Swing());
   else
@@ -77,6 +108,7 @@ bool Weapon::Reload() {
   if (data.magazineSize <= 0 || reloading_ || ammo >= data.magazineSize || data.reserveAmmo <= 0)
     return false;
   StartCoroutine(ReloadSequence());
+  PlayEffect(reloadSound);
   return true;
 }
 
@@ -89,14 +121,50 @@ Task Weapon::ReloadSequence() {
   reloading_ = false;
 }
 
+void Weapon::Recoil() {
+  if (data.recoil <= 0.0f) return;
+  kick_ = 1.0f;
+  if (const WeaponHolder* holder = Holder())
+    if (FpsPlayer* p = holder->Player()) {
+      // A little sideways wander from the same stream as the spread, so bursts climb unevenly.
+      std::uniform_real_distribution<float> side(-0.3f, 0.3f);
+      p->ViewKick(data.recoil, data.recoil * side(scatter_));
+    }
+}
+
 void Weapon::Aim(glm::vec3& origin, glm::vec3& dir) const {
   const GameObject* eye = aim.Get();
+  const FpsPlayer* player = nullptr;
   if (!eye)
     if (const WeaponHolder* holder = Holder())
-      if (const FpsPlayer* p = holder->Player()) eye = p->cameraObject.Get();
+      if ((player = holder->Player())) eye = player->cameraObject.Get();
   const Transform& t = eye ? eye->transform() : gameObject()->transform();
   origin = t.position();
   dir = t.forward();
+  // The view's kick is felt, not aimed: shots follow where the player looks.
+  if (player)
+    if (const auto* look = player->gameObject()->GetComponent<PlayerLook>()) dir = look->AimForward();
+}
+
+glm::vec3 Weapon::Scatter(const glm::vec3& dir) {
+  const float cone = data.spread * heat_;
+  heat_ = std::min(1.0f, heat_ + kHeatPerShot);
+  if (cone <= 0.0f) return dir;
+  // Uniform over the disc of the cone's half-angle.
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float r = glm::radians(cone) * std::sqrt(unit(scatter_));
+  const float a = glm::two_pi<float>() * unit(scatter_);
+  const glm::vec3 helper = std::abs(dir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+  const glm::vec3 right = glm::normalize(glm::cross(helper, dir));
+  const glm::vec3 up = glm::cross(dir, right);
+  return glm::normalize(dir + std::tan(r) * (right * std::cos(a) + up * std::sin(a)));
+}
+
+void Weapon::ConfirmHit(GameObject* struck, bool wasDown) {
+  const WeaponHolder* holder = Holder();
+  if (!holder) return;
+  const bool down = holder->targetDown && struck && holder->targetDown(*struck);
+  PlayEffect(down && !wasDown ? holder->killSound : holder->hitSound);
 }
 
 void Weapon::Strike() {
@@ -104,6 +172,7 @@ void Weapon::Strike() {
   if (!world) return;
   glm::vec3 origin, dir;
   Aim(origin, dir);
+  if (!data.melee) dir = Scatter(dir);
   RaycastHit hit;
   if (!world->Raycast(origin, dir, data.range, data.hitMask, hit)) return;
   GameObject* obj = hit.gameObject.Get();
@@ -121,12 +190,14 @@ void Weapon::Strike() {
     wh.direction = dir;
     wh.distance = hit.distance;
     wh.damage = data.damage;
+    const bool wasDown = holder && holder->targetDown && holder->targetDown(*obj);
     if (holder && holder->onNpcHit) holder->onNpcHit(wh);
     // The hook may have switched the character off; the relay checks for itself.
     if (BodyPartRelay* relay = wh.bodyPart.Get(); relay && relay->AcceptsWeaponHits())
       relay->ApplyDamage(data.damage, dir, hit.point, gameObject(), true, false);
     if (holder)
       if (FpsPlayer* p = holder->Player()) p->ShowHitMarker();
+    ConfirmHit(wh.gameObject.Get(), wasDown);
     return;
   }
   if (impactEffect) {

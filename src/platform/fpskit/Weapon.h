@@ -8,7 +8,12 @@
 // is still on, and refreshes the player's hit marker. A hit on anything else leaves an impact
 // effect and pushes a loose rigid body. A melee weapon strikes meleeSwingDelay after the press
 // and is meleeActive meanwhile.
+//
+// Sounds: fireSound on every shot, emptySound when the trigger meets an empty magazine with no
+// rounds left (at most once per fire interval, and at least 0.25 s apart), reloadSound when a
+// reload starts; the holder's hit and kill confirmations when a shot lands on a character.
 #include <cstdint>
+#include <random>
 
 #include <glm/glm.hpp>
 
@@ -52,6 +57,8 @@ class Weapon : public Component {
   Prefab impactEffect;  // spawned where a shot meets the world, facing out of the surface
   float impactStayTime = 2.0f;
   AudioClipPtr fireSound;
+  AudioClipPtr emptySound;
+  AudioClipPtr reloadSound;
   // Where shots leave from and point along; empty: the holder's player eye, else this object.
   Handle<GameObject> aim;
 
@@ -60,6 +67,10 @@ class Weapon : public Component {
   float meleeSwingDelay() const { return data.meleeSwingDelay; }
   bool reloading() const { return reloading_; }
   long long shotsFired() const { return shots_; }
+  // 0 (cold) .. 1 (hot from steady fire): the share of data.spread the next shot may stray.
+  float heat() const { return heat_; }
+  // 0 .. 1: how far the model is kicked back by the last shot.
+  float kick() const { return kick_; }
 
   // One shot or swing if the interval, the magazine and the holder allow it.
   bool TryFire();
@@ -77,12 +88,21 @@ class Weapon : public Component {
   Task Swing();
   Task ReloadSequence();
   void Aim(glm::vec3& origin, glm::vec3& dir) const;
+  glm::vec3 Scatter(const glm::vec3& dir);
+  void Recoil();
+  void Settle(float dt);
+  void ConfirmHit(GameObject* struck, bool wasDown);
+  void PlayEffect(const AudioClipPtr& clip) const;
 
   int index_ = -1;
   double lastFire_ = -1e30;
   bool meleeActive_ = false;
   bool reloading_ = false;
   long long shots_ = 0;
+  float heat_ = 0.0f;
+  float kick_ = 0.0f;
+  double lastClick_ = -1e30;
+  std::minstd_rand scatter_{20240601u};  // one fixed stream: headless runs repeat shot for shot
 };
 
 }  // namespace dl

@@ -18,6 +18,11 @@ struct WeaponData {
   int reserveAmmo = 0;       // rounds carried besides the magazine
   float reloadTime = 1.5f;   // seconds of game time
   float impactForce = 2.0f;  // impulse on a loose rigid body that is shot
+  // Degrees a shot may stray from the aim once the weapon is hot from steady fire; the first
+  // shot of a burst flies true (so does every shot of a weapon fired slowly).
+  float spread = 0.0f;
+  // Degrees the view kicks up per shot; it settles back (PlayerLook). The model kicks too.
+  float recoil = 0.0f;
   // A melee weapon strikes meleeSwingDelay seconds after the press, with range as its reach.
   bool melee = false;
   float meleeSwingDelay = 0.0f;

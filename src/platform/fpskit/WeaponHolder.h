@@ -10,12 +10,14 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
 namespace dl {
 
 class FpsInput;
+class GameObject;
 class FpsPlayer;
 class Weapon;
 struct WeaponHit;
@@ -29,6 +31,11 @@ class WeaponHolder : public Component {
   std::function<void(const WeaponHit&)> onNpcHit;
   // Every shot of a firearm (not a melee swing), with where it was fired from: what may hear it.
   std::function<void(const glm::vec3& from)> onShotFired;
+  // Whether the character a shot struck (the hit collider's object) is dead or dying. A shot that
+  // lands plays hitSound, or killSound when it took the character down.
+  std::function<bool(GameObject& struck)> targetDown;
+  AudioClipPtr hitSound;
+  AudioClipPtr killSound;
   // Found among the parents when empty.
   Handle<FpsPlayer> player;
   // While it answers true the weapons hold fire: the game's screen took the press (a click on a

@@ -165,6 +165,7 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   ReadBool(doc, "pauseOnFocusLoss", v_.pauseOnFocusLoss);
   ReadFrameCap(doc, v_.frameCap);
   ReadBool(doc, "showFrameTime", v_.showFrameTime);
+  ReadBool(doc, "screenShake", v_.screenShake);
   ReadNumber(doc, "renderScale", kMinRenderScale, kMaxRenderScale, v_.renderScale);
   ReadBindings(doc, v_.bindings);
   return OpenResult::Loaded;
@@ -192,6 +193,7 @@ void Settings::ResetToDefaults() {
   SetPauseOnFocusLoss(d.pauseOnFocusLoss);
   SetFrameCap(d.frameCap);
   SetShowFrameTime(d.showFrameTime);
+  SetScreenShake(d.screenShake);
   SetRenderScale(d.renderScale);
   SetBindings(d.bindings);
 }
@@ -211,6 +213,7 @@ std::string Settings::ToJson() const {
   doc["pauseOnFocusLoss"] = v_.pauseOnFocusLoss;
   doc["frameCap"] = v_.frameCap;
   doc["showFrameTime"] = v_.showFrameTime;
+  doc["screenShake"] = v_.screenShake;
   doc["renderScale"] = Short(v_.renderScale);
   doc["bindings"] = nlohmann::ordered_json::object();
   for (const auto& [action, keys] : v_.bindings) doc["bindings"][action] = keys;
@@ -274,6 +277,9 @@ void Settings::SetFrameCap(int fps) {
 }
 void Settings::SetShowFrameTime(bool on) {
   Assign(v_.showFrameTime, on);
+}
+void Settings::SetScreenShake(bool on) {
+  Assign(v_.screenShake, on);
 }
 void Settings::SetBindings(BindingNames names) {
   Assign(v_.bindings, std::move(names));

@@ -66,6 +66,8 @@ class Settings {
   bool pauseOnFocusLoss() const { return v_.pauseOnFocusLoss; }
   int frameCap() const { return v_.frameCap; }
   bool showFrameTime() const { return v_.showFrameTime; }
+  // The view kicks when the player fires or is hit (off for players whom the motion troubles).
+  bool screenShake() const { return v_.screenShake; }
   float renderScale() const { return v_.renderScale; }
   // Actions missing here use their default keys.
   const BindingNames& bindings() const { return v_.bindings; }
@@ -84,6 +86,7 @@ class Settings {
   // 0, or clamped to kMinFrameCap..kMaxFrameCap.
   void SetFrameCap(int fps);
   void SetShowFrameTime(bool on);
+  void SetScreenShake(bool on);
   void SetRenderScale(float scale);
   void SetBindings(BindingNames names);
 
@@ -101,6 +104,7 @@ class Settings {
     bool pauseOnFocusLoss = true;
     int frameCap = 0;
     bool showFrameTime = false;
+    bool screenShake = true;
     float renderScale = kMaxRenderScale;
     BindingNames bindings;
   };

@@ -114,8 +114,28 @@ GameObject* BuildFigure(Engine& e, const FigureLook& look, GameObject* parent, s
   return root;
 }
 
+namespace {
+constexpr const char* kWeaponKindNames[kWeaponKindCount] = {"pistol", "smg", "rifle", "carbine", "shotgun", "sniper"};
+}  // namespace
+
+const char* WeaponKindName(WeaponKind kind) {
+  return kWeaponKindNames[static_cast<int>(kind)];
+}
+
+std::optional<WeaponKind> WeaponKindNamed(std::string_view name) {
+  for (int i = 0; i < kWeaponKindCount; ++i)
+    if (name == kWeaponKindNames[i]) return static_cast<WeaponKind>(i);
+  return std::nullopt;
+}
+
+std::string WeaponKindList() {
+  std::string out;
+  for (const char* n : kWeaponKindNames) out += (out.empty() ? "" : ", ") + std::string(n);
+  return out;
+}
+
 GameObject* BuildWeapon(Engine& e, WeaponKind kind, GameObject* parent) {
-  static const char* kNames[] = {"Pistol", "Smg", "Rifle", "Shotgun", "Sniper"};
+  static const char* kNames[] = {"Pistol", "Smg", "Rifle", "Carbine", "Shotgun", "Sniper"};
   GameObject* root = e.CreateObject(kNames[static_cast<int>(kind)], parent);
   const Material metal = Mat(Rgb(0x2B2D30), 0.55f), dark = Mat(Rgb(0x1B1C1E), 0.4f),
                  wood = Mat(Rgb(0x6B4428), 0.2f), olive = Mat(Rgb(0x4A5138), 0.2f);
@@ -144,6 +164,16 @@ GameObject* BuildWeapon(Engine& e, WeaponKind kind, GameObject* parent) {
       MakePart(e, root, "Stock", K::Box, {0, 0.05f, -0.2f}, {0.045f, 0.09f, 0.26f}, wood);
       MakePart(e, root, "Sight", K::Box, {0, 0.125f, 0.05f}, {0.015f, 0.03f, 0.04f}, dark);
       muzzleZ = 0.69f;
+      break;
+    case WeaponKind::kCarbine:
+      MakePart(e, root, "Receiver", K::Box, {0, 0.07f, 0.1f}, {0.05f, 0.08f, 0.34f}, dark);
+      MakePart(e, root, "Handguard", K::Box, {0, 0.075f, 0.38f}, {0.058f, 0.065f, 0.22f}, metal);
+      MakePart(e, root, "Barrel", K::Cylinder, {0, 0.085f, 0.56f}, {0.018f, 0.09f, 0.018f}, dark, {90, 0, 0});
+      MakePart(e, root, "CarryHandle", K::Box, {0, 0.13f, 0.08f}, {0.02f, 0.03f, 0.16f}, dark);
+      MakePart(e, root, "Grip", K::Box, {0, -0.02f, 0}, {0.035f, 0.11f, 0.05f}, dark, {-15, 0, 0});
+      MakePart(e, root, "Magazine", K::Box, {0, -0.06f, 0.15f}, {0.032f, 0.17f, 0.055f}, metal, {8, 0, 0});
+      MakePart(e, root, "Stock", K::Box, {0, 0.055f, -0.2f}, {0.04f, 0.08f, 0.24f}, dark);
+      muzzleZ = 0.65f;
       break;
     case WeaponKind::kShotgun:
       MakePart(e, root, "Receiver", K::Box, {0, 0.07f, 0.1f}, {0.055f, 0.07f, 0.26f}, metal);

@@ -1,11 +1,12 @@
 #pragma once
 // Figures composed of primitive meshes: people and zombies (with named limb pivots that
-// animation can turn), the five weapons, and props for the levels. Each builder returns the
+// animation can turn), the weapons, and props for the levels. Each builder returns the
 // root object; children carry MeshRenderers and can be found by name.
 //
 // A figure's root stands at its feet facing +Z. Limb pivots: "Hips", "Spine", "Head",
 // "LeftArm", "RightArm" (at the shoulders), "LeftLeg", "RightLeg" (at the hips). A weapon's
 // root is its grip, barrel along +Z; its "Muzzle" child marks where shots and flashes leave.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,13 @@ struct FigureLook {
 dl::GameObject* BuildFigure(dl::Engine& e, const FigureLook& look, dl::GameObject* parent = nullptr,
                             std::string name = "Figure");
 
-// The figures a weapon's "model" names in data/levels.json; several weapon indexes may share one.
-enum class WeaponKind { kPistol = 0, kSmg = 1, kRifle = 2, kShotgun = 3, kSniper = 4 };
+// The weapon figures, drawn the same on the weapon screen's stand and in the player's hands.
+// data/weapons.json names them by WeaponKindName.
+enum class WeaponKind { kPistol, kSmg, kRifle, kCarbine, kShotgun, kSniper };
+inline constexpr int kWeaponKindCount = 6;
+const char* WeaponKindName(WeaponKind kind);  // "pistol", "smg", "rifle", "carbine", "shotgun", "sniper"
+std::optional<WeaponKind> WeaponKindNamed(std::string_view name);
+std::string WeaponKindList();  // "pistol, smg, ..." for messages
 dl::GameObject* BuildWeapon(dl::Engine& e, WeaponKind kind, dl::GameObject* parent = nullptr);
 
 // A scenery piece of the levels' "decor": its kind name in data/levels.json, the object's name,

@@ -37,13 +37,24 @@ const char* const kGameClips[] = {"MainMenuClip",
                                   "zombiattack",
                                   "zombiegroan",
                                   "soldiercry",
-                                  "footstep"};
+                                  "footstep",
+                                  "GunFireAk47",
+                                  "GunFireM4",
+                                  "GunFireSniper",
+                                  "GunFireShotgun",
+                                  "GunFireMp5",
+                                  "DryFire",
+                                  "Reload",
+                                  "HitConfirm",
+                                  "KillConfirm",
+                                  "PlayerHurt",
+                                  "Heartbeat"};
 const char* const kMusic[] = {"MainMenuClip", "LevelSelectionClip", "GamePlayClip", "DefaultMusic"};
 
 TEST_F(SoundBankTest, TheGamesSoundsAllRenderFromTheDataFile) {
   SoundBank bank = SoundBank::LoadFile(SoundBank::DefaultPath());
   EXPECT_TRUE(Log::Captured().empty()) << Log::Captured().front();
-  EXPECT_EQ(bank.size(), 20u);
+  EXPECT_EQ(bank.size(), 31u);
   std::set<std::vector<int16_t>> distinct;
   for (const char* name : kGameClips) {
     SCOPED_TRACE(name);

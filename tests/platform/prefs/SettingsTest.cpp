@@ -53,6 +53,7 @@ TEST_F(SettingsTest, SavedValuesComeBack) {
     s.SetPauseOnFocusLoss(false);
     s.SetFrameCap(120);
     s.SetShowFrameTime(true);
+    s.SetScreenShake(false);
     s.SetRenderScale(0.75f);
     s.SetBindings({{"reload", {"T", "None"}}, {"fire", {"Mouse Right"}}});
     ASSERT_TRUE(s.Flush());
@@ -72,6 +73,7 @@ TEST_F(SettingsTest, SavedValuesComeBack) {
   EXPECT_FALSE(s.pauseOnFocusLoss());
   EXPECT_EQ(s.frameCap(), 120);
   EXPECT_TRUE(s.showFrameTime());
+  EXPECT_FALSE(s.screenShake());
   EXPECT_FLOAT_EQ(s.renderScale(), 0.75f);
   EXPECT_EQ(s.bindings(),
             (Settings::BindingNames{{"reload", {"T", "None"}}, {"fire", {"Mouse Right"}}}));
@@ -83,6 +85,7 @@ TEST_F(SettingsTest, SavedValuesComeBack) {
   EXPECT_TRUE(s.dirty());
   EXPECT_FLOAT_EQ(s.fieldOfView(), 75.0f);
   EXPECT_TRUE(s.pauseOnFocusLoss());
+  EXPECT_TRUE(s.screenShake());
 }
 
 TEST_F(SettingsTest, ValuesSavedAtTheirLimitsLoadWithoutACorrection) {

@@ -36,14 +36,17 @@ TEST_F(RenderModel, FiguresHaveTheLimbPivotsAnimationTurns) {
   const glm::vec3 after = hand->transform().position();
   EXPECT_GT(glm::distance(before, after), 0.3f);
   EXPECT_NEAR(glm::distance(shoulder, before), glm::distance(shoulder, after), 1e-3f);
-  // Every weapon has a muzzle ahead of its grip.
-  for (int k = 0; k < 5; ++k) {
-    GameObject* w = BuildWeapon(e, static_cast<WeaponKind>(k));
+  // Every weapon has a muzzle ahead of its grip, and its name leads back to it.
+  for (int k = 0; k < kWeaponKindCount; ++k) {
+    const auto kind = static_cast<WeaponKind>(k);
+    EXPECT_EQ(WeaponKindNamed(WeaponKindName(kind)), kind);
+    GameObject* w = BuildWeapon(e, kind);
     GameObject* muzzle = w->FindChild("Muzzle");
     ASSERT_NE(muzzle, nullptr);
     EXPECT_GT(muzzle->transform().localPosition.z, 0.1f);
     EXPECT_GT(w->GetComponentsInChildren<MeshRenderer>().size(), 2u);
   }
+  EXPECT_FALSE(WeaponKindNamed("laser"));
   e.Tick(1.0f / 60);
   EXPECT_GT(e.GetSystem<RenderWorld>().meshes().size(), 30u);
 }
