@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
+#include "scenes/ContentFile.h"
 
 namespace enemykinds {
 namespace {
@@ -153,7 +154,7 @@ const KindTable* GameEnemyKinds(std::string* error) {
   static const Loaded loaded = [] {
     Loaded l;
     std::string text;
-    if (!dl::ReadContentFile(dl::ContentPath("enemies.json"), kMaxFileBytes, &text, &l.error)) return l;
+    if (!ReadContentFile(dl::ContentPath("enemies.json"), kMaxFileBytes, &text, &l.error)) return l;
     l.table = Parse(text, &l.error);
     return l;
   }();
