@@ -1,13 +1,12 @@
 #include "ads/AdConfigUrl.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "platform/prefs/AtomicFile.h"
 #include "platform/net/HttpClient.h"
 
 // Generated at build time (the campaign picture's address in it is absolute); an installed game
@@ -33,11 +32,10 @@ std::string BundledAdConfigUrl() {
 }
 
 std::string LoadAdConfigUrl(const std::string& settingsPath) {
-  std::ifstream in(settingsPath);
-  if (!in) return BundledAdConfigUrl();
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  // Only a regular file of a sane size: a FIFO in its place would block the start for ever.
+  std::string text;
+  if (dl::AtomicFile::Read(settingsPath, text, 1u << 20, nullptr) != dl::ReadStatus::Ok) return BundledAdConfigUrl();
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) {
     dl::Log::Write("Ad settings " + settingsPath +
                    " are not a JSON object; using the bundled ad configuration");

@@ -1,7 +1,5 @@
 #include "ads/AdManagerSettings.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +9,7 @@
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/prefs/AtomicFile.h"
 
 using nlohmann::json;
 
@@ -88,14 +87,13 @@ bool AdManagerSettings::Parse(const std::string& jsonText, AdManagerSettings& ou
 }
 
 bool AdManagerSettings::Load(const std::string& path, AdManagerSettings& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "ad manager settings: cannot read " + path;
+  // Only a regular file of a sane size: a FIFO in its place would block the start for ever.
+  std::string text, why;
+  if (dl::AtomicFile::Read(path, text, 1u << 20, &why) != dl::ReadStatus::Ok) {
+    if (error) *error = "ad manager settings: cannot read " + path + (why.empty() ? "" : " (" + why + ")");
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), out, error);
+  return Parse(text, out, error);
 }
 
 void AdManagerSettings::ApplyTo(MonetizationManager& m) const {

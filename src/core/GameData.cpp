@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
+#include "platform/prefs/AtomicFile.h"
 
 using nlohmann::json;
 
@@ -254,17 +253,17 @@ GameData GameData::DefaultAsset() {
 }
 
 GameData GameData::FromAsset(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    dl::Log::Write("Game data asset " + path + " is missing; using built-in starting values");
+  // Only a regular file of a sane size: a FIFO in its place would block the start for ever.
+  std::string text, why;
+  if (dl::AtomicFile::Read(path, text, 1u << 20, &why) != dl::ReadStatus::Ok) {
+    dl::Log::Write("Game data asset " + path + " is missing or unreadable" + (why.empty() ? "" : " (" + why + ")") +
+                   "; using built-in starting values");
     return DefaultAsset();
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   std::string error;
   GameData start = DefaultAsset();
   try {
-    json doc = ParseCapped(ss.str());
+    json doc = ParseCapped(text);
     from_json(doc, start);
   } catch (const std::exception& e) {
     dl::Log::Write("Game data asset " + path + " is not valid (" + e.what() +

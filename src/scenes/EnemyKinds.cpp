@@ -6,17 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
+#include "scenes/ContentFile.h"
 
 namespace enemykinds {
 namespace {
 
 using json = nlohmann::json;
 
-constexpr std::size_t kMaxFileBytes = 1u << 20;
-constexpr std::size_t kMaxKinds = 64;
-// Metres and metres per second well beyond any level (the ground is at most 400 m a side).
-constexpr double kMaxDistance = 1000.0;
-constexpr double kMaxSpeed = 50.0;
+using namespace limits;
 
 struct Fault {
   std::string message;
@@ -107,10 +104,10 @@ EnemyKind ReadKind(const json& node, const std::string& name) {
   k.runSpeed = r.Positive("runSpeed", k.runSpeed, kMaxSpeed);
   k.chaseRadius = r.Positive("chaseRadius", k.chaseRadius, kMaxDistance);
   k.catchRadius = r.Positive("catchRadius", k.catchRadius, kMaxDistance);
-  k.attackDamage = r.Positive("attackDamage", k.attackDamage, 10000.0);
-  k.attackInterval = r.Positive("attackInterval", k.attackInterval, 600.0);
+  k.attackDamage = r.Positive("attackDamage", k.attackDamage, kMaxDamage);
+  k.attackInterval = r.Positive("attackInterval", k.attackInterval, kMaxInterval);
   k.attackRange = r.Positive("attackRange", k.attackRange, kMaxDistance);
-  k.hitPoints = r.Positive("hitPoints", k.hitPoints, 1e6);
+  k.hitPoints = r.Positive("hitPoints", k.hitPoints, kMaxHitPoints);
   k.stopDistance = r.Positive("stopDistance", k.stopDistance, kMaxDistance);
   k.shootingRange = r.Positive("shootingRange", k.shootingRange, kMaxDistance);
   k.gunRange = r.Positive("gunRange", k.gunRange, kMaxDistance);
@@ -155,7 +152,7 @@ const KindTable* GameEnemyKinds(std::string* error) {
   static const Loaded loaded = [] {
     Loaded l;
     std::string text;
-    if (!dl::ReadContentFile(dl::ContentPath("enemies.json"), kMaxFileBytes, &text, &l.error)) return l;
+    if (!ReadContentFile(dl::ContentPath("enemies.json"), kMaxFileBytes, &text, &l.error)) return l;
     l.table = Parse(text, &l.error);
     return l;
   }();

@@ -11,12 +11,22 @@
 // The counter follows from the archetype (the archetype's death raises it); the file says it so
 // that a reader of the content sees which kills make a level's target, and a record that claims
 // another counter is refused rather than silently counted elsewhere.
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace enemykinds {
+
+// Bounds of the file: what the loader accepts at most.
+namespace limits {
+inline constexpr std::size_t kMaxFileBytes = 1u << 20;
+inline constexpr std::size_t kMaxKinds = 64;
+inline constexpr double kMaxDistance = 1000.0;  // metres: radii and ranges
+inline constexpr double kMaxSpeed = 50.0;       // metres per second
+inline constexpr double kMaxDamage = 10000.0, kMaxInterval = 600.0, kMaxHitPoints = 1e6;
+}  // namespace limits
 
 enum class Archetype { kZombie, kShooter, kGunman };
 enum class Look { kZombie, kSoldier };

@@ -276,13 +276,18 @@ dl::GameObject* BuildEnemy(dl::Engine& engine, const EnemySpawn& spawn, const En
     dl::Log::Write("enemy: unknown kind '" + spawn.kind + "'");
     return nullptr;
   }
+  return BuildEnemy(engine, spawn, wiring, *kind);
+}
+
+dl::GameObject* BuildEnemy(dl::Engine& engine, const EnemySpawn& spawn, const EnemyWiring& wiring,
+                           const enemykinds::EnemyKind& kind) {
   // Fields are filled before any component wakes; the enemy then sleeps until it is woken.
   engine.BeginBatch();
   dl::GameObject* root = nullptr;
-  switch (kind->archetype) {
-    case enemykinds::Archetype::kZombie: root = BuildZombie(engine, spawn, wiring, *kind); break;
-    case enemykinds::Archetype::kShooter: root = BuildShooter(engine, spawn, wiring, *kind); break;
-    case enemykinds::Archetype::kGunman: root = BuildGunman(engine, spawn, wiring, *kind); break;
+  switch (kind.archetype) {
+    case enemykinds::Archetype::kZombie: root = BuildZombie(engine, spawn, wiring, kind); break;
+    case enemykinds::Archetype::kShooter: root = BuildShooter(engine, spawn, wiring, kind); break;
+    case enemykinds::Archetype::kGunman: root = BuildGunman(engine, spawn, wiring, kind); break;
   }
   root->SetActive(false);
   engine.EndBatch();

@@ -26,6 +26,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Handle.h"
 #include "platform/ui/Text.h"
+#include "scenes/EnemyKinds.h"
 
 struct EnemySpawn {  // one entry of a level's enemy group, as read from data/levels.json
   std::string kind;  // a kind of data/enemies.json
@@ -45,5 +46,8 @@ bool IsKnownEnemyKind(std::string_view kind);
 bool CountsAsZombie(std::string_view kind);
 
 // Builds one enemy, INACTIVE (GamePlayHandler wakes it), positioned on the navmesh. Null (and a
-// log line) for an unknown kind.
+// log line) for a kind data/enemies.json does not list.
 dl::GameObject* BuildEnemy(dl::Engine& engine, const EnemySpawn& spawn, const EnemyWiring& wiring);
+// The same with the kind's record given (spawn.kind only names the object's kind).
+dl::GameObject* BuildEnemy(dl::Engine& engine, const EnemySpawn& spawn, const EnemyWiring& wiring,
+                           const enemykinds::EnemyKind& kind);

@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Content.h"
+#include "scenes/ContentFile.h"
 #include "scenes/art/Figures.h"
 
 namespace leveldata {
@@ -476,7 +476,7 @@ std::optional<LevelSet> Parse(const std::string& text, const Kinds& kinds, std::
 
 std::optional<LevelSet> LoadFile(const std::string& path, const Kinds& kinds, std::string* error) {
   std::string text, why;
-  if (!dl::ReadContentFile(path, kMaxFileBytes, &text, &why)) {
+  if (!ReadContentFile(path, kMaxFileBytes, &text, &why)) {
     if (error) *error = "levels: " + why;
     return std::nullopt;
   }

@@ -1,12 +1,11 @@
 #include "scenes/MenuContent.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
+#include "scenes/ContentFile.h"
 
 namespace {
 
@@ -133,15 +132,13 @@ MenuContent MenuContent::FromJson(const std::string& text, std::vector<std::stri
 const MenuContent& MenuContent::Shared() {
   static const MenuContent content = [] {
     const auto path = dl::ContentPath("menus.json");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      dl::Log::Write("menus: " + path.string() + " not found; using the built-in menu texts");
+    std::string text, why;
+    if (!ReadContentFile(path, 1u << 20, &text, &why)) {
+      dl::Log::Write("menus: " + why + "; using the built-in menu texts");
       return BuiltIn();
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<std::string> problems;
-    MenuContent c = FromJson(text.str(), &problems);
+    MenuContent c = FromJson(text, &problems);
     for (const auto& p : problems)
       dl::Log::Write("menus: " + path.string() + ": " + p + "; using the built-in value");
     return c;

@@ -1,5 +1,6 @@
 #include "scenes/OptionsPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "menus/OptionsPannelHandler.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr float kTop = 160.0f;  // first row of a page, card units from the middle
 constexpr glm::vec2 kCard{660, 600};
+constexpr float kRowsSpan = 390.0f;  // from the first row down to just above the reset button
 
 dl::Text* RowLabel(Build& b, dl::GameObject* page, const std::string& text, float y) {
   dl::Text* t = Label(b.e, page, "Label", {0.5f, 0.5f}, {-190, y}, {240, 30}, text, 20, kWhite);
@@ -50,14 +52,17 @@ dl::GameObject* Page(Build& b, dl::GameObject* card, const char* name) {
 
 void DisplayPage(Build& b, OptionsPannelHandler& h, dl::GameObject* page,
                  dl::Handle<OptionsPannelHandler> hh) {
-  // A row per setting, in the descriptors' order.
+  // A row per setting, in the descriptors' order, 30 units apart while they fit above the reset
+  // button (13 rows do), closer when there are more.
+  const auto& settings = DisplayAndSoundSettings();
+  const float step = std::min(30.0f, kRowsSpan / static_cast<float>(std::max<size_t>(settings.size(), 1)));
   float y = kTop;
-  for (const SettingDescriptor& s : DisplayAndSoundSettings()) {
+  for (const SettingDescriptor& s : settings) {
     if (s.kind == SettingDescriptor::Kind::kSlider)
       SliderRow(b, h, page, s, y);
     else
       ButtonRow(b, h, page, s, y);
-    y -= 28;  // room for every row above the reset button
+    y -= step;
   }
   dl::Button* reset =
       MakeButton(b.e, page, "ResetOptionsButton", {0.5f, 0.0f}, {-190, 20}, {200, 44}, "RESET", kGrey, 20);

@@ -104,6 +104,30 @@ TEST_F(ZombieBehindAWall, WalksRoundItToTheIdlePlayerAndHurtsItTenAtATimeUntilTh
   EXPECT_EQ(zombie->GetComponent<EnemyScript>()->currentState, EnemyStates::Catch);
 }
 
+// What a kind's record says is what its enemy does: a heavy zombie kind swings 15 a blow and
+// takes the rifle's 25 from its own 250 hit points.
+TEST_F(CombatScene, AKindsRecordTunesTheEnemyItBuilds) {
+  Waypoint({10, 0, 25});
+  Waypoint({-10, 0, 25});
+  enemykinds::EnemyKind brute;
+  brute.archetype = enemykinds::Archetype::kZombie;
+  brute.attackDamage = 15.0f;
+  brute.hitPoints = 250.0f;
+  dl::GameObject* zombie = BuildEnemy(engine, {"brute", {0, 0, 6}, 180.0f, "brute 1"}, {rig.root, label}, brute);
+  ASSERT_NE(zombie, nullptr);
+  handler->EnemyMode1 = {zombie};
+  handler->SetEnemy();
+  std::vector<float> blows;
+  rig.player->onDamaged = [&](float damage, dl::GameObject*, bool) { blows.push_back(damage); };
+  for (int f = 0; f < 60 * 8 && blows.size() < 2; ++f) Frames(1);
+  ASSERT_GE(blows.size(), 2u) << "it never reached the player";
+  for (float b : blows) EXPECT_FLOAT_EQ(b, 15.0f);
+  auto* hp = zombie->GetComponent<CharacterDamage>();
+  const int fired = Shoot(1, [&] { return hp->hitPoints < 250.0f; });
+  EXPECT_EQ(fired, 1);
+  EXPECT_FLOAT_EQ(hp->hitPoints, 225.0f);
+}
+
 // A swinging zombie stands at arm's length from the eye, not in the player's face: it stops
 // where it catches the player, whichever kind it is, and its blows land 10 each.
 TEST_F(CombatScene, ACatchingZombieStandsAtArmsLengthFromTheEyeAndItsBlowsLand) {

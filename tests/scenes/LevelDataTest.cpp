@@ -178,7 +178,7 @@ TEST(LevelDataTest, OnlyARegularFileOfASaneSizeIsRead) {
   };
   for (const Case& c : {Case{fifo, "levels: " + fifo.string() + " is not a regular file"},
                         Case{device, "levels: " + device.string() + " is not a regular file"},
-                        Case{huge, "levels: " + huge.string() + " is 4194305 bytes; at most 4194304 are read"}}) {
+                        Case{huge, "levels: " + huge.string() + " is larger than 4194304 bytes"}}) {
     std::string error;
     EXPECT_FALSE(leveldata::LoadFile(c.path.string(), BuildableKinds(), &error));
     EXPECT_EQ(error, c.message);

@@ -88,6 +88,33 @@ TEST_F(LevelRoadsTest, ABrokenContentFileIsRefusedWithTheRecordAndField) {
       << fifo.output;
 }
 
+// A FIFO in place of any content file the start reads never blocks it: the optional ones fall
+// back to their built-in values, the checked ones are refused.
+TEST_F(LevelRoadsTest, AContentFileThatIsAFifoNeverBlocksTheStart) {
+  struct Case {
+    const char* file;
+    const char* args;
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {{"menus.json", "--seconds 11", 0, "using the built-in menu texts"},
+                        {"gamedata.json", "--level 1 --seconds 1", 0, "using built-in starting values"},
+                        {"ad_manager.json", "--level 1 --seconds 1", 0, "using the built-in ad manager values"},
+                        {"ads.json", "--level 1 --seconds 1", 0, "Game Start"},
+                        {"enemies.json", "--level 1 --seconds 1", 2, "enemies.json is not a regular file"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path content = dir / "content";
+    fs::remove_all(content);
+    fs::copy(dltest::FixtureContentDir(), content, fs::copy_options::recursive);
+    fs::remove(content / c.file);
+    ASSERT_EQ(::mkfifo((content / c.file).c_str(), 0600), 0);
+    const auto run = Play(c.args, "timeout 60 env DEADLINE_CONTENT_DIR=" + content.string());
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_TRUE(Has(run, c.says)) << run.output;
+  }
+}
+
 TEST_F(LevelRoadsTest, AFileOfThreeLevelsIsAGameOfThree) {
   const fs::path content = dir / "content";
   fs::copy(dltest::FixtureContentDir(), content, fs::copy_options::recursive);

@@ -1,7 +1,6 @@
 #include "platform/engine/Content.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -71,32 +70,6 @@ std::filesystem::path FindContentDir(const std::string& name, const std::string&
     if (Holds(std::filesystem::path(d) / name, marker)) return choose(std::filesystem::path(d) / name);
   }
   return choose(tree);
-}
-
-bool ReadContentFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* text,
-                     std::string* error) {
-  auto refuse = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  std::error_code ec;
-  const std::filesystem::file_status st = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(st)) return refuse("cannot read " + path.string());
-  if (!std::filesystem::is_regular_file(st)) return refuse(path.string() + " is not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return refuse("cannot read " + path.string());
-  if (size > maxBytes)
-    return refuse(path.string() + " is " + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) +
-                  " are read");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return refuse("cannot read " + path.string());
-  // Read no further than the cap even if the file grew after the size was taken.
-  std::string out(maxBytes + 1, '\0');
-  in.read(out.data(), static_cast<std::streamsize>(out.size()));
-  out.resize(static_cast<std::size_t>(in.gcount()));
-  if (out.size() > maxBytes) return refuse(path.string() + " is more than " + std::to_string(maxBytes) + " bytes");
-  if (text) *text = std::move(out);
-  return true;
 }
 
 }  // namespace dl

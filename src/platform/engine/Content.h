@@ -1,6 +1,5 @@
 #pragma once
 // Where the game's content files (data/: levels, prices, settings, sounds) are read from.
-#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,12 +21,6 @@ std::filesystem::path ContentPath(std::string_view relative);
 // A folder counts when it holds `marker` (a file every content folder has). Returns the choice.
 std::filesystem::path FindContentDir(const std::string& name, const std::string& envVar,
                                      const std::filesystem::path& executable, std::string_view marker);
-
-// Reads a content file whole into `text`. Refuses (false, with the reason in `error`) anything
-// but a regular file of at most `maxBytes`: a FIFO would block the start for ever and a link to
-// a device could read without end.
-bool ReadContentFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* text,
-                     std::string* error);
 
 // The running program's own file (/proc/self/exe), or empty.
 std::filesystem::path ExecutablePath();
