@@ -285,6 +285,32 @@ TEST_F(GameplaySceneTest, CompletingALevelRecordsProgressOnlyWhenItIsNew) {
   }
 }
 
+// `--level N` keeps the level screen's lock: a level past the last completed one + 1 plays as
+// its video opens it, and completing it records nothing and offers no next level.
+TEST_F(GameplaySceneTest, StartingInALevelTheRecordHasNotOpenedRecordsNothing) {
+  struct Case {
+    int level;
+    const char* saved;  // empty: a first launch
+    bool locked;
+    int completedAfter;
+  };
+  for (const Case c : {Case{1, "", false, 1}, Case{2, "", true, 0}, Case{9, "", true, 0},
+                       Case{5, R"({"LevelCompleted":4})", false, 5}, Case{6, R"({"LevelCompleted":4})", true, 4},
+                       Case{10, R"({"LevelCompleted":9})", false, 10}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " from " + (*c.saved ? c.saved : "a first launch"));
+    StartLevel(c.level, c.saved);
+    EXPECT_EQ(GameManager::Instance->SelectedLevel, c.level);
+    EXPECT_EQ(GameManager::Instance->forLevelWatchVideo, c.locked);
+    EXPECT_EQ(dl::Log::Contains("plays as through its video, recording nothing"), c.locked);
+    Confirm();
+    UIManager::Instance->OnLevelCompletePannelShow();
+    Seconds(2.0);
+    EXPECT_EQ(Record().LevelCompleted, c.completedAfter);
+    EXPECT_EQ(dl::Prefs::Get().HasKey("LevelReached"), !c.locked);
+    EXPECT_EQ(E().Find("NextLevelButton") != nullptr, !c.locked && c.level < 10);
+  }
+}
+
 TEST_F(GameplaySceneTest, EachResultPanelPaysItsCoinsOncePerVisit) {
   StartLevel(3);
   Confirm();
