@@ -16,6 +16,7 @@
 #include "level/GamePlayHandler.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/engine/Log.h"
 #include "platform/fpskit/FpsInput.h"
 #include "platform/fpskit/FpsPlayer.h"
@@ -91,6 +92,11 @@ class GameplaySceneTest : public ::testing::Test {
     }
     return done();
   }
+  // The simulated interstitials close by themselves here (as a player who closes each one when it
+  // offers closing); the level stands still behind them meanwhile.
+  void AdsPlayOut() {
+    ASSERT_TRUE(RunUntil([&] { return !dl::ads::QueryAdScreen(E()).covered(); }, 20.0)) << "an ad stays up";
+  }
   TimerScript& Timer() { return *UIManager::Instance->TimerObject->GetComponent<TimerScript>(); }
   std::string TimerLabel() { return Timer().text->text; }
   GameData& Record() { return *GameDataAsset::Shared(); }
@@ -136,12 +142,12 @@ TEST_F(GameplaySceneTest, TimeOutFailsTheLevelAndAWatchedVideoGivesTenSecondsMor
   ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 70.0));
   EXPECT_TRUE(Panel(&UIManager::LevelFailedPannel)->activeSelf());
   EXPECT_EQ(TimerLabel(), "00:00");
+  AdsPlayOut();  // the level-fail interstitial
   EXPECT_GT(E().timeScale(), 0.0f) << "game time stops only a second after the expiry";
   Seconds(1.0);
   EXPECT_EQ(E().timeScale(), 0.0f);
   EXPECT_TRUE(E().Find("ContinueButton")) << "a timed-out player is offered a continue";
 
-  Seconds(6.0);  // the level-fail interstitial plays out first
   Tap("ContinueButton");
   Seconds(1.0);  // real time: the prompt's box and buttons pop up while the level stands still
   ASSERT_TRUE(Panel(&UIManager::WatchVideoPannel)->activeSelf());
@@ -158,6 +164,8 @@ TEST_F(GameplaySceneTest, TimeOutFailsTheLevelAndAWatchedVideoGivesTenSecondsMor
   // A pause straight after the continue holds: nothing left over from the failed panel restarts
   // the clock behind it.
   E().GetSystem<dl::InputSystem>().PressBack();
+  Frames(1);
+  AdsPlayOut();  // the pause interstitial
   Seconds(1.0);
   EXPECT_EQ(E().timeScale(), 0.0f);
   Tap("ResumeButton");
@@ -216,6 +224,7 @@ TEST_F(GameplaySceneTest, RefusingTheVideoGoesBackToTheFailedPanelAndADeathOffer
   GamePlayHandler::SharedInstance->GameLevel[1].LevelTime = 20.0f;
   Confirm();
   ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 30.0));
+  AdsPlayOut();
   Seconds(1.5);
   Tap("ContinueButton");
   Seconds(1.0);
@@ -235,6 +244,7 @@ TEST_F(GameplaySceneTest, RefusingTheVideoGoesBackToTheFailedPanelAndADeathOffer
   EXPECT_TRUE(body.dead());
   EXPECT_TRUE(Panel(&UIManager::LevelFailedPannel)->activeSelf());
   EXPECT_FALSE(E().Find("ContinueButton")) << "no continue after a death";
+  AdsPlayOut();
   Seconds(1.5);
   EXPECT_EQ(E().timeScale(), 0.0f) << "the death sequence stops game time";
 }
@@ -370,9 +380,12 @@ TEST_F(GameplaySceneTest, TheBackKeyWhilePausedOpensThePauseAgain) {
   Frames(2);
   EXPECT_FALSE(pause->activeSelf());
   EXPECT_EQ(E().timeScale(), 1.0f);
+  AdsPlayOut();
 
   // Over a result panel the back key does nothing: a resume there would restart the clock.
   UIManager::Instance->OnLevelCompletePannelShow();
+  Seconds(0.5);
+  AdsPlayOut();
   Seconds(2.0);
   input.PressBack();
   Seconds(1.0);
