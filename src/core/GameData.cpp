@@ -263,7 +263,8 @@ StoredProgress GameData::ReadProgress(const std::string& text) {
     auto it = doc.find(name);
     if (it == doc.end()) return;
     const std::string_view n = name;
-    const bool progress = n == "LevelCompleted" || n == "WeaponSelected" || n == "CheckUnlockWeapon" || n == "Coins";
+    const bool progress =
+        n == "LevelCompleted" || n == "WeaponSelected" || n == "CheckUnlockWeapon" || n == "Coins";
     if (n == "CheckUnlockWeapon" && it->is_array()) {
       const size_t before = out.skipped.size();
       scratch.CheckUnlockWeapon = ReadOwnedFlags(*it, out.skipped);

@@ -37,8 +37,8 @@ class StartInLevel : public dl::Component {
     gm.forLevelWatchVideo = level > opened;
     if (gm.forLevelWatchVideo)
       dl::Log::Write("--level " + std::to_string(level) + ": the saved record opens levels 1 to " +
-                     std::to_string(std::min(opened, leveldata::kLevelCount)) +
-                     "; level " + std::to_string(level) + " plays as through its video, recording nothing");
+                     std::to_string(std::min(opened, leveldata::kLevelCount)) + "; level " +
+                     std::to_string(level) + " plays as through its video, recording nothing");
     gm.SelectedLevel = level;
     gm.ChangeScene(scenes::kGameplay);
   }

@@ -100,7 +100,8 @@ TEST_F(AutoplayTest, StartedInALevelTheLinesNameItAndALockedOneRecordsNothing) {
     std::vector<int> completedInOrder;
     int levelCompletedAfter;
   };
-  for (const Case& c : {Case{"open", 2, 0, {3, 4, 5, 6, 7, 8, 9, 10, 1, 2}, 10}, Case{"locked", 0, 1, {3}, 0}}) {
+  for (const Case& c :
+       {Case{"open", 2, 0, {3, 4, 5, 6, 7, 8, 9, 10, 1, 2}, 10}, Case{"locked", 0, 1, {3}, 0}}) {
     SCOPED_TRACE(c.name);
     fs::create_directories(dir / c.name);
     const nlohmann::json record = {{"LevelCompleted", c.levelCompleted}, {"Coins", 300}};
@@ -120,7 +121,8 @@ TEST_F(AutoplayTest, StartedInALevelTheLinesNameItAndALockedOneRecordsNothing) {
     EXPECT_EQ(lines.back(), "autoplay: " + std::to_string(c.completedInOrder.size()) + "/10 levels complete");
     std::ifstream prefs(dir / c.name / "prefs.json");
     const nlohmann::json store = nlohmann::json::parse(prefs);
-    EXPECT_EQ(nlohmann::json::parse(store["GameData"].get<std::string>())["LevelCompleted"], c.levelCompletedAfter);
+    EXPECT_EQ(nlohmann::json::parse(store["GameData"].get<std::string>())["LevelCompleted"],
+              c.levelCompletedAfter);
     EXPECT_EQ(store.contains("LevelReached"), c.levelCompletedAfter > c.levelCompleted);
   }
 }

@@ -124,7 +124,8 @@ TEST_F(PersistentDataManagerTest, BadlyTypedMembersAreSkippedOneByOne) {
       {R"({"Coins":700.0,"LevelCompleted":2})", 700, 2, firstOnly, nullptr, false},
       {R"({"Coins":4294967296,"LevelCompleted":2})", assetCoins, 2, firstOnly, "member Coins", true},
       {R"({"Coins":999,"LevelCompleted":"x"})", 999, 0, firstOnly, "member LevelCompleted", true},
-      {R"({"Coins":700,"CheckUnlockWeapon":{"1":true}})", 700, 0, assetWeapons, "member CheckUnlockWeapon", true},
+      {R"({"Coins":700,"CheckUnlockWeapon":{"1":true}})", 700, 0, assetWeapons, "member CheckUnlockWeapon",
+       true},
       // The owned weapons are read flag by flag: a bad one reads as not owned, the paid ones stay.
       {R"({"Coins":700,"CheckUnlockWeapon":[true,0]})",
        700,

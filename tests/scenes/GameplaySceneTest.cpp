@@ -304,9 +304,10 @@ TEST_F(GameplaySceneTest, StartingInALevelTheRecordHasNotOpenedRecordsNothing) {
     bool locked;
     int completedAfter;
   };
-  for (const Case c : {Case{1, "", false, 1}, Case{2, "", true, 0}, Case{9, "", true, 0},
-                       Case{5, R"({"LevelCompleted":4})", false, 5}, Case{6, R"({"LevelCompleted":4})", true, 4},
-                       Case{10, R"({"LevelCompleted":9})", false, 10}}) {
+  for (const Case c :
+       {Case{1, "", false, 1}, Case{2, "", true, 0}, Case{9, "", true, 0},
+        Case{5, R"({"LevelCompleted":4})", false, 5}, Case{6, R"({"LevelCompleted":4})", true, 4},
+        Case{10, R"({"LevelCompleted":9})", false, 10}}) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " from " + (*c.saved ? c.saved : "a first launch"));
     StartLevel(c.level, c.saved);
     EXPECT_EQ(GameManager::Instance->SelectedLevel, c.level);

@@ -101,7 +101,8 @@ TEST_F(PlaythroughTest, LaunchToLevelRequest) {
   const double videoShown = When("RewardedAd#2(\"test-unit/network-a/rewarded\").Show()");
   EXPECT_GT(videoShown, scenes[5].first);
   EXPECT_GT(When("event OnUserEarnedReward", videoShown), 0.0);
-  EXPECT_NEAR(When("ads: the LevelToLoading interstitial dropped: another full-screen ad is on screen", scenes[6].first),
+  EXPECT_NEAR(When("ads: the LevelToLoading interstitial dropped: another full-screen ad is on screen",
+                   scenes[6].first),
               scenes[6].first, kFrame);
   const double secondShow = When("adsdk B: Show()", scenes[6].first);
   EXPECT_TRUE(secondShow < 0 || secondShow > scenes[7].first) << "no second ad over the loading screen";

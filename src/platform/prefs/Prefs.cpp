@@ -71,7 +71,8 @@ void Prefs::Load(const nlohmann::json& doc) {
   if (ignoredCount > 0)
     Log::Write("prefs: ignored " + std::to_string(ignoredCount) +
                " entries that are neither text nor a 32-bit integer in " + path_.string() + " (" + ignored +
-               (ignoredCount > 5 ? ", ..." : "") + "); they stay in the file until the game writes the same key");
+               (ignoredCount > 5 ? ", ..." : "") +
+               "); they stay in the file until the game writes the same key");
 }
 
 void Prefs::OpenInMemory() {

@@ -61,7 +61,8 @@ class Prefs {
 
   // Copies the text under `key` into a file of its own beside the store
   // ("prefs.json.<key>.corrupt-<stamp>"), so that a value the game cannot use survives the save
-  // that replaces it. A value that is not text is copied as its JSON. Returns that file; empty, with *error set, in memory mode or on failure.
+  // that replaces it. A value that is not text is copied as its JSON. Returns that file; empty,
+  // with *error set, in memory mode or on failure.
   std::filesystem::path KeepAside(std::string_view key, std::string* error = nullptr) const;
 
   bool dirty() const { return dirty_; }
