@@ -17,6 +17,8 @@
 #include "platform/ads/AdNetworkB.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/engine/Log.h"
+#include "platform/fpskit/FpsPlayer.h"
+#include "platform/input/InputSystem.h"
 #include "platform/input/PointerCapture.h"
 #include "platform/ui/Button.h"
 #include "scenes/LevelJump.h"
@@ -127,9 +129,13 @@ TEST_F(LevelUnderAdsTest, AContinuesTenSecondsStartWhenTheVideoCloses) {
 
   dl::Log::Clear();
   const double paid = E().time().time;
+  const glm::quat facing = E().FindObjectOfType<dl::FpsPlayer>()->transform().localRotation;
+  E().GetSystem<dl::InputSystem>().OnMouseMove({1230, 50}, {590, -310});  // to the close button
   Seconds(11.0);  // "Reward earned!" stays up
   EXPECT_EQ(E().time().time, paid) << "no game time behind the ad";
   EXPECT_FALSE(dl::Log::Contains("Level Failed")) << "the 10 s did not run out behind the ad";
+  EXPECT_EQ(E().FindObjectOfType<dl::FpsPlayer>()->transform().localRotation, facing)
+      << "the cursor's way to the close button turned nothing";
 
   CloseAd();
   Seconds(0.1);
