@@ -66,7 +66,11 @@ int main(int argc, char** argv) {
                           "print what an ad configuration switches on, then exit (non-zero if unreadable)",
                           [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); },
                           true, "URL"});
-  config.flags.push_back({"--level", true, "start straight into level N (1 to 10) with the saved weapon",
+  // The level screen's lock holds: a locked level is played the way its rewarded video opens it.
+  const char* levelHelp =
+      "start straight into level N (1 to 10) with the saved weapon; a level the saved record has not opened "
+      "plays as through its video: once, recording nothing";
+  config.flags.push_back({"--level", true, levelHelp,
                           [](const std::string& value) {
                             const int n = ParseLevelOption(value.c_str());
                             if (n < 0) {

@@ -5,6 +5,7 @@
 #include "ads/AdRewardHandlers.h"
 #include "ads/RemoteAdConfig.h"
 #include "core/SceneNames.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
@@ -50,11 +51,32 @@ void MonetizationManager::Start() {
 
   BannerPosition();
   BigBannerPosition();
+  HoldLevelBehindFullscreenAds();
 
   // Blocks until the download ends (bounded by the client's time limits).
   if (!GdataInititalizationFromServer()) return;
   Invoke("DownloadImage", 1.0, [this] { DownloadImage(); });
   dl::Log::Write("Campaign picture download scheduled in 1 s");
+}
+
+void MonetizationManager::HoldLevelBehindFullscreenAds() {
+  // No game time passes in a level while a full-screen ad covers it: the objectives' countdown,
+  // the level timer, a continue's 10 s and the enemies all wait until the player closes the ad,
+  // however long they leave it (or its end screen) up. Other scenes run on behind their ads.
+  dl::Engine* e = &engine();  // the hold belongs to the engine, which outlives it
+  e->SetGameClockHold([e] { return e->activeScene() == scenes::kGameplay && FullscreenAdShowing(*e); });
+}
+
+bool MonetizationManager::FullscreenAdShowing(dl::Engine& engine) {
+  return dl::ads::QueryAdScreen(engine).covered();
+}
+
+bool MonetizationManager::DroppedBehindShowingAd(const char* what) {
+  // One full-screen ad at a time across both networks: the one on screen is closed by the player
+  // before anything else may cover the game, or they would close one and find another beneath.
+  if (!FullscreenAdShowing(engine())) return false;
+  dl::Log::Write(std::string("ads: ") + what + " dropped: another full-screen ad is on screen");
+  return true;
 }
 
 bool MonetizationManager::GdataInititalizationFromServer() {
@@ -136,6 +158,7 @@ void MonetizationManager::ShowInterstitialMediationGamePlayToMainMenu() {
 }
 
 void MonetizationManager::PriorityInterstitialCheck() {
+  if (DroppedBehindShowingAd(PlacementName(AdPlacement))) return;
   static constexpr FullscreenCalls kInterstitialCalls{
       &AdmobMonetization::AdmobInterstitialLoaded, &AdmobMonetization::ShowInterstitialAdmob,
       &UnityMonetization::UnityInterstitialLoaded, &UnityMonetization::ShowInterstitialUnity};
@@ -202,6 +225,7 @@ void MonetizationManager::ShowRewardedVideoMediation() {
 }
 
 void MonetizationManager::PriorityRewarded() {
+  if (DroppedBehindShowingAd("the rewarded video")) return;
   static constexpr FullscreenCalls kRewardedCalls{
       &AdmobMonetization::AdmobRewardedLoaded, &AdmobMonetization::ShowRewardedVideoAdmob,
       &UnityMonetization::UnityRewardedLoaded, &UnityMonetization::ShowRewardedVideoUnity};

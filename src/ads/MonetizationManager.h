@@ -10,6 +10,10 @@
 // that is ready shows and resets the counter, one that is not moves to the next step. A priority
 // that names no network ends the call and leaves the counter where it was, so the next call of
 // any placement carries on from that step.
+//
+// Only one full-screen ad covers the game at a time: a request made while one is up (a reward
+// that loads a level whose loading screen asks for an interstitial) is dropped with a log line.
+// While one covers the level scene, the level's game clock stands still.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,6 +121,11 @@ class MonetizationManager : public dl::Component {
   void Mediate(int32_t& counter, OptString& priority, const OptString& first, const OptString& second,
                const FullscreenCalls& calls);
   void PriorityBanner(const OptString& priority);
+  void HoldLevelBehindFullscreenAds();
+  static bool FullscreenAdShowing(dl::Engine& engine);
+  // True (and logged) when a full-screen ad already covers the game: the request is dropped
+  // before it touches the attempt counters, as if no network had one ready.
+  bool DroppedBehindShowingAd(const char* what);
   void BannerPosition();
   void BigBannerPosition();
   // Download and copy the remote configuration. False when the document was refused: then the

@@ -4,8 +4,10 @@
 // the input system (walk, look and fire as input events), closing test ads, confirming the
 // objectives and restarting a failed level up to three times. It prints one line per attempt
 // and a last line with the count; the program's exit status is 0 only when every level was
-// completed. `--seed S` picks the bot's own choices (where it looks and walks), so two runs with
-// one seed print the same lines. `--skill` picks how good a player it is (how fast it reacts,
+// completed. Each line names the level its objectives showed: with `--level N` the bot begins in
+// level N, and a level it played without the record opening it ends the run, since the next
+// one stays locked. `--seed S` picks the bot's own choices (where it looks and walks), so two runs
+// with one seed print the same lines. `--skill` picks how good a player it is (how fast it reacts,
 // turns and how true it aims).
 //
 // Every attempt has a limit: the level's time plus time for its panels, on the fixed clock (which

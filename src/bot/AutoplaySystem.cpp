@@ -80,6 +80,7 @@ void AutoplaySystem::OnAttemptOver(dl::Engine& engine, const LevelAttempt& attem
   AutoplayReport& report = run_->report;
   report.attempts.push_back(attempt);
   Print(AttemptLine(attempt));
+  levelNumber_ = attempt.level;  // what the level showed, whatever the bot expected
   const AutoplayOptions& o = run_->options;
   if (attempt.complete) {
     ++report.levelsPlayed;
@@ -99,6 +100,12 @@ void AutoplaySystem::OnAttemptOver(dl::Engine& engine, const LevelAttempt& attem
     return;
   }
   attempt_ = 1;
+  if (levelNumber_ < o.lastLevel && !level_.nextLevelOffered()) {
+    // A level played without being open (`--level` past the record): nothing was recorded, so
+    // the next one stays locked.
+    Finish(engine);
+    return;
+  }
   if (levelNumber_ < o.lastLevel) {
     ++levelNumber_;
     level_.NextLevel();

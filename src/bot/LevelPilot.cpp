@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
@@ -51,6 +52,8 @@ LevelPilot::Status LevelPilot::Step(dl::Engine& engine) {
   const bool panelUp = ShownObject(engine, "LevelCompletePannel") || ShownObject(engine, "LevelFailedPannel");
   switch (phase_) {
     case Phase::Objectives:
+      // The level it really plays is the one the objectives name (`--level` may have chosen it).
+      if (const auto shown = ShownLevel(engine)) attempt_.level = *shown;
       if (realNow_ - phaseSince_ >= kReadPause && BotHands::Tap(engine, "ObjectiveOkButton")) {
         phase_ = Phase::Playing;
         startedAt_ = now_;
@@ -89,8 +92,17 @@ bool LevelPilot::PastLimit() const {
   return realNow_ - sceneSince_ > kPanelsTime + levelSeconds_.value_or(0);
 }
 
+std::optional<int> LevelPilot::ShownLevel(dl::Engine& engine) {
+  constexpr std::string_view kCaption = "LEVEL ";
+  const std::string text = ShownText(engine, "ObjectiveLevel");
+  if (text.rfind(kCaption, 0) != 0) return std::nullopt;
+  return LeadingNumber(std::string_view(text).substr(kCaption.size()));
+}
+
 bool LevelPilot::ReadResult(dl::Engine& engine) {
   attempt_.complete = ShownObject(engine, "LevelCompletePannel") != nullptr;
+  // A level played without being open (through its video) offers no next level.
+  nextLevelOffered_ = attempt_.complete && BotHands::CanTap(engine, "NextLevelButton");
   attempt_.kills = lastHud_.kills;
   attempt_.killTarget = lastHud_.killTarget;
   attempt_.health = static_cast<int>(std::lround(lastHud_.health * 100.0f));

@@ -37,6 +37,8 @@ class LevelPilot {
   const LevelAttempt& attempt() const { return attempt_; }
   std::optional<int> coins() const { return coins_; }
   bool read() const { return phase_ == Phase::Leaving; }
+  // After Over on a completed level: its panel offers the next level.
+  bool nextLevelOffered() const { return nextLevelOffered_; }
 
   // After Over: the button to leave by, tapped as soon as the panel offers it.
   void Restart() { leaveBy_ = "RestartButton"; }
@@ -57,6 +59,8 @@ class LevelPilot {
   void Remember(const Eye& eye);
   bool ReadResult(dl::Engine& engine);
   bool PastLimit() const;
+  // The level number the objectives panel shows ("LEVEL 9").
+  static std::optional<int> ShownLevel(dl::Engine& engine);
 
   BotHands hands_;
   std::mt19937 rng_;
@@ -67,6 +71,7 @@ class LevelPilot {
   LevelAttempt attempt_;
   std::optional<int> coins_;
   std::string leaveBy_;
+  bool nextLevelOffered_ = false;
   double now_ = 0.0, realNow_ = 0.0;
   double phaseSince_ = 0.0;     // real time the phase began
   double startedAt_ = 0.0;      // game time of the objectives' OK

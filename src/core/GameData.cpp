@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -203,6 +205,31 @@ std::optional<GameData> GameData::FromJson(const std::string& text, std::string*
   }
 }
 
+namespace {
+
+// The owned flags one by one: an element that is not true or false reads as not owned and is
+// reported, so one bad entry never takes the other weapons away.
+std::vector<bool> ReadOwnedFlags(const json& in, std::vector<std::string>& skipped) {
+  std::vector<bool> out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const json& e = in[i];
+    if (!e.is_boolean())
+      skipped.push_back("element " + std::to_string(i) + " of member CheckUnlockWeapon is not true or false");
+    out.push_back(e.is_boolean() && e.get<bool>());
+  }
+  return out;
+}
+
+bool HoldsARecordMember(const json& doc) {
+  bool any = false;
+  GameData probe;
+  VisitFields(probe, [&](const char* name, auto&) { any = any || doc.contains(name); });
+  return any;
+}
+
+}  // namespace
+
 StoredProgress GameData::ReadProgress(const std::string& text) {
   StoredProgress out;
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return out;  // nothing stored
@@ -220,28 +247,43 @@ StoredProgress GameData::ReadProgress(const std::string& text) {
     out.error = "record is not a JSON object";
     return out;
   }
+  // An object of other members ({"data": ...}) is something else stored under the key, not a
+  // record that lost everything: reading it would reset the progress to nothing.
+  if (!HoldsARecordMember(doc)) {
+    out.status = StoredProgress::Status::kUnusable;
+    out.error = "the object holds none of the record's members";
+    return out;
+  }
   out.status = StoredProgress::Status::kRead;
-  // Every member is read on its own, so one of the wrong type costs only itself.
+  // Every member is read on its own, so one of the wrong type costs only itself. A member that
+  // is absent reads as a fresh record has it (no levels, no coins, nothing owned).
   GameData scratch;
-  std::vector<std::string> good;
+  std::vector<std::string> bad;
   VisitFields(scratch, [&](const char* name, auto& v) {
     auto it = doc.find(name);
     if (it == doc.end()) return;
+    const std::string_view n = name;
+    const bool progress =
+        n == "LevelCompleted" || n == "WeaponSelected" || n == "CheckUnlockWeapon" || n == "Coins";
+    if (n == "CheckUnlockWeapon" && it->is_array()) {
+      const size_t before = out.skipped.size();
+      scratch.CheckUnlockWeapon = ReadOwnedFlags(*it, out.skipped);
+      if (out.skipped.size() != before) out.lostProgress = true;
+      return;
+    }
     try {
       Read(name, *it, v);
-      good.push_back(name);
     } catch (const std::exception& e) {
       out.skipped.push_back(e.what());
-      const std::string_view n = name;
-      if (n == "LevelCompleted" || n == "WeaponSelected" || n == "CheckUnlockWeapon" || n == "Coins")
-        out.lostProgress = true;
+      bad.push_back(name);
+      if (progress) out.lostProgress = true;
     }
   });
-  auto has = [&](std::string_view n) { return std::find(good.begin(), good.end(), n) != good.end(); };
-  if (has("LevelCompleted")) out.LevelCompleted = scratch.LevelCompleted;
-  if (has("WeaponSelected")) out.WeaponSelected = scratch.WeaponSelected;
-  if (has("CheckUnlockWeapon")) out.CheckUnlockWeapon = scratch.CheckUnlockWeapon;
-  if (has("Coins")) out.Coins = scratch.Coins;
+  auto good = [&](std::string_view n) { return std::find(bad.begin(), bad.end(), n) == bad.end(); };
+  if (good("LevelCompleted")) out.LevelCompleted = scratch.LevelCompleted;
+  if (good("WeaponSelected")) out.WeaponSelected = scratch.WeaponSelected;
+  if (good("CheckUnlockWeapon")) out.CheckUnlockWeapon = scratch.CheckUnlockWeapon;
+  if (good("Coins")) out.Coins = scratch.Coins;
   return out;
 }
 

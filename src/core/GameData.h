@@ -11,20 +11,23 @@
 
 using OptString = std::optional<std::string>;  // the record's strings may be null
 
-// The progress members of a stored record, each present only when it was stored and readable.
+// The progress members of a stored record. A member the record lacks reads as a fresh record has
+// it (0, nothing owned); one that is stored but unreadable is absent here, so the live value stays.
 struct StoredProgress {
   enum class Status {
     kNothing,   // empty text or JSON null: nothing was ever saved
-    kUnusable,  // not JSON, or not a JSON object: nothing can be taken from it
+    kUnusable,  // not JSON, not a JSON object, or an object of none of the record's members
     kRead,      // an object: the members below were taken from it
   };
   Status status = Status::kNothing;
   std::string error;  // kUnusable: why
   std::optional<int> LevelCompleted, WeaponSelected, Coins;
   std::optional<std::vector<bool>> CheckUnlockWeapon;
-  // Members of the wrong type or out of range, one line each ("member Gems is not an integer").
+  // Members of the wrong type or out of range, one line each ("member Gems is not an integer"),
+  // and owned flags that are not true or false (each reads as not owned).
   std::vector<std::string> skipped;
-  // One of the progress members was stored but unreadable: saving over the text would lose it.
+  // A progress member, or one of the owned flags, was stored but unreadable: saving over the text
+  // would lose it.
   bool lostProgress = false;
 };
 
@@ -92,7 +95,7 @@ struct GameData {
   // sets *error (when given) and returns nullopt for text that is not a valid record.
   static std::optional<GameData> FromJson(const std::string& text, std::string* error = nullptr);
   // The lenient read used when progress is restored: a member of the wrong type is skipped and
-  // reported, and the other members are still taken.
+  // reported, and the other members are still taken; the owned weapons are read flag by flag.
   static StoredProgress ReadProgress(const std::string& text);
 
   // The record's starting values, kept as data (data/gamedata.json).

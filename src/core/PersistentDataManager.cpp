@@ -25,7 +25,15 @@ void PersistentDataManager::OnApplicationQuit() {
 }
 
 void PersistentDataManager::LoadData() {
-  const std::string text = dl::Prefs::Get().GetString(kKey);
+  dl::Prefs& prefs = dl::Prefs::Get();
+  std::string text = prefs.GetString(kKey);
+  // The record is stored as text; a player who edits prefs.json may leave the record itself
+  // (an object) or something else there. Both are looked at, never passed over as a first run.
+  const std::string notText = text.empty() ? prefs.GetNonTextAsJson(kKey) : std::string();
+  if (!notText.empty()) {
+    dl::Log::Write("GameData is stored as JSON rather than as text; reading it as the record");
+    text = notText;
+  }
   const StoredProgress stored = GameData::ReadProgress(text);
   switch (stored.status) {
     case StoredProgress::Status::kNothing:

@@ -1,11 +1,14 @@
 #include "scenes/LevelJump.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "ads/MonetizationManager.h"
 #include "core/GameManager.h"
 #include "core/SceneNames.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelData.h"
 
@@ -28,7 +31,15 @@ class StartInLevel : public dl::Component {
     }
     GameManager& gm = *GameManager::Instance;
     gm.LoadingCheckOff();
-    gm.forLevelWatchVideo = false;
+    // The save manager of this scene has restored the record by now (it starts first). A level
+    // the record has not opened yet plays the way the level screen's video opens it: once, with
+    // nothing recorded, so the option never unlocks what the player has not earned.
+    const int opened = gm.Gdata ? gm.Gdata->LevelCompleted + 1 : 1;
+    gm.forLevelWatchVideo = level > opened;
+    if (gm.forLevelWatchVideo)
+      dl::Log::Write("--level " + std::to_string(level) + ": the saved record opens levels 1 to " +
+                     std::to_string(std::min(opened, std::max(GameLevelCount(), 1))) + "; level " +
+                     std::to_string(level) + " plays as through its video, recording nothing");
     gm.SelectedLevel = level;
     gm.ChangeScene(scenes::kGameplay);
   }

@@ -2,7 +2,8 @@
 // `--level N`: the first scene skips the menus and starts level N with the record's weapon, the
 // way a tester or a player who knows where they are going wants it. The long-lived objects of the
 // first scene (flow, saves, ads, clips) are made as always; only its screen and its wait are left
-// out.
+// out. The level selection's lock holds: a level past LevelCompleted + 1 plays as its rewarded
+// video opens it (forLevelWatchVideo), so completing it records nothing and offers no next level.
 namespace dl {
 class Engine;
 }

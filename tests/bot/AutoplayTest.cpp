@@ -105,6 +105,45 @@ TEST_F(AutoplayTest, StartsFromTheRecordInTheDataFolder) {
   EXPECT_TRUE(saved["CheckUnlockWeapon"][3].get<bool>()) << "bought the best weapon the purse allowed";
 }
 
+// `--level 3` starts the bot in level 3: its lines name level 3. Open in the record, the level
+// counts and the run goes on from there (round again through the menus for levels 1 and 2); locked,
+// it plays as its video would open it, records nothing, and the run ends there, since the next
+// level stays locked.
+TEST_F(AutoplayTest, StartedInALevelTheLinesNameItAndALockedOneRecordsNothing) {
+  struct Case {
+    const char* name;
+    int levelCompleted;  // in the record at launch
+    int exitCode;
+    std::vector<int> completedInOrder;
+    int levelCompletedAfter;
+  };
+  for (const Case& c :
+       {Case{"open", 2, 0, {3, 4, 5, 6, 7, 8, 9, 10, 1, 2}, 10}, Case{"locked", 0, 1, {3}, 0}}) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(dir / c.name);
+    const nlohmann::json record = {{"LevelCompleted", c.levelCompleted}, {"Coins", 300}};
+    std::ofstream(dir / c.name / "prefs.json") << nlohmann::json{{"GameData", record.dump()}}.dump();
+    const dltest::ProgramRun run = dltest::RunDeadline(
+        "--headless --autoplay --seed 5 --level 3 --data-dir " + (dir / c.name).string(), "timeout 120");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    const std::vector<std::string> lines = BotLines(run.output);
+    ASSERT_FALSE(lines.empty()) << run.output;
+    const std::regex complete(R"(autoplay: level (\d+) complete in .*)");
+    std::vector<int> completed;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+      std::smatch m;
+      if (std::regex_match(lines[i], m, complete)) completed.push_back(std::stoi(m[1]));
+    }
+    EXPECT_EQ(completed, c.completedInOrder) << run.output;
+    EXPECT_EQ(lines.back(), "autoplay: " + std::to_string(c.completedInOrder.size()) + "/10 levels complete");
+    std::ifstream prefs(dir / c.name / "prefs.json");
+    const nlohmann::json store = nlohmann::json::parse(prefs);
+    EXPECT_EQ(nlohmann::json::parse(store["GameData"].get<std::string>())["LevelCompleted"],
+              c.levelCompletedAfter);
+    EXPECT_EQ(store.contains("LevelReached"), c.levelCompletedAfter > c.levelCompleted);
+  }
+}
+
 TEST_F(AutoplayTest, AFailedLevelIsRestartedUpToThreeTimesThenTheRunEndsNonZero) {
   // Level 2 cut to a limit nobody can meet.
   const fs::path content = ContentWithTime(2, 3);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/PersistentDataManager.h"
@@ -80,7 +82,7 @@ std::vector<std::string> KeptAside(const std::filesystem::path& dir) {
 
 TEST_F(PersistentDataManagerTest, UnusableStoredTextIsLoggedKeptAsideAndNothingCopied) {
   const std::filesystem::path dir = dltest::FreshTestDir("pdm");
-  for (const char* bad : {"{broken", "[true]", "\"text\""}) {
+  for (const char* bad : {"{broken", "[true]", "\"text\"", "{}", R"({"Skin":"red"})"}) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     dl::Prefs::Get().Open(dir / "prefs.json");
@@ -113,16 +115,36 @@ TEST_F(PersistentDataManagerTest, BadlyTypedMembersAreSkippedOneByOne) {
   };
   const int assetCoins = GameData::DefaultAsset().Coins;
   const std::vector<bool> assetWeapons = GameData::DefaultAsset().CheckUnlockWeapon;
+  const std::vector<bool> firstOnly = {true};  // no array stored: nothing bought
   const std::vector<Case> cases = {
-      {R"({"Coins":700,"LevelCompleted":3,"Gems":1.5})", 700, 3, assetWeapons, "member Gems", false},
-      {R"({"Coins":700,"LevelCompleted":3,"Gems":null})", 700, 3, assetWeapons, "member Gems", false},
-      {R"({"Coins":700,"TotalScores":1.0})", 700, 0, assetWeapons, nullptr, false},
-      {R"({"Coins":700,"PlayerName":5})", 700, 0, assetWeapons, "member PlayerName", false},
-      {R"({"Coins":700.0,"LevelCompleted":2})", 700, 2, assetWeapons, nullptr, false},
-      {R"({"Coins":4294967296,"LevelCompleted":2})", assetCoins, 2, assetWeapons, "member Coins", true},
-      {R"({"Coins":700,"CheckUnlockWeapon":[true,0]})", 700, 0, assetWeapons, "member CheckUnlockWeapon",
+      {R"({"Coins":700,"LevelCompleted":3,"Gems":1.5})", 700, 3, firstOnly, "member Gems", false},
+      {R"({"Coins":700,"LevelCompleted":3,"Gems":null})", 700, 3, firstOnly, "member Gems", false},
+      {R"({"Coins":700,"TotalScores":1.0})", 700, 0, firstOnly, nullptr, false},
+      {R"({"Coins":700,"PlayerName":5})", 700, 0, firstOnly, "member PlayerName", false},
+      {R"({"Coins":700.0,"LevelCompleted":2})", 700, 2, firstOnly, nullptr, false},
+      {R"({"Coins":4294967296,"LevelCompleted":2})", assetCoins, 2, firstOnly, "member Coins", true},
+      {R"({"Coins":999,"LevelCompleted":"x"})", 999, 0, firstOnly, "member LevelCompleted", true},
+      {R"({"Coins":700,"CheckUnlockWeapon":{"1":true}})", 700, 0, assetWeapons, "member CheckUnlockWeapon",
        true},
-      {R"({"Coins":999,"LevelCompleted":"x"})", 999, 0, assetWeapons, "member LevelCompleted", true},
+      // The owned weapons are read flag by flag: a bad one reads as not owned, the paid ones stay.
+      {R"({"Coins":700,"CheckUnlockWeapon":[true,0]})",
+       700,
+       0,
+       {true, false},
+       "element 1 of member CheckUnlockWeapon",
+       true},
+      {R"({"Coins":700,"CheckUnlockWeapon":[true,"x",true,false,false]})",
+       700,
+       0,
+       {true, false, true, false, false},
+       "element 1 of member CheckUnlockWeapon",
+       true},
+      {R"({"Coins":700,"CheckUnlockWeapon":[null,true,false,false,true]})",
+       700,
+       0,
+       {true, true, false, false, true},
+       "element 0 of member CheckUnlockWeapon",
+       true},
       {R"({"Coins":12.5,"CheckUnlockWeapon":[true,true]})",
        assetCoins,
        0,
@@ -168,7 +190,7 @@ TEST_F(PersistentDataManagerTest, StartingWeaponStaysOwned) {
     std::vector<bool> weapons;
   };
   const std::vector<Case> cases = {
-      {R"({"Coins":10})", GameData::DefaultAsset().CheckUnlockWeapon},
+      {R"({"Coins":10})", {true}},
       {R"({"Coins":10,"CheckUnlockWeapon":null})", {true}},
       {R"({"Coins":10,"CheckUnlockWeapon":[]})", {true}},
       {R"({"Coins":10,"CheckUnlockWeapon":[false,true]})", {true, true}},
@@ -191,6 +213,102 @@ TEST_F(PersistentDataManagerTest, StartingWeaponStaysOwned) {
     ASSERT_FALSE(saved->CheckUnlockWeapon.empty()) << c.stored;
     EXPECT_TRUE(saved->CheckUnlockWeapon[0]) << c.stored << ": the saved array owns weapon 0";
   }
+}
+
+// A progress member the stored record lacks reads as a fresh record has it, not as the starting
+// values of a first run: a record that says nothing of coins has none.
+TEST_F(PersistentDataManagerTest, MissingProgressMembersReadAsAFreshRecordHasThem) {
+  struct Case {
+    const char* stored;
+    int levelCompleted, weaponSelected, coins;
+    std::vector<bool> weapons;
+  };
+  const std::vector<Case> cases = {
+      {R"({"LevelCompleted":3,"WeaponSelected":1,"CheckUnlockWeapon":[true,true]})", 3, 1, 0, {true, true}},
+      {R"({"Coins":700})", 0, 0, 700, {true}},
+      {R"({"TotalScores":40})", 0, 0, 0, {true}},
+  };
+  for (const Case& c : cases) {
+    dl::Prefs::Get().OpenInMemory();
+    dl::Prefs::Get().SetString("GameData", c.stored);
+    *record = GameData::DefaultAsset();
+    record->LevelCompleted = 5;
+    record->WeaponSelected = 2;
+    record->CheckUnlockWeapon = {true, true, true, true, true};
+    dl::Engine fresh;
+    fresh.RegisterScene("Loading", [this](dl::Engine& e) {
+      e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
+    });
+    dl::Log::Clear();
+    fresh.LoadScene("Loading");
+    fresh.Tick(dltest::kStep);
+    EXPECT_TRUE(dl::Log::Contains("GameData loaded from the store.")) << c.stored;
+    EXPECT_EQ(record->LevelCompleted, c.levelCompleted) << c.stored;
+    EXPECT_EQ(record->WeaponSelected, c.weaponSelected) << c.stored;
+    EXPECT_EQ(record->Coins, c.coins) << c.stored;
+    EXPECT_EQ(record->CheckUnlockWeapon, c.weapons) << c.stored;
+  }
+}
+
+// What prefs.json holds under "GameData" when it is not the usual text: the record itself as an
+// object (a player who un-nested it by hand) is read as the record; anything else is kept in a
+// file of its own before the quit save replaces it, and is never taken for a first run.
+TEST_F(PersistentDataManagerTest, AnEntryThatIsNotTextIsReadOrKeptAside) {
+  struct Case {
+    const char* entry;  // the JSON value under "GameData" in the file
+    bool read;          // restored as the record
+    int coins, levelCompleted;
+  };
+  const int assetCoins = GameData::DefaultAsset().Coins;
+  const std::vector<Case> cases = {
+      {R"({"LevelCompleted":6,"Coins":900,"CheckUnlockWeapon":[true,false,true]})", true, 900, 6},
+      {"5", false, assetCoins, 0},
+      {"[true,false]", false, assetCoins, 0},
+      {"2.5", false, assetCoins, 0},
+      {"true", false, assetCoins, 0},
+      {R"({"data":"{\"Coins\":900}"})", false, assetCoins, 0},
+  };
+  const std::filesystem::path dir = dltest::FreshTestDir("pdm");
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "prefs.json") << R"({"GameData":)" << c.entry << "}";
+    ASSERT_EQ(dl::Prefs::Get().Open(dir / "prefs.json"), dl::Prefs::OpenResult::Loaded) << c.entry;
+    *record = GameData::DefaultAsset();
+    {
+      dl::Engine fresh;
+      fresh.RegisterScene("Loading", [this](dl::Engine& e) {
+        e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
+      });
+      dl::Log::Clear();
+      fresh.LoadScene("Loading");
+      fresh.Tick(dltest::kStep);
+      EXPECT_FALSE(dl::Log::Contains("Game is played first time")) << c.entry;
+      EXPECT_EQ(dl::Log::Contains("GameData loaded from the store."), c.read) << c.entry;
+      EXPECT_EQ(record->Coins, c.coins) << c.entry;
+      EXPECT_EQ(record->LevelCompleted, c.levelCompleted) << c.entry;
+      fresh.Quit();
+      fresh.Tick(dltest::kStep);
+    }
+    ASSERT_TRUE(dl::Prefs::Get().Flush());
+    const std::vector<std::string> kept = KeptAside(dir);
+    if (c.read) {
+      EXPECT_TRUE(kept.empty()) << c.entry;
+      EXPECT_EQ(record->CheckUnlockWeapon, (std::vector<bool>{true, false, true}));
+    } else {
+      ASSERT_EQ(kept.size(), 1u) << c.entry;
+      EXPECT_EQ(nlohmann::json::parse(kept[0]), nlohmann::json::parse(c.entry)) << "kept as it stood";
+    }
+    // The quit save stores the record as text again, with the progress that was read.
+    std::ifstream in(dir / "prefs.json");
+    const nlohmann::json file = nlohmann::json::parse(in);
+    ASSERT_TRUE(file["GameData"].is_string()) << c.entry;
+    const auto saved = GameData::FromJson(file["GameData"].get<std::string>());
+    ASSERT_TRUE(saved) << c.entry;
+    EXPECT_EQ(saved->Coins, c.coins) << c.entry;
+  }
+  dl::Prefs::Get().OpenInMemory();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(PersistentDataManagerTest, NegativeLevelCompletedReadsAsNone) {

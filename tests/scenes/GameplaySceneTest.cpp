@@ -16,6 +16,7 @@
 #include "level/GamePlayHandler.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/engine/Log.h"
 #include "platform/fpskit/FpsInput.h"
 #include "platform/fpskit/FpsPlayer.h"
@@ -92,6 +93,11 @@ class GameplaySceneTest : public ::testing::Test {
     }
     return done();
   }
+  // The simulated interstitials close by themselves here (as a player who closes each one when it
+  // offers closing); the level stands still behind them meanwhile.
+  void AdsPlayOut() {
+    ASSERT_TRUE(RunUntil([&] { return !dl::ads::QueryAdScreen(E()).covered(); }, 20.0)) << "an ad stays up";
+  }
   TimerScript& Timer() { return *UIManager::Instance->TimerObject->GetComponent<TimerScript>(); }
   std::string TimerLabel() { return Timer().text->text; }
   GameData& Record() { return *GameDataAsset::Shared(); }
@@ -137,12 +143,12 @@ TEST_F(GameplaySceneTest, TimeOutFailsTheLevelAndAWatchedVideoGivesTenSecondsMor
   ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 70.0));
   EXPECT_TRUE(Panel(&UIManager::LevelFailedPannel)->activeSelf());
   EXPECT_EQ(TimerLabel(), "00:00");
+  AdsPlayOut();  // the level-fail interstitial
   EXPECT_GT(E().timeScale(), 0.0f) << "game time stops only a second after the expiry";
   Seconds(1.0);
   EXPECT_EQ(E().timeScale(), 0.0f);
   EXPECT_TRUE(E().Find("ContinueButton")) << "a timed-out player is offered a continue";
 
-  Seconds(6.0);  // the level-fail interstitial plays out first
   Tap("ContinueButton");
   Seconds(1.0);  // real time: the prompt's box and buttons pop up while the level stands still
   ASSERT_TRUE(Panel(&UIManager::WatchVideoPannel)->activeSelf());
@@ -159,6 +165,8 @@ TEST_F(GameplaySceneTest, TimeOutFailsTheLevelAndAWatchedVideoGivesTenSecondsMor
   // A pause straight after the continue holds: nothing left over from the failed panel restarts
   // the clock behind it.
   E().GetSystem<dl::InputSystem>().PressBack();
+  Frames(1);
+  AdsPlayOut();  // the pause interstitial
   Seconds(1.0);
   EXPECT_EQ(E().timeScale(), 0.0f);
   Tap("ResumeButton");
@@ -245,6 +253,7 @@ TEST_F(GameplaySceneTest, RefusingTheVideoGoesBackToTheFailedPanelAndADeathOffer
   GamePlayHandler::SharedInstance->GameLevel[1].LevelTime = 20.0f;
   Confirm();
   ASSERT_TRUE(RunUntil([] { return dl::Log::Contains("Level Failed"); }, 30.0));
+  AdsPlayOut();
   Seconds(1.5);
   Tap("ContinueButton");
   Seconds(1.0);
@@ -264,6 +273,7 @@ TEST_F(GameplaySceneTest, RefusingTheVideoGoesBackToTheFailedPanelAndADeathOffer
   EXPECT_TRUE(body.dead());
   EXPECT_TRUE(Panel(&UIManager::LevelFailedPannel)->activeSelf());
   EXPECT_FALSE(E().Find("ContinueButton")) << "no continue after a death";
+  AdsPlayOut();
   Seconds(1.5);
   EXPECT_EQ(E().timeScale(), 0.0f) << "the death sequence stops game time";
 }
@@ -311,6 +321,33 @@ TEST_F(GameplaySceneTest, CompletingALevelRecordsProgressOnlyWhenItIsNew) {
     EXPECT_EQ(E().Find("NextLevelButton") != nullptr, c.nextShown);
     EXPECT_TRUE(dl::Log::Contains("LEVEL COMPLETE"));
     EXPECT_EQ(E().timeScale(), 0.0f) << "the panel's cascade freezes the level";
+  }
+}
+
+// `--level N` keeps the level screen's lock: a level past the last completed one + 1 plays as
+// its video opens it, and completing it records nothing and offers no next level.
+TEST_F(GameplaySceneTest, StartingInALevelTheRecordHasNotOpenedRecordsNothing) {
+  struct Case {
+    int level;
+    const char* saved;  // empty: a first launch
+    bool locked;
+    int completedAfter;
+  };
+  for (const Case c :
+       {Case{1, "", false, 1}, Case{2, "", true, 0}, Case{9, "", true, 0},
+        Case{5, R"({"LevelCompleted":4})", false, 5}, Case{6, R"({"LevelCompleted":4})", true, 4},
+        Case{10, R"({"LevelCompleted":9})", false, 10}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " from " + (*c.saved ? c.saved : "a first launch"));
+    StartLevel(c.level, c.saved);
+    EXPECT_EQ(GameManager::Instance->SelectedLevel, c.level);
+    EXPECT_EQ(GameManager::Instance->forLevelWatchVideo, c.locked);
+    EXPECT_EQ(dl::Log::Contains("plays as through its video, recording nothing"), c.locked);
+    Confirm();
+    UIManager::Instance->OnLevelCompletePannelShow();
+    Seconds(2.0);
+    EXPECT_EQ(Record().LevelCompleted, c.completedAfter);
+    EXPECT_EQ(dl::Prefs::Get().HasKey("LevelReached"), !c.locked);
+    EXPECT_EQ(E().Find("NextLevelButton") != nullptr, !c.locked && c.level < 10);
   }
 }
 
@@ -367,9 +404,12 @@ TEST_F(GameplaySceneTest, TheBackKeyWhilePausedResumes) {
   Seconds(1.0);
   EXPECT_EQ(E().timeScale(), 1.0f) << "nothing left of the pause freezes the level";
   EXPECT_EQ(pause->GetChild(0)->transform().localScale.x, 0.0f) << "closed, at rest for its next opening";
+  AdsPlayOut();
 
   // Over a result panel the back key does nothing: a resume there would restart the clock.
   UIManager::Instance->OnLevelCompletePannelShow();
+  Seconds(0.5);
+  AdsPlayOut();
   Seconds(2.0);
   input.PressBack();
   Seconds(1.0);

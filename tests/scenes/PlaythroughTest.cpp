@@ -96,11 +96,16 @@ TEST_F(PlaythroughTest, LaunchToLevelRequest) {
   EXPECT_NEAR(When("RewardedAd#2(\"test-unit/network-a/rewarded\").LoadAd"), 2.0, kFrame);
   EXPECT_NEAR(When("BannerView#3(\"test-unit/network-a/banner\").LoadAd"), 3.0, kFrame);
   // The locked level's video plays, pays out and leads on; the last loading screen asks for its
-  // interstitial at once (network B comes first for that placement in the bundled setup).
+  // interstitial at once, while the video still shows its end screen: one full-screen ad at a
+  // time, so that request is dropped and the video is the only ad the player closes.
   const double videoShown = When("RewardedAd#2(\"test-unit/network-a/rewarded\").Show()");
   EXPECT_GT(videoShown, scenes[5].first);
   EXPECT_GT(When("event OnUserEarnedReward", videoShown), 0.0);
-  EXPECT_NEAR(When("adsdk B: Show()", scenes[6].first), scenes[6].first, kFrame);
+  EXPECT_NEAR(When("ads: the LevelToLoading interstitial dropped: another full-screen ad is on screen",
+                   scenes[6].first),
+              scenes[6].first, kFrame);
+  const double secondShow = When("adsdk B: Show()", scenes[6].first);
+  EXPECT_TRUE(secondShow < 0 || secondShow > scenes[7].first) << "no second ad over the loading screen";
 
   // The campaign panel opened on level selection and its close button worked after 5 s.
   EXPECT_GT(When("tap CrossPromoCloseButton", scenes[5].first), 0.0);

@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
 #include "scenes/LevelJump.h"
 #include "support/EngineTest.h"
@@ -36,13 +37,16 @@ class LevelSceneTest : public ::testing::Test {
     EndGameScenes();
   }
 
-  // Launches the program's first scene with `--level n` and waits for the level to stand.
+  // Launches the program's first scene with `--level n` and waits for the level to stand. The
+  // saved record has the level open (the levels before it completed), so a win is recorded as
+  // a player who reached it would have it recorded.
   void StartLevel(int n) {
     Stop();
     dl::Log::Clear();
     engine_ = std::make_unique<dl::Engine>();
     RequestStartLevel(n);
     ASSERT_TRUE(StartGameScenes(E()));
+    if (n > 1) dl::Prefs::Get().SetString("GameData", "{\"LevelCompleted\":" + std::to_string(n - 1) + "}");
     for (int i = 0; i < 10 && E().activeScene() != scenes::kGameplay; ++i) Frames(1);
     ASSERT_EQ(E().activeScene(), scenes::kGameplay);
     Frames(2);

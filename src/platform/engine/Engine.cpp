@@ -391,7 +391,8 @@ void Engine::Tick(float realDt) {
     DoLoadScene(first);
   }
   time_.unscaledDeltaTime = realDt;
-  time_.deltaTime = realDt * time_.timeScale;
+  clockHeld_ = clockHold_ && clockHold_();
+  time_.deltaTime = clockHeld_ ? 0.0f : realDt * time_.timeScale;
   time_.time += time_.deltaTime;
   time_.realtime += realDt;
   ++time_.frameCount;

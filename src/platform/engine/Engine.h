@@ -86,6 +86,13 @@ class Engine {
   // Counts SetTimeScale calls, so a caller that stopped the clock can tell on its return
   // whether someone else set the scale meanwhile (even to the same value).
   unsigned long long timeScaleWrites() const { return timeScaleWrites_; }
+  // While `held` answers true the game clock stands still (no deltaTime, no game time), whatever
+  // the time scale says, and the time scale the game sets meanwhile is kept for when it runs
+  // again; the real clock runs on. Asked once a frame, before the clocks advance. For something
+  // that covers the game and must not let it run behind it (a full-screen ad). One hold; a later
+  // call replaces it, an empty one removes it.
+  void SetGameClockHold(std::function<bool()> held) { clockHold_ = std::move(held); }
+  bool gameClockHeld() const { return clockHeld_; }
   void Tick(float realDt);
 
   // Ends the run at the next switch point: every component gets OnApplicationQuit first.
@@ -135,6 +142,8 @@ class Engine {
 
   Time time_;
   unsigned long long timeScaleWrites_ = 0;
+  std::function<bool()> clockHold_;
+  bool clockHeld_ = false;
   Scheduler scheduler_{&time_};
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> updaters_;

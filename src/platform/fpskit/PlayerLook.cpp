@@ -26,7 +26,8 @@ void PlayerLook::SetAngles(float yawDegrees, float pitchDegrees) {
 }
 
 void PlayerLook::Update() {
-  if (engine().timeScale() <= 0.0f) return;
+  // Stopped or held game time (a pause, a full-screen ad): the cursor's trip to a button turns nothing.
+  if (engine().timeScale() <= 0.0f || engine().gameClockHeld()) return;
   if (const auto* player = gameObject()->GetComponent<FpsPlayer>(); player && player->dead()) return;
   const bool kicked = SettleKick(time().deltaTime);
   const auto* input = gameObject()->GetComponent<FpsInput>();

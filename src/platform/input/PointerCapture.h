@@ -1,8 +1,10 @@
 #pragma once
 // Whether the game wants the mouse captured for looking around (relative mouse mode: no cursor,
 // motion not stopped by the window's edges). Level code asks for it while the player plays; it is
-// released by every scene load (once the new scene is built, so ask from Start or later) and
-// while the game clock is stopped (pause and result panels), so menus always have a cursor.
+// released by every scene load (once the new scene is built, so ask from Start or later), while
+// the game clock is stopped (pause and result panels, or held by the engine) and while a modal
+// overlay covers the game (a full-screen ad, whose close button wants the cursor), so menus and
+// ads always have a cursor. It comes back by itself when play resumes.
 // Panels that open while the clock still runs release it themselves. The app applies it to the
 // window; headless runs only keep the state.
 //
@@ -19,7 +21,7 @@ class PointerCapture : public System {
  public:
   void SetWanted(bool on) { wanted_ = on; }
   bool wanted() const { return wanted_; }
-  // Wanted, and the game clock runs.
+  // Wanted, and the game clock runs (PointerCaptured also asks that no overlay is up).
   bool Active(const Engine& engine) const;
 
   void OnSceneLoaded(Engine&, const std::string&) override { wanted_ = false; }

@@ -71,7 +71,8 @@ void Prefs::Load(const nlohmann::json& doc) {
   if (ignoredCount > 0)
     Log::Write("prefs: ignored " + std::to_string(ignoredCount) +
                " entries that are neither text nor a 32-bit integer in " + path_.string() + " (" + ignored +
-               (ignoredCount > 5 ? ", ..." : "") + "); they stay in the file unchanged");
+               (ignoredCount > 5 ? ", ..." : "") +
+               "); they stay in the file until the game writes the same key");
 }
 
 void Prefs::OpenInMemory() {
@@ -127,13 +128,20 @@ std::filesystem::path Prefs::KeepAside(std::string_view key, std::string* error)
     return {};
   }
   std::string text = GetString(key);
-  if (text.empty()) {
-    if (auto it = values_.find(key); it != values_.end())
-      if (const auto* i = std::get_if<int32_t>(&it->second)) text = std::to_string(*i);
-  }
+  if (text.empty()) text = GetNonTextAsJson(key);
   const std::filesystem::path beside =
       path_.parent_path() / (path_.filename().string() + "." + std::string(key));
   return AtomicFile::WriteAside(beside, text, error);
+}
+
+std::string Prefs::GetNonTextAsJson(std::string_view key) const {
+  if (auto it = values_.find(key); it != values_.end()) {
+    if (const auto* i = std::get_if<int32_t>(&it->second)) return std::to_string(*i);
+    return {};
+  }
+  if (auto f = foreign_.find(key); f != foreign_.end())
+    return f->second.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return {};
 }
 
 bool Prefs::HasKey(std::string_view key) const {

@@ -8,8 +8,8 @@
 //
 // A key holds one value of one type: GetInt on a string key (or GetString on an int key) gives
 // the default, like a lookup of an absent key. Entries of the file that are neither strings
-// nor 32-bit integers are invisible to the game but kept in the file untouched until the game
-// writes the same key.
+// nor 32-bit integers are invisible to the getters (GetNonTextAsJson shows them) and kept in the
+// file untouched until the game writes the same key.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -54,9 +54,15 @@ class Prefs {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // What the store holds under `key` when it is not text, as JSON: an integer's digits, or any
+  // other value kept from the file (an object, an array, a fraction...) as it stands. Empty for a
+  // text entry or an absent key. For readers that expected text and want to see what came instead.
+  std::string GetNonTextAsJson(std::string_view key) const;
+
   // Copies the text under `key` into a file of its own beside the store
   // ("prefs.json.<key>.corrupt-<stamp>"), so that a value the game cannot use survives the save
-  // that replaces it. Returns that file; empty, with *error set, in memory mode or on failure.
+  // that replaces it. A value that is not text is copied as its JSON. Returns that file; empty,
+  // with *error set, in memory mode or on failure.
   std::filesystem::path KeepAside(std::string_view key, std::string* error = nullptr) const;
 
   bool dirty() const { return dirty_; }

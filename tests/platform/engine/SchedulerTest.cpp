@@ -89,6 +89,34 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitAtTimeScaleZero,
                          ::testing::Values(WaitCase{"game", false, false}, WaitCase{"real", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Something covering the game (a full-screen ad) holds the game clock without touching the
+// time scale the game keeps: what the game sets meanwhile applies once the hold lets go.
+TEST_F(SchedulerTest, AClockHoldStopsGameTimeAndKeepsTheGamesTimeScale) {
+  bool covered = true;
+  engine.SetGameClockHold([&] { return covered; });
+  int fired = 0;
+  host->Invoke("start", 1.0, [&] { ++fired; });
+  Seconds(3.0);
+  EXPECT_TRUE(engine.gameClockHeld());
+  EXPECT_EQ(fired, 0);
+  EXPECT_DOUBLE_EQ(engine.time().time, 0.0);
+  EXPECT_EQ(engine.time().deltaTime, 0.0f);
+  EXPECT_NEAR(engine.time().realtime, 3.0, 1e-3) << "the real clock runs on";
+  engine.SetTimeScale(0.5f);  // the game's own choice while held
+  Seconds(1.0);
+  EXPECT_DOUBLE_EQ(engine.time().time, 0.0);
+  EXPECT_EQ(engine.timeScale(), 0.5f);
+
+  covered = false;
+  Seconds(1.9);
+  EXPECT_FALSE(engine.gameClockHeld());
+  EXPECT_EQ(fired, 0) << "half speed: 0.95 s of game time";
+  Seconds(0.2);
+  EXPECT_EQ(fired, 1);
+  engine.SetGameClockHold({});
+  EXPECT_FALSE(engine.gameClockHeld());
+}
+
 TEST_F(SchedulerTest, SequenceWaitsExactlyItsTimeInFixedSteps) {
   double endedAt = -1;
   host->StartCoroutine([](dl::Engine& e, double& out) -> dl::Task {

@@ -68,6 +68,30 @@ TEST_F(LookAndCapture, CaptureHoldsWhilePlayingAndIsReleasedByPauseAndSceneLoads
   EXPECT_FALSE(engine.GetSystem<PointerCapture>().wanted());
 }
 
+// A full-screen ad over a level that is still playing (a continue's video on its end screen)
+// needs the cursor for its close button; the level gets the capture back once it closes.
+TEST_F(LookAndCapture, AnOverlayOrAHeldClockReleasesTheCaptureUntilItGoes) {
+  engine.RegisterScene("Level", [](Engine&) {});
+  engine.LoadScene("Level");
+  Frame();
+  bool adUp = false, held = false;
+  in().SetModalOverlay({"an ad", [&] { return adUp; }, [] {}});
+  engine.SetGameClockHold([&] { return held; });
+  SetPointerCaptured(engine, true);
+  Frame();
+  ASSERT_TRUE(PointerCaptured(engine));
+
+  for (bool* cover : {&adUp, &held}) {
+    *cover = true;
+    Frame();
+    EXPECT_FALSE(PointerCaptured(engine)) << (cover == &adUp ? "overlay" : "held clock");
+    EXPECT_TRUE(engine.GetSystem<PointerCapture>().wanted()) << "the level still wants it";
+    *cover = false;
+    Frame();
+    EXPECT_TRUE(PointerCaptured(engine)) << "captured again when play resumes";
+  }
+}
+
 TEST_F(LookAndCapture, ResumingDropsTheCursorsTravelToTheButtonAndTheRecentringJump) {
   engine.RegisterScene("Level", [](Engine&) {});
   engine.LoadScene("Level");
