@@ -218,7 +218,8 @@ struct BareCrowd {
       if (idx >= 0) agents.push_back({agent, idx, glm::vec3(1e9f), agent->isStopped});
     }
   }
-  // Each bare agent goes where its game twin goes and stands when it stands (outside the timing).
+  // Each bare agent goes where its game twin goes and stands when it stands; a new destination
+  // is looked up on the mesh once.
   void Follow() {
     for (Mirror& m : agents) {
       const dl::NavMeshAgent* a = m.agent.Get();
@@ -260,10 +261,11 @@ void BM_LevelFrameWhilePlaying(benchmark::State& state) {
     body.hitPoints = 200.0f;
     if (timer.timeLeft < 30.0f) timer.timeLeft = 150.0f;
     casts.clear();
-    crowd.Follow();
     const auto t0 = Clock::now();
     e->Tick(kStep);
     const auto t1 = Clock::now();
+    // The bare agents' destination look-ups are timed, as the engine's are inside its frame.
+    crowd.Follow();
     bare.world.stepSimulation(kStep, 1, kStep);
     const auto tq = Clock::now();
     for (const auto& c : casts) bare.Cast(c, probe);

@@ -67,7 +67,9 @@ class NavigationSystem : public System {
   void Unregister(NavMeshAgent& agent);
   bool Warp(NavMeshAgent& agent, const glm::vec3& position);
   const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
-  bool ProjectDestination(const glm::vec3& position, glm::vec3& onMesh) const;
+  // The mesh polygon (0: none) and point nearest `position` within destinationExtents,
+  // remembered on the agent until the position, the extents or the mesh change.
+  unsigned int ProjectDestination(NavMeshAgent& agent, const glm::vec3& position, glm::vec3* onMesh = nullptr) const;
   void ResetPath(NavMeshAgent& agent);
 
   Entry* Find(const NavMeshAgent& agent);
@@ -81,6 +83,7 @@ class NavigationSystem : public System {
   float Remaining(const dtCrowdAgent& ag) const;
 
   std::unique_ptr<NavMesh> mesh_;
+  unsigned long long meshGeneration_ = 1;  // counts the meshes put in place
   dtCrowd* crowd_ = nullptr;
   int maxAgents_ = 256;
   std::vector<Entry> entries_;  // registration order: the crowd is filled and read in this order
