@@ -4,7 +4,8 @@
 //     player), against a bare Bullet world holding the same colliders stepped once and asked the
 //     same casts the frame asked, plus a bare Detour crowd of the same agents updated once;
 //   - loading the level (reading and checking data/levels.json), building the scene and baking
-//     its navigation mesh, against a bare Recast bake of the same geometry;
+//     its navigation mesh, against a bare Recast bake of the same geometry; and loading it again
+//     (a restart, which keeps the baked mesh) against that first load (reload_vs_first);
 //   - that frame drawn at 1280x720 offscreen (software GL on machines without a GPU), in ms.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -441,23 +442,35 @@ void BM_LevelLoadBuildAndBake(benchmark::State& state) {
   const leveldata::Level& level = GameLevels()->levels[kHeaviestLevel - 1];
   const BareBakeInput bareInput = PrepareBake(gameplay::LevelNavGeometry(level));
   const dl::NavMeshSettings settings = gameplay::LevelNavSettings();
-  double engineTime = 0, bareTime = 0;
+  auto& baked = e->GetSystem<dl::NavigationSystem>().bakedMeshes();
+  double engineTime = 0, bareTime = 0, reloadTime = 0;
   for (auto _ : state) {
+    baked.Clear();  // the first time this level is played in the run
     const auto t0 = Clock::now();
     ForgetGameLevels();
     if (!GameLevels(&error)) state.SkipWithError(error.c_str());
-    e->LoadScene(scenes::kGameplay);  // a restart: the switch point builds the scene and bakes
+    e->LoadScene(scenes::kGameplay);  // the switch point builds the scene and bakes
     e->Tick(kStep);
     const auto t1 = Clock::now();
     dtNavMesh* bareMesh = BareBake(bareInput, settings);
     const auto t2 = Clock::now();
     dtFreeNavMesh(bareMesh);
+    // A restart: the data read again, the scene built again, the mesh kept from the first load.
+    ForgetGameLevels();
+    if (!GameLevels(&error)) state.SkipWithError(error.c_str());
+    e->LoadScene(scenes::kGameplay);
+    e->Tick(kStep);
+    const auto t3 = Clock::now();
     engineTime += Seconds(t1 - t0);
     bareTime += Seconds(t2 - t1);
+    reloadTime += Seconds(t3 - t2);
     state.SetIterationTime(Seconds(t1 - t0));
   }
+  if (baked.hits() < static_cast<long long>(state.iterations())) state.SkipWithError("a reload baked again");
   state.counters["bare_ms"] = bareTime / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["reload_ms"] = reloadTime / static_cast<double>(state.iterations()) * 1e3;
   state.counters["vs_bare"] = bareTime > 0 ? engineTime / bareTime : 0.0;
+  state.counters["reload_vs_first"] = engineTime > 0 ? reloadTime / engineTime : 0.0;
 }
 BENCHMARK(BM_LevelLoadBuildAndBake)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -49,11 +49,18 @@ NavigationSystem::~NavigationSystem() {
 }
 
 NavBuildResult NavigationSystem::Build(const NavGeometry& geometry, const NavMeshSettings& settings) {
-  NavBuildResult r = NavMeshBuilder::Build(geometry, settings);
+  NavBuildResult r;
+  if (std::unique_ptr<NavMesh> kept = baked_.Find(geometry, settings)) {
+    r.status = NavBuildStatus::Ok;
+    SetNavMesh(std::move(kept));
+    return r;
+  }
+  r = NavMeshBuilder::Build(geometry, settings);
   if (!r.ok()) {
     Log::Write(std::string("Navigation mesh not built (") + ToString(r.status) + "): " + r.message);
     return r;
   }
+  baked_.Keep(geometry, settings, *r.mesh);
   SetNavMesh(std::move(r.mesh));
   return r;
 }

@@ -13,6 +13,7 @@
 #include "platform/engine/System.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshCache.h"
 
 class dtCrowd;
 struct dtCrowdAgent;
@@ -27,8 +28,10 @@ class NavigationSystem : public System {
   ~NavigationSystem() override;
 
   // Builds a mesh and, on success, puts it in place of the current one (agents move over).
-  // On failure the current mesh stays and the reason is logged.
+  // On failure the current mesh stays and the reason is logged. Geometry baked before in this
+  // run gets a copy of that mesh instead of a new bake.
   NavBuildResult Build(const NavGeometry& geometry, const NavMeshSettings& settings = {});
+  NavMeshCache& bakedMeshes() { return baked_; }
   void SetNavMesh(std::unique_ptr<NavMesh> mesh);
   // No mesh: every agent stops where it is and waits for the next one.
   void Clear();
@@ -82,6 +85,7 @@ class NavigationSystem : public System {
   // Distance along the agent's path to its end.
   float Remaining(const dtCrowdAgent& ag) const;
 
+  NavMeshCache baked_;
   std::unique_ptr<NavMesh> mesh_;
   unsigned long long meshGeneration_ = 1;  // counts the meshes put in place
   dtCrowd* crowd_ = nullptr;
