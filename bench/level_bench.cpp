@@ -172,10 +172,15 @@ struct BareWorld {
       }
       return;
     }
-    probe.setUnscaledRadius(c.radius);
     Masked<btCollisionWorld::ClosestConvexResultCallback> cb(from, to, c.layerMask);
-    world.convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
-                          btTransform(btQuaternion::getIdentity(), to), cb);
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    if (c.halfSegment > 0.0f) {
+      const btCapsuleShape capsule(c.radius, 2.0f * c.halfSegment);
+      world.convexSweepTest(&capsule, start, end, cb);
+      return;
+    }
+    probe.setUnscaledRadius(c.radius);
+    world.convexSweepTest(&probe, start, end, cb);
   }
 };
 
