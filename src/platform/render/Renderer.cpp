@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/adscreen/AdScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/AdOverlayRenderer.h"
 #include "platform/render/Font.h"
@@ -102,13 +103,22 @@ void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest) {
 }
 
 void Renderer::DrawInto(Engine& engine, glm::ivec2 size, GLuint dest) {
-  DrawScene(engine, size, dest);
+  // A full-screen ad paints every pixel opaque: the level and its UI under it are not drawn.
+  const ads::AdScreenModel ads = ads::ShownAds(engine);
+  if (ads.covered()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, dest);
+    glViewport(0, 0, size.x, size.y);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->ClearStats();
+  } else {
+    DrawScene(engine, size, dest);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, dest);
   glViewport(0, 0, size.x, size.y);
   Painter2D& p = parts_->painter;
   p.Begin(size);
-  ui_->Render(engine, size);
-  ads_->Render(engine, size);
+  if (!ads.covered()) ui_->Render(engine, size);
+  ads_->Render(ads, size);
   if (!overlayText.empty()) DrawOverlayText(size);
   p.End();
   const SceneStats& s = scene_->stats();
