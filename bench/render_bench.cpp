@@ -224,7 +224,8 @@ void BM_LevelCoveredFrame(benchmark::State& state) {
     model.fullscreen.push_back(ad);
   }
   screen.SetSource({[model] { return model; }, {}});
-  FrameMs(e, gl, 30);  // the panel's cascade plays in
+  FrameMs(e, gl, 120);  // the panel's cascade plays in and game time stops
+  const long long keptBefore = gl.renderer->stats().keptSceneFrames;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     e.Tick(1.0f / 60);
@@ -240,6 +241,8 @@ void BM_LevelCoveredFrame(benchmark::State& state) {
   state.counters["draws"] = gl.renderer->stats().drawCalls;
   state.counters["ui_quads"] = gl.renderer->stats().uiQuads;
   state.counters["vs_play"] = coveredMs / playMs;
+  // The share of covered frames whose 3D picture was copied from the last one.
+  state.counters["kept_3d"] = static_cast<double>(gl.renderer->stats().keptSceneFrames - keptBefore) / frames;
   dl::AudioUtility::Shutdown();
   GameDataAsset::Reset();
 }
