@@ -331,11 +331,14 @@ void BM_MainMenuFrame(benchmark::State& state) {
   gl.renderer->samples = static_cast<int>(state.range(0));
   gl.renderer->Draw(e, size);
   glFinish();
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     e.Tick(step);
     gl.renderer->Draw(e, size);
     glFinish();
   }
+  // CPU of every thread (the driver's rasterizer threads too) a frame: what an idle menu costs.
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["quads"] = gl.renderer->stats().uiQuads;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
