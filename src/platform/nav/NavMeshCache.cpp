@@ -27,8 +27,9 @@ void NavMeshCache::Keep(const NavGeometry& geometry, const NavMeshSettings& sett
       return;
     }
   if (entries_.size() >= capacity_) {
-    const auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                         [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+    const auto oldest =
+        std::min_element(entries_.begin(), entries_.end(),
+                         [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
     entries_.erase(oldest);
   }
   entries_.push_back({geometry, settings, std::move(copy), ++clock_});
