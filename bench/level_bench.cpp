@@ -4,7 +4,8 @@
 //     player), against a bare Bullet world holding the same colliders stepped once and asked the
 //     same casts the frame asked, plus a bare Detour crowd of the same agents updated once;
 //   - loading the level (reading and checking data/levels.json), building the scene and baking
-//     its navigation mesh, against a bare Recast bake of the same geometry;
+//     its navigation mesh, against a bare Recast bake of the same geometry; and loading it again
+//     (a restart, which keeps the baked mesh) against that first load (reload_vs_first);
 //   - that frame drawn at 1280x720 offscreen (software GL on machines without a GPU), in ms.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -171,10 +172,15 @@ struct BareWorld {
       }
       return;
     }
-    probe.setUnscaledRadius(c.radius);
     Masked<btCollisionWorld::ClosestConvexResultCallback> cb(from, to, c.layerMask);
-    world.convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
-                          btTransform(btQuaternion::getIdentity(), to), cb);
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    if (c.halfSegment > 0.0f) {
+      const btCapsuleShape capsule(c.radius, 2.0f * c.halfSegment);
+      world.convexSweepTest(&capsule, start, end, cb);
+      return;
+    }
+    probe.setUnscaledRadius(c.radius);
+    world.convexSweepTest(&probe, start, end, cb);
   }
 };
 
@@ -218,7 +224,8 @@ struct BareCrowd {
       if (idx >= 0) agents.push_back({agent, idx, glm::vec3(1e9f), agent->isStopped});
     }
   }
-  // Each bare agent goes where its game twin goes and stands when it stands (outside the timing).
+  // Each bare agent goes where its game twin goes and stands when it stands; a new destination
+  // is looked up on the mesh once.
   void Follow() {
     for (Mirror& m : agents) {
       const dl::NavMeshAgent* a = m.agent.Get();
@@ -260,10 +267,11 @@ void BM_LevelFrameWhilePlaying(benchmark::State& state) {
     body.hitPoints = 200.0f;
     if (timer.timeLeft < 30.0f) timer.timeLeft = 150.0f;
     casts.clear();
-    crowd.Follow();
     const auto t0 = Clock::now();
     e->Tick(kStep);
     const auto t1 = Clock::now();
+    // The bare agents' destination look-ups are timed, as the engine's are inside its frame.
+    crowd.Follow();
     bare.world.stepSimulation(kStep, 1, kStep);
     const auto tq = Clock::now();
     for (const auto& c : casts) bare.Cast(c, probe);
@@ -439,23 +447,35 @@ void BM_LevelLoadBuildAndBake(benchmark::State& state) {
   const leveldata::Level& level = GameLevels()->levels[kHeaviestLevel - 1];
   const BareBakeInput bareInput = PrepareBake(gameplay::LevelNavGeometry(level));
   const dl::NavMeshSettings settings = gameplay::LevelNavSettings();
-  double engineTime = 0, bareTime = 0;
+  auto& baked = e->GetSystem<dl::NavigationSystem>().bakedMeshes();
+  double engineTime = 0, bareTime = 0, reloadTime = 0;
   for (auto _ : state) {
+    baked.Clear();  // the first time this level is played in the run
     const auto t0 = Clock::now();
     ForgetGameLevels();
     if (!GameLevels(&error)) state.SkipWithError(error.c_str());
-    e->LoadScene(scenes::kGameplay);  // a restart: the switch point builds the scene and bakes
+    e->LoadScene(scenes::kGameplay);  // the switch point builds the scene and bakes
     e->Tick(kStep);
     const auto t1 = Clock::now();
     dtNavMesh* bareMesh = BareBake(bareInput, settings);
     const auto t2 = Clock::now();
     dtFreeNavMesh(bareMesh);
+    // A restart: the data read again, the scene built again, the mesh kept from the first load.
+    ForgetGameLevels();
+    if (!GameLevels(&error)) state.SkipWithError(error.c_str());
+    e->LoadScene(scenes::kGameplay);
+    e->Tick(kStep);
+    const auto t3 = Clock::now();
     engineTime += Seconds(t1 - t0);
     bareTime += Seconds(t2 - t1);
+    reloadTime += Seconds(t3 - t2);
     state.SetIterationTime(Seconds(t1 - t0));
   }
+  if (baked.hits() < static_cast<long long>(state.iterations())) state.SkipWithError("a reload baked again");
   state.counters["bare_ms"] = bareTime / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["reload_ms"] = reloadTime / static_cast<double>(state.iterations()) * 1e3;
   state.counters["vs_bare"] = bareTime > 0 ? engineTime / bareTime : 0.0;
+  state.counters["reload_vs_first"] = engineTime > 0 ? reloadTime / engineTime : 0.0;
 }
 BENCHMARK(BM_LevelLoadBuildAndBake)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "core/SceneNames.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/AdSimSettings.h"
+#include "platform/adscreen/AdScreen.h"
 #include "platform/audio/AudioUtility.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -143,13 +144,122 @@ BENCHMARK(BM_DemoFrame)->Arg(0)->Arg(4)->ArgName("msaa")->Unit(benchmark::kMilli
 // The heaviest level of the game (level 10: eight enemies awake, the most solids) after four
 // seconds of play, at the game's software-GL quality. Built once the level scene is in the tree.
 #if __has_include("scenes/LevelJump.h") && __has_include("level/UIManager.h")
+constexpr int kHeaviestLevel = 10;
+
+// The program's start straight into the heaviest level, four seconds played; false (and the
+// benchmark skipped) when it does not come up.
+bool StartHeaviestLevel(benchmark::State& state, dl::Engine& e) {
+  const float step = 1.0f / 60;
+  dl::Log::SetEcho(false);
+  dl::Prefs::Get().OpenInMemory();
+  dl::Settings::Get().OpenInMemory();
+  dl::AudioUtility::Shutdown();
+  dl::AudioUtility::Configure({.silent = true, .openDevice = {}});
+  GameDataAsset::Reset();
+  dl::ads::AdSimSettings sim;
+  std::string error;
+  if (!dl::ads::LoadAdSimSettings(dl::ContentPath("ad_networks.json").string(), {}, sim, &error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  dl::ads::ConfigureAdSdks(e, sim);
+  e.GetSystem<dl::UiSystem>().SetScreenSize({1280, 720});
+  RegisterGameScenes(e);
+  RequestStartLevel(kHeaviestLevel);
+  e.LoadScene(scenes::kLoading);
+  for (int i = 0; i < 10 && e.activeScene() != scenes::kGameplay; ++i) e.Tick(step);
+  e.Tick(step);
+  if (!UIManager::Instance) {
+    state.SkipWithError("the level did not come up");
+    return false;
+  }
+  UIManager::Instance->ObjectPannelOKBtnClick();
+  for (int i = 0; i < 240; ++i) e.Tick(step);
+  return true;
+}
+
+// Milliseconds a frame over `frames` frames, each ticked, drawn and finished.
+double FrameMs(dl::Engine& e, Gl& gl, int frames) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    e.Tick(1.0f / 60);
+    gl.renderer->Draw(e, {1280, 720});
+    glFinish();
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+// What covers the heaviest level after it has played a while: an interstitial, a rewarded
+// video's end screen, the level-complete panel. Each is timed beside playing frames of the same
+// level in the same run (vs_play: covered frame / playing frame; the goal is no slower).
+enum class Cover { Interstitial, RewardedEnd, CompletePanel };
+
+void BM_LevelCoveredFrame(benchmark::State& state) {
+  Gl& gl = SharedGl();
+  if (!gl.renderer) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  dl::Engine e;
+  if (!StartHeaviestLevel(state, e)) return;
+  const int samplesBefore = gl.renderer->samples;
+  gl.renderer->samples = 0;
+  FrameMs(e, gl, 30);  // shaders and textures settle
+  const double playMs = FrameMs(e, gl, 60);
+  // The covering ad as the SDK reports it; the level's own banners stay as they are.
+  const auto cover = static_cast<Cover>(state.range(0));
+  auto& screen = e.GetSystem<dl::ads::AdScreen>();
+  const dl::ads::AdScreenModel levelAds = dl::ads::ShownAds(e);
+  dl::ads::AdScreenModel model{levelAds.banners, {}};
+  if (cover == Cover::CompletePanel) {
+    UIManager::Instance->OnLevelCompletePannelShow();
+  } else {
+    dl::ads::FullscreenAdModel ad;
+    ad.id = 1;
+    ad.kind = cover == Cover::Interstitial ? dl::ads::AdKind::Interstitial : dl::ads::AdKind::Rewarded;
+    ad.unit = "bench";
+    ad.elapsed = ad.duration = 15.0;
+    ad.videoEnded = ad.rewardEarned = cover == Cover::RewardedEnd;
+    ad.closable = true;
+    model.fullscreen.push_back(ad);
+  }
+  screen.SetSource({[model] { return model; }, {}});
+  FrameMs(e, gl, 120);  // the panel's cascade plays in and game time stops
+  const long long keptBefore = gl.renderer->stats().keptSceneFrames;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    e.Tick(1.0f / 60);
+    gl.renderer->Draw(e, {1280, 720});
+    glFinish();
+  }
+  const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  const double coveredMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+  screen.SetSource({});
+  gl.renderer->samples = samplesBefore;
+  state.counters["play_ms"] = playMs;
+  state.counters["draws"] = gl.renderer->stats().drawCalls;
+  state.counters["ui_quads"] = gl.renderer->stats().uiQuads;
+  state.counters["vs_play"] = coveredMs / playMs;
+  // The share of covered frames whose 3D picture was copied from the last one.
+  state.counters["kept_3d"] = static_cast<double>(gl.renderer->stats().keptSceneFrames - keptBefore) / frames;
+  dl::AudioUtility::Shutdown();
+  GameDataAsset::Reset();
+}
+BENCHMARK(BM_LevelCoveredFrame)
+    ->Arg(static_cast<int>(Cover::Interstitial))
+    ->Arg(static_cast<int>(Cover::RewardedEnd))
+    ->Arg(static_cast<int>(Cover::CompletePanel))
+    ->ArgName("cover")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_HeaviestLevelFrame(benchmark::State& state) {
   Gl& gl = SharedGl();
   if (!gl.renderer) {
     state.SkipWithError("no GL context");
     return;
   }
-  constexpr int kHeaviestLevel = 10;
   const float step = 1.0f / 60;
   dl::Log::SetEcho(false);
   dl::Prefs::Get().OpenInMemory();
@@ -221,11 +331,14 @@ void BM_MainMenuFrame(benchmark::State& state) {
   gl.renderer->samples = static_cast<int>(state.range(0));
   gl.renderer->Draw(e, size);
   glFinish();
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     e.Tick(step);
     gl.renderer->Draw(e, size);
     glFinish();
   }
+  // CPU of every thread (the driver's rasterizer threads too) a frame: what an idle menu costs.
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["quads"] = gl.renderer->stats().uiQuads;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

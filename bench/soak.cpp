@@ -1,8 +1,11 @@
 // Soak: the autoplay bot plays 1000 levels headless in one process, going round the ten levels
 // again and again (through the main menu after the tenth). Reports resident memory after the
-// 10th, 100th and 1000th level (the goal: flat within 5 % from the 10th on) and levels per minute
-// of wall time. Not part of CI: ./build/bench/soak (--levels N to change the count).
+// 10th, 100th and 1000th level (the goal: flat within 5 % from the 10th on), levels per minute
+// of wall time and of its own CPU time, and the clock of the core it ran on. Not part of CI:
+// taskset -c N ./build/bench/soak (--levels N to change the count).
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -39,6 +42,25 @@ double ResidentMiB() {
   return 0.0;
 }
 
+// The clock of the core this runs on (pin it: taskset -c N), from /proc/cpuinfo; 0 if unknown.
+double CoreMHz() {
+  const int cpu = sched_getcpu();
+  std::ifstream info("/proc/cpuinfo");
+  std::string line;
+  int current = -1;
+  while (std::getline(info, line)) {
+    if (line.rfind("processor", 0) == 0) current = std::atoi(line.substr(line.find(':') + 1).c_str());
+    if (current == cpu && line.rfind("cpu MHz", 0) == 0) return std::atof(line.substr(line.find(':') + 1).c_str());
+  }
+  return 0.0;
+}
+
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 void BM_SoakAutoplay(benchmark::State& state) {
   for (auto _ : state) {
     const std::filesystem::path dir =
@@ -69,14 +91,19 @@ void BM_SoakAutoplay(benchmark::State& state) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     const int code = dl::RunApp(static_cast<int>(argv.size()), argv.data(), config);
     const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60.0;
+    const double cpuMinutes = (ProcessCpuSeconds() - cpuStart) / 60.0;
     std::filesystem::remove_all(dir);
 
     state.counters["levels"] = played;
     state.counters["failed_attempts"] = failures;
     state.counters["exit_status"] = code;
     state.counters["levels_per_minute"] = played / minutes;
+    // Per minute of this process's own CPU time: what a core shared with other work still shows.
+    state.counters["levels_per_cpu_minute"] = cpuMinutes > 0 ? played / cpuMinutes : 0.0;
+    state.counters["core_MHz"] = CoreMHz();
     for (const auto& [n, mib] : rss) state.counters["rss_MiB_at_" + std::to_string(n)] = mib;
     if (rss.count(10) && rss.count(gLevels))
       state.counters["rss_growth_after_10_pct"] = 100.0 * (rss[gLevels] - rss[10]) / rss[10];

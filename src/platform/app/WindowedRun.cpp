@@ -143,6 +143,7 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
           scaler.Reconfigure(scaling());
         }
         CoverBanners(engine, *window);
+        pacer.SetShowingMenu(window->renderer().stats().drawCalls == 0);  // no 3D drawn: a menu
         const double wait = pacer.FrameDone(Now());
         window->renderer().overlayText = settings.showFrameTime() ? FrameTimeText(pacer) : std::string();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));

@@ -46,28 +46,16 @@ bool CharacterMotor::Footing(const PhysicsWorld& world, const Hit& hit, const gl
 
 bool CharacterMotor::Cast(const PhysicsWorld& world, const Shape& s, const glm::vec3& from,
                           const glm::vec3& dir, float dist, Hit& hit) const {
-  // The capsule as a row of spheres close enough that nothing thinner than a few centimetres
-  // slips between them.
-  const int spheres =
-      s.halfSegment > 0.0f ? static_cast<int>(std::ceil(2.0f * s.halfSegment / s.radius)) + 1 : 1;
-  // Each sweep starts a little behind the body: a sweep ignores what it starts inside of, and a
+  // The sweep starts a little behind the body: a sweep ignores what it starts inside of, and a
   // body that has come closer than its skin (an edge, rounding) must still see that surface.
   const float back = 2.0f * skinWidth;
-  bool any = false;
-  for (int i = 0; i < spheres; ++i) {
-    const float t = spheres == 1 ? 0.0f : -s.halfSegment + 2.0f * s.halfSegment * i / (spheres - 1);
-    RaycastHit h;
-    if (!world.SphereCast(from + glm::vec3(0, t, 0) - dir * back, s.radius, dir, dist + back, collisionMask,
-                          h))
-      continue;
-    h.distance -= back;
-    if (any && h.distance >= hit.distance) continue;
-    any = true;
-    hit.distance = h.distance;
-    hit.normal = glm::dot(h.normal, dir) > 0.0f ? -h.normal : h.normal;
-    hit.point = h.point;
-  }
-  return any;
+  RaycastHit h;
+  if (!world.CapsuleCast(from - dir * back, s.radius, s.halfSegment, dir, dist + back, collisionMask, h))
+    return false;
+  hit.distance = h.distance - back;
+  hit.normal = glm::dot(h.normal, dir) > 0.0f ? -h.normal : h.normal;
+  hit.point = h.point;
+  return true;
 }
 
 glm::vec3 CharacterMotor::Slide(const PhysicsWorld& world, const Shape& s, glm::vec3 pos, glm::vec3 delta,

@@ -1,11 +1,13 @@
 #include "platform/nav/NavMesh.h"
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace dl {
@@ -31,6 +33,34 @@ float NavPath::Length() const {
 NavMesh::~NavMesh() {
   dtFreeNavMeshQuery(query_);
   dtFreeNavMesh(mesh_);
+}
+
+std::unique_ptr<NavMesh> NavMesh::Clone() const {
+  std::unique_ptr<NavMesh> copy(new NavMesh());
+  copy->settings_ = settings_;
+  copy->polygonCount_ = polygonCount_;
+  copy->boundsMin_ = boundsMin_;
+  copy->boundsMax_ = boundsMax_;
+  copy->mesh_ = dtAllocNavMesh();
+  if (!copy->mesh_ || dtStatusFailed(copy->mesh_->init(mesh_->getParams()))) return nullptr;
+  // Tiles go in in slot order, so each lands in the slot it had and keeps its references. The
+  // links Detour wrote into the tile data are made again as the tile is added.
+  const dtNavMesh& source = *mesh_;
+  for (int i = 0; i < source.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = source.getTile(i);
+    if (!tile || !tile->header || tile->dataSize <= 0) continue;
+    auto* data = static_cast<unsigned char*>(dtAlloc(tile->dataSize, DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    std::memcpy(data, tile->data, tile->dataSize);
+    if (dtStatusFailed(copy->mesh_->addTile(data, tile->dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(data);
+      return nullptr;
+    }
+  }
+  copy->query_ = dtAllocNavMeshQuery();
+  if (!copy->query_ || dtStatusFailed(copy->query_->init(copy->mesh_, settings_.maxSearchNodes))) return nullptr;
+  copy->filter_ = std::make_unique<dtQueryFilter>(*filter_);
+  return copy;
 }
 
 unsigned int NavMesh::FindNearest(const glm::vec3& position, const glm::vec3& halfExtents,

@@ -44,6 +44,10 @@ class NavMesh {
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
+  // An independent mesh with the same tiles, polygon references and query settings; null when
+  // memory runs out. Copying the baked tiles costs a small part of baking them again.
+  std::unique_ptr<NavMesh> Clone() const;
+
   const NavMeshSettings& settings() const { return settings_; }
   int polygonCount() const { return polygonCount_; }
   glm::vec3 boundsMin() const { return boundsMin_; }

@@ -24,8 +24,7 @@ void NavMeshAgent::OnDisable() {
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
   if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) return false;
   NavigationSystem* s = System();
-  glm::vec3 onMesh;
-  if (s && s->hasNavMesh() && !s->ProjectDestination(target, onMesh)) return false;
+  if (s && s->hasNavMesh() && !s->ProjectDestination(*this, target)) return false;
   destination_ = target;
   hasDestination_ = true;
   destinationDirty_ = true;

@@ -70,6 +70,13 @@ class NavMeshAgent : public Component {
   bool wasStopped_ = false;
   bool warnedWaiting_ = false;
   int crowdIndex_ = -1;  // mirrors the system's entry
+  // The last destination looked up on the mesh and where it landed: an agent told the same
+  // destination every frame is looked up once.
+  struct Projection {
+    glm::vec3 from{0.0f}, extents{0.0f}, onMesh{0.0f};
+    unsigned int ref = 0;  // 0: off the mesh
+    unsigned long long meshGeneration = 0;  // 0: none yet
+  } projection_;
 };
 
 }  // namespace dl

@@ -21,6 +21,7 @@ struct NavBox {
   glm::vec3 center{0.0f};
   glm::vec3 halfExtents{0.5f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool operator==(const NavBox&) const = default;
 };
 
 struct NavGeometry {
@@ -36,6 +37,7 @@ struct NavGeometry {
   void AddObstacle(const glm::vec3& center, const glm::vec3& halfExtents,
                    const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   bool empty() const { return indices.empty(); }
+  bool operator==(const NavGeometry&) const = default;
 };
 
 // Sizes in metres, angles in degrees.
@@ -58,6 +60,7 @@ struct NavMeshSettings {
   // Guards against a level file that would need gigabytes of voxels.
   long long maxGridCells = 4'000'000;
   int maxSearchNodes = 4096;  // path search limit of the queries
+  bool operator==(const NavMeshSettings&) const = default;
 };
 
 enum class NavBuildStatus {

@@ -49,11 +49,18 @@ NavigationSystem::~NavigationSystem() {
 }
 
 NavBuildResult NavigationSystem::Build(const NavGeometry& geometry, const NavMeshSettings& settings) {
-  NavBuildResult r = NavMeshBuilder::Build(geometry, settings);
+  NavBuildResult r;
+  if (std::unique_ptr<NavMesh> kept = baked_.Find(geometry, settings)) {
+    r.status = NavBuildStatus::Ok;
+    SetNavMesh(std::move(kept));
+    return r;
+  }
+  r = NavMeshBuilder::Build(geometry, settings);
   if (!r.ok()) {
     Log::Write(std::string("Navigation mesh not built (") + ToString(r.status) + "): " + r.message);
     return r;
   }
+  baked_.Keep(geometry, settings, *r.mesh);
   SetNavMesh(std::move(r.mesh));
   return r;
 }
@@ -70,6 +77,7 @@ void NavigationSystem::SetNavMesh(std::unique_ptr<NavMesh> mesh) {
     }
   }
   mesh_ = std::move(mesh);
+  ++meshGeneration_;
   MakeCrowd();
   for (Entry& e : entries_) TryJoin(e);
 }
@@ -152,8 +160,18 @@ const dtCrowdAgent* NavigationSystem::CrowdAgent(const NavMeshAgent& agent) cons
   return crowd_->getAgent(agent.crowdIndex_);
 }
 
-bool NavigationSystem::ProjectDestination(const glm::vec3& position, glm::vec3& onMesh) const {
-  return mesh_ && mesh_->FindNearest(position, destinationExtents, &onMesh) != 0;
+unsigned int NavigationSystem::ProjectDestination(NavMeshAgent& agent, const glm::vec3& position,
+                                                  glm::vec3* onMesh) const {
+  if (!mesh_) return 0;
+  NavMeshAgent::Projection& p = agent.projection_;
+  if (p.meshGeneration != meshGeneration_ || p.from != position || p.extents != destinationExtents) {
+    p.from = position;
+    p.extents = destinationExtents;
+    p.meshGeneration = meshGeneration_;
+    p.ref = mesh_->FindNearest(position, destinationExtents, &p.onMesh);
+  }
+  if (onMesh) *onMesh = p.onMesh;
+  return p.ref;
 }
 
 namespace {
@@ -237,7 +255,7 @@ void NavigationSystem::ApplyDestination(Entry& e, NavMeshAgent& a) {
   if (!a.destinationDirty_) return;
   a.destinationDirty_ = false;
   glm::vec3 target;
-  const dtPolyRef ref = mesh_->FindNearest(a.destination_, destinationExtents, &target);
+  const dtPolyRef ref = ProjectDestination(a, a.destination_, &target);
   if (!ref) {
     // Set before this mesh existed and nowhere near it.
     Log::Write("NavMeshAgent '" + Name(a) + "' has a destination off the navigation mesh");

@@ -13,6 +13,7 @@
 #include "platform/engine/System.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshCache.h"
 
 class dtCrowd;
 struct dtCrowdAgent;
@@ -27,8 +28,10 @@ class NavigationSystem : public System {
   ~NavigationSystem() override;
 
   // Builds a mesh and, on success, puts it in place of the current one (agents move over).
-  // On failure the current mesh stays and the reason is logged.
+  // On failure the current mesh stays and the reason is logged. Geometry baked before in this
+  // run gets a copy of that mesh instead of a new bake.
   NavBuildResult Build(const NavGeometry& geometry, const NavMeshSettings& settings = {});
+  NavMeshCache& bakedMeshes() { return baked_; }
   void SetNavMesh(std::unique_ptr<NavMesh> mesh);
   // No mesh: every agent stops where it is and waits for the next one.
   void Clear();
@@ -67,7 +70,9 @@ class NavigationSystem : public System {
   void Unregister(NavMeshAgent& agent);
   bool Warp(NavMeshAgent& agent, const glm::vec3& position);
   const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
-  bool ProjectDestination(const glm::vec3& position, glm::vec3& onMesh) const;
+  // The mesh polygon (0: none) and point nearest `position` within destinationExtents,
+  // remembered on the agent until the position, the extents or the mesh change.
+  unsigned int ProjectDestination(NavMeshAgent& agent, const glm::vec3& position, glm::vec3* onMesh = nullptr) const;
   void ResetPath(NavMeshAgent& agent);
 
   Entry* Find(const NavMeshAgent& agent);
@@ -80,7 +85,9 @@ class NavigationSystem : public System {
   // Distance along the agent's path to its end.
   float Remaining(const dtCrowdAgent& ag) const;
 
+  NavMeshCache baked_;
   std::unique_ptr<NavMesh> mesh_;
+  unsigned long long meshGeneration_ = 1;  // counts the meshes put in place
   dtCrowd* crowd_ = nullptr;
   int maxAgents_ = 256;
   std::vector<Entry> entries_;  // registration order: the crowd is filled and read in this order

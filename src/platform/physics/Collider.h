@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/physics/PoseStamp.h"
 
 class btCollisionObject;
 class btCollisionShape;
@@ -59,6 +60,7 @@ class Collider : public Component {
   glm::vec4 builtParams_{0.0f};
   glm::vec3 builtScale_{1.0f};
   glm::vec3 builtCenter_{0.0f};
+  physics::PoseStamp poseStamp_;  // of the pose last sent, while it has its own object
   uint64_t id_;
 };
 

@@ -103,9 +103,26 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
                               float maxDistance, uint32_t layerMask, RaycastHit& hit,
                               QueryTriggers triggers) const {
   if (castObserver) castObserver({origin, direction, maxDistance, radius, layerMask, false});
+  if (!(radius > 0.0f)) return false;
+  btSphereShape sphere(radius);
+  return ConvexCast(sphere, origin, direction, maxDistance, layerMask, hit, triggers);
+}
+
+bool PhysicsWorld::CapsuleCast(const glm::vec3& center, float radius, float halfSegment,
+                               const glm::vec3& direction, float maxDistance, uint32_t layerMask,
+                               RaycastHit& hit, QueryTriggers triggers) const {
+  if (castObserver) castObserver({center, direction, maxDistance, radius, layerMask, false, halfSegment});
+  if (!(radius > 0.0f) || !(halfSegment >= 0.0f)) return false;
+  btCapsuleShape capsule(radius, 2.0f * halfSegment);
+  return ConvexCast(capsule, center, direction, maxDistance, layerMask, hit, triggers);
+}
+
+bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const glm::vec3& origin, const glm::vec3& direction,
+                              float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                              QueryTriggers triggers) const {
   glm::vec3 dir;
   float length;
-  if (!Prepare(direction, maxDistance, dir, length) || !(radius > 0.0f)) return false;
+  if (!Prepare(direction, maxDistance, dir, length)) return false;
   struct Closest : Filtered<btCollisionWorld::ClosestConvexResultCallback> {
     using Filtered::Filtered;
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -116,11 +133,10 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     }
     int child = -1;
   };
-  btSphereShape sphere(radius);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   Closest cb(from, to, layerMask, triggers, &AcceptsQuery);
   const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
-  bt_->world.convexSweepTest(&sphere, start, end, cb);
+  bt_->world.convexSweepTest(&shape, start, end, cb);
   if (!cb.hasHit()) return false;
   Fill(hit, cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
        cb.m_closestHitFraction * length);

@@ -127,6 +127,10 @@ void PhysicsWorld::PushTransforms() {
   for (Collider* c : colliders_) {
     btCollisionObject* o = c->object_.get();
     if (!o) continue;
+    const Transform& t = c->transform();
+    // Unmoved since the last look: Bullet holds that pose, or one too close to it to resend.
+    if (c->poseStamp_.Same(t, c->center)) continue;
+    c->poseStamp_.Take(t, c->center);
     const btTransform pose = ColliderPose(*c);
     if (!Moved(pose, o->getWorldTransform())) continue;
     o->setWorldTransform(pose);
@@ -134,6 +138,9 @@ void PhysicsWorld::PushTransforms() {
   }
   for (Rigidbody* rb : bodies_) {
     const Transform& t = rb->transform();
+    // As above; a dynamic body's pull writes its transform, so it is looked at again.
+    if (rb->poseStamp_.Same(t)) continue;
+    rb->poseStamp_.Take(t);
     const glm::vec3 pos = t.position();
     const glm::quat rot = t.rotation();
     btRigidBody& b = *rb->body_;

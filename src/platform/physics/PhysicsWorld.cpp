@@ -185,6 +185,8 @@ void PhysicsWorld::BuildShape(Collider* c) {
 bool PhysicsWorld::ShapeStale(const Collider* c) const {
   if (c->isTrigger != c->builtTrigger_ || c->ShapeParams() != c->builtParams_ || c->center != c->builtCenter_)
     return true;
+  // The scale is the one the last step saw while the transforms stand as they were then.
+  if (c->poseStamp_.Same(c->transform(), c->center)) return false;
   const glm::vec3 d = c->transform().lossyScale() - c->builtScale_;
   return glm::dot(d, d) > 1e-10f;
 }
@@ -209,6 +211,7 @@ void PhysicsWorld::PlaceStatic(Collider* c) {
   // a cast ending right on a face still finds it though Bullet never refits a static again.
   bt_->world.updateSingleAabb(obj.get());
   c->object_ = std::move(obj);
+  c->poseStamp_.Clear();
 }
 
 void PhysicsWorld::UnplaceStatic(Collider* c) {
@@ -289,6 +292,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   const Transform& t = rb->transform();
   rb->syncedPos_ = t.position();
   rb->syncedRot_ = t.rotation();
+  rb->poseStamp_.Clear();
   static btEmptyShape emptyShape;
   btRigidBody::btRigidBodyConstructionInfo info(rb->mass_, nullptr, &emptyShape);
   rb->body_ = std::make_unique<btRigidBody>(info);
@@ -342,6 +346,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
 
 void PhysicsWorld::ConfigureBody(Rigidbody& rb) {
   btRigidBody& b = *rb.body_;
+  rb.poseStamp_.Clear();  // kinematic and dynamic bodies keep their last pose differently
   if (InBulletWorld(b)) bt_->world.removeRigidBody(&b);
   rb.ApplyMassProps();  // before the flags: Bullet marks a massless body static
   int flags =

@@ -25,6 +25,7 @@
 #include "platform/physics/PhysicsTypes.h"
 
 class btCollisionObject;
+class btConvexShape;
 class btVector3;
 
 namespace dl {
@@ -73,13 +74,20 @@ class PhysicsWorld : public System {
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                   uint32_t layerMask, RaycastHit& hit, QueryTriggers triggers = QueryTriggers::Ignore) const;
 
+  // Nearest collider an upright capsule (its centre, radius and the half length of the segment
+  // between its end spheres' centres) touches when swept; as SphereCast otherwise.
+  bool CapsuleCast(const glm::vec3& center, float radius, float halfSegment, const glm::vec3& direction,
+                   float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                   QueryTriggers triggers = QueryTriggers::Ignore) const;
+
   // Every cast asked of the world, as asked (a benchmark replays a frame's casts against bare
   // Bullet). Unset in the game.
   struct CastRecord {
     glm::vec3 origin, direction;
     float maxDistance, radius;  // radius 0: a ray
     uint32_t layerMask;
-    bool all;  // RaycastAll
+    bool all;                  // RaycastAll
+    float halfSegment = 0.0f;  // above 0: an upright capsule of that half segment
   };
   std::function<void(const CastRecord&)> castObserver;
 
@@ -136,6 +144,9 @@ class PhysicsWorld : public System {
   void FindTriggerEntries();
   void SendTriggerEntries(Engine& engine);
   void StepOnce();
+
+  bool ConvexCast(const btConvexShape& shape, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                  uint32_t layerMask, RaycastHit& hit, QueryTriggers triggers) const;
 
   // What a Bullet object stands for.
   static GameObject* OwnerOf(const btCollisionObject* o);

@@ -16,6 +16,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PoseStamp.h"
 
 class btCompoundShape;
 class btRigidBody;
@@ -78,6 +79,7 @@ class Rigidbody : public Component {
   std::vector<Collider*> parts_;
   glm::vec3 syncedPos_{0.0f};  // the pose last written to or read from the transform
   glm::quat syncedRot_{1.0f, 0.0f, 0.0f, 0.0f};
+  physics::PoseStamp poseStamp_;  // of the transform last read
 
   float mass_ = 1.0f;
   bool kinematic_ = false;

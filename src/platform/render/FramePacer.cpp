@@ -17,6 +17,12 @@ void FramePacer::Reconfigure(Config config) {
 }
 
 int FramePacer::cap() const {
+  const int play = PlayCap();
+  if (!menu_) return play;
+  return std::min(play, config_.refreshHz > 0 ? config_.refreshHz : kMenuCapUnknownDisplay);
+}
+
+int FramePacer::PlayCap() const {
   if (config_.setting > 0) return config_.setting;
   if (config_.vsync && config_.refreshHz > 0 && (!judged_ || vsyncWorks_)) {
     // While vsync is judged the loop runs at no more than 144, which a working vsync below

@@ -3,6 +3,7 @@
 // are held to a cap. The cap is the player's setting, or else the display's refresh rate; when
 // vsync is off, or on but without effect (frames come much faster than the display refreshes,
 // as under a bare X server), 144. Whether vsync works is judged from the first frames' pace.
+// Menus stop at the refresh rate (60 when unknown) whatever the cap.
 //
 //   FramePacer pacer({.setting = settings.frameCap(), .vsync = true, .refreshHz = 60});
 //   ... after each present:  SleepFor(pacer.FrameDone(now));
@@ -13,6 +14,10 @@ namespace dl {
 class FramePacer {
  public:
   static constexpr int kNoVsyncCap = 144;
+  // Menus (frames without a 3D scene) are never drawn faster than the display refreshes, or
+  // than this when its rate is not known: faster frames show nothing new and cost a core each
+  // on software GL.
+  static constexpr int kMenuCapUnknownDisplay = 60;
   static constexpr int kJudgeFrames = 60;  // frames watched before believing vsync
 
   struct Config {
@@ -30,6 +35,8 @@ class FramePacer {
   // The frame that starts after the wait (the wait is not measured as work).
   void FrameStarted(double now) { started_ = now; }
 
+  // Whether the frames now show a menu; the next wait follows it.
+  void SetShowingMenu(bool menu) { menu_ = menu; }
   int cap() const;
   bool vsyncJudged() const { return judged_; }
   bool vsyncWorks() const { return vsyncWorks_; }
@@ -39,7 +46,10 @@ class FramePacer {
   double worstFrameMs() const;
 
  private:
+  int PlayCap() const;
+
   Config config_;
+  bool menu_ = false;
   double started_ = -1.0;
   double lastShown_ = -1.0;
   int judgedFrames_ = 0;

@@ -52,28 +52,45 @@ float RoundedDistance(vec2 p, vec2 halfSize, float r) {
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
-  if (vMode == 0) {
-    oColor = vColor;
-  } else if (vMode == 1) {
-    oColor = texture(uTex, vUv) * vColor;
-  } else if (vMode == 2) {
-    oColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
-  } else if (vMode == 3) {
+  // One texture read and one distance for every kind of quad: software GL runs each branch a
+  // fragment could take, so the kinds share their work (solid and shape quads read white).
+  vec4 t = texture(uTex, vUv);
+  vec4 c = vMode == 2 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+  if (vMode >= 3) {
     float d = RoundedDistance(vLocal, vHalf, vRadiusBorder.x);
-    float aa = fwidth(d) * 0.75;
-    float inside = 1.0 - smoothstep(-aa, aa, d);
-    vec4 c = vColor;
-    if (vRadiusBorder.y > 0.0) {
-      float b = smoothstep(-vRadiusBorder.y - aa, -vRadiusBorder.y + aa, d);
-      c = mix(c, vBorderColor, b);
+    if (vMode == 3) {
+      float aa = fwidth(d) * 0.75;
+      float inside = 1.0 - smoothstep(-aa, aa, d);
+      if (vRadiusBorder.y > 0.0) {
+        float b = smoothstep(-vRadiusBorder.y - aa, -vRadiusBorder.y + aa, d);
+        c = mix(c, vBorderColor, b);
+      }
+      c.a *= inside;
+    } else {
+      // Shadow: vRadiusBorder.y is the blur.
+      float a = 1.0 - smoothstep(-vRadiusBorder.y, vRadiusBorder.y, d);
+      c.a *= a * a;
     }
-    oColor = vec4(c.rgb, c.a * inside);
-  } else {
-    // Shadow: vRadiusBorder.y is the blur.
-    float d = RoundedDistance(vLocal, vHalf, vRadiusBorder.x);
-    float a = 1.0 - smoothstep(-vRadiusBorder.y, vRadiusBorder.y, d);
-    oColor = vec4(vColor.rgb, vColor.a * a * a);
   }
+  oColor = c;
+}
+)";
+
+// Textured quads and text: all a batch of a picture or a font atlas holds. Software GL pays
+// for every line of a shader on every fragment, so these skip the shapes' distance work.
+constexpr const char* kPlainFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec2 vHalf;
+flat in vec2 vRadiusBorder;
+flat in vec4 vBorderColor;
+flat in int vMode;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+  vec4 t = texture(uTex, vUv);
+  oColor = vMode == 2 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
 }
 )";
 
@@ -90,7 +107,7 @@ Painter2D::~Painter2D() {
 
 bool Painter2D::Init(std::string* error) {
   if (ready_) return true;
-  if (!shader_.Build(kVertex, kFragment, error)) return false;
+  if (!shader_.Build(kVertex, kFragment, error) || !plain_.Build(kVertex, kPlainFragment, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -130,9 +147,12 @@ void Painter2D::Begin(glm::ivec2 size) {
   glEnable(GL_BLEND);
   // Straight alpha in, and the target's alpha kept opaque for screenshots.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  shader_.Use();
-  shader_.Set("uScreen", glm::vec2(size_));
-  shader_.Set("uTex", 0);
+  for (Shader* sh : {&plain_, &shader_}) {
+    sh->Use();
+    sh->Set("uScreen", glm::vec2(size_));
+    sh->Set("uTex", 0);
+  }
+  shapes_ = true;
   glActiveTexture(GL_TEXTURE0);
 }
 
@@ -163,6 +183,11 @@ void Painter2D::Flush() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
                GL_STREAM_DRAW);
   glBindTexture(GL_TEXTURE_2D, currentTex_);
+  // Shapes and solids draw with the white texture; any other holds pictures or glyphs only.
+  if ((currentTex_ == white_) != shapes_) {
+    shapes_ = currentTex_ == white_;
+    (shapes_ ? shader_ : plain_).Use();
+  }
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size()));
   verts_.clear();
 }

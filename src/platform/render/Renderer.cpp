@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/adscreen/AdScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/AdOverlayRenderer.h"
 #include "platform/render/Font.h"
@@ -10,6 +11,7 @@
 #include "platform/render/Painter2D.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SceneSignature.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 
@@ -83,9 +85,7 @@ void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest) {
   }
   const float scale = std::clamp(renderScale, kMinRenderScale, 1.0f);
   if (scale >= 0.999f) {
-    glBindFramebuffer(GL_FRAMEBUFFER, dest);
-    glViewport(0, 0, size.x, size.y);
-    scene_->Render(engine, size);
+    DrawSceneOrKeep(engine, world, size, dest);
     return;
   }
   const glm::ivec2 small = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
@@ -101,14 +101,52 @@ void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest) {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+void Renderer::DrawSceneOrKeep(Engine& engine, const RenderWorld* world, glm::ivec2 size, GLuint dest) {
+  // A 3D picture made from the same things as the last two frames' (a level frozen under a
+  // panel) is copied from the one kept then instead of drawn again.
+  // (A multisampled target cannot be copied into, so it always draws.)
+  const uint64_t signature = world && samples == 0 ? SceneSignature(*world, size) : 0;
+  if (signature && signature == keptSignature_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, dest);
+    glViewport(0, 0, size.x, size.y);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    ++stats_.keptSceneFrames;
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, dest);
+  glViewport(0, 0, size.x, size.y);
+  scene_->Render(engine, size);
+  // Kept only once a picture repeats: frames of play never pay for the copy.
+  if (signature && signature == lastSignature_ && kept_.Ensure(size.x, size.y, 0)) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, dest);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept_.id());
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, dest);
+    keptSignature_ = signature;
+  }
+  lastSignature_ = signature;
+}
+
 void Renderer::DrawInto(Engine& engine, glm::ivec2 size, GLuint dest) {
-  DrawScene(engine, size, dest);
+  // A full-screen ad paints every pixel opaque: the level and its UI under it are not drawn.
+  const ads::AdScreenModel ads = ads::ShownAds(engine);
+  if (ads.covered()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, dest);
+    glViewport(0, 0, size.x, size.y);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->ClearStats();
+  } else {
+    DrawScene(engine, size, dest);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, dest);
   glViewport(0, 0, size.x, size.y);
   Painter2D& p = parts_->painter;
   p.Begin(size);
-  ui_->Render(engine, size);
-  ads_->Render(engine, size);
+  if (!ads.covered()) ui_->Render(engine, size);
+  ads_->Render(ads, size);
   if (!overlayText.empty()) DrawOverlayText(size);
   p.End();
   const SceneStats& s = scene_->stats();

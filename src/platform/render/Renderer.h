@@ -12,6 +12,8 @@
 
 namespace dl {
 
+class RenderWorld;
+
 class Engine;
 class SceneRenderer;
 class UiRenderer;
@@ -22,6 +24,7 @@ struct FrameStats {
   int cameras = 0;
   int particles = 0;
   int uiQuads = 0;
+  long long keptSceneFrames = 0;  // 3D pictures copied instead of drawn, over the renderer's life
 };
 
 class Renderer {
@@ -64,6 +67,7 @@ class Renderer {
   // The frame into framebuffer `dest` (bound by the caller's choice: the target or the window).
   void DrawInto(Engine& engine, glm::ivec2 size, GLuint dest);
   void DrawScene(Engine& engine, glm::ivec2 size, GLuint dest);
+  void DrawSceneOrKeep(Engine& engine, const RenderWorld* world, glm::ivec2 size, GLuint dest);
   struct Parts;
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<SceneRenderer> scene_;
@@ -71,6 +75,8 @@ class Renderer {
   std::unique_ptr<AdOverlayRenderer> ads_;
   Framebuffer target_;
   Framebuffer sceneTarget_;  // the 3D scene below full resolution
+  Framebuffer kept_;         // the last 3D picture that repeated, while it goes on repeating
+  uint64_t keptSignature_ = 0, lastSignature_ = 0;
   bool scene3dReady_ = false, scene3dFailed_ = false;
   FrameStats stats_;
   bool ready_ = false;

@@ -80,6 +80,17 @@ TEST_F(CharacterMotorTest, CannotWalkThroughAWall) {
   EXPECT_GT(Pos(rig.root).x, 1.0f);
 }
 
+// The body's sides are solid all along: a thin rail at chest height, between where a row of
+// spheres would sit, stops it a skin short just as a wall does.
+TEST_F(CharacterMotorTest, ARailAtChestHeightStopsTheBodyAtItsSurface) {
+  Box("Rail", {0, 1.253f, 2.05f}, {6, 0.1f, 0.1f});  // near face at z = 2, centre 0.33 m over the body's
+  Player();
+  Frames(1);
+  input().OnKey(Key::W, true);
+  Seconds(2.0);
+  EXPECT_NEAR(Pos(rig.root).z, 2.0f - 0.4f - rig.motor->skinWidth, 0.005f);
+}
+
 struct ClimbCase {
   const char* what;
   float height;  // of a step starting at z = 1.5 (0 for a ramp)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+#include <glm/gtc/constants.hpp>
 
 #include "PhysicsFixture.h"
 
@@ -223,6 +226,43 @@ TEST_F(QueryTest, CollidersFollowTheirTransformAndShapeChanges) {
   EXPECT_FALSE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBit(0), hit));
   box->SetEnabled(true);
   EXPECT_TRUE(physics().Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerBit(0), hit));
+}
+
+// The step skips colliders whose transforms stand as they were: any change up the chain, or to
+// the collider's centre, must still move it. The post stands 8 m up +X from a parent at the origin.
+TEST_F(QueryTest, StaticCollidersFollowEveryChangeUpTheirParentChain) {
+  auto* grand = engine.CreateObject("yard");
+  auto* parent = engine.CreateObject("fence", grand);
+  auto* post = Box("post", {8, 0, 0}, {1, 4, 1});
+  post->SetParent(parent);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float distance;  // along +X from the origin at height 0
+  };
+  const Case cases[] = {
+      {"as built", [] {}, 7.5f},
+      {"the parent moves", [&] { parent->transform().localPosition.x = 2; }, 9.5f},
+      {"the grandparent moves", [&] { grand->transform().localPosition.x = -4; }, 5.5f},
+      {"the parent scales", [&] { parent->transform().localScale = {0.5f, 1, 1}; }, 1.75f},
+      {"the centre moves", [&] { post->GetComponent<dl::BoxCollider>()->center = {4, 0, 0}; }, 3.75f},
+      {"the parent turns half round",
+       [&] { parent->transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)); }, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Frames(1);
+    RaycastHit hit;
+    const bool found = physics().Raycast({0, 0, 0}, {1, 0, 0}, 100, LayerBit(0), hit);
+    if (c.distance == 0.0f) {
+      EXPECT_FALSE(found && hit.collider.Get() == post->GetComponent<dl::BoxCollider>());
+      continue;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(hit.collider.Get(), post->GetComponent<dl::BoxCollider>());
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+  }
 }
 
 // Bullet is left to refit only awake objects' bounds: whatever game code moves must still be

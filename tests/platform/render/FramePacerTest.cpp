@@ -53,6 +53,34 @@ TEST(FramePacer, CapsFollowTheSettingTheDisplayOrFallBackTo144) {
   }
 }
 
+// Menus go no faster than the display refreshes (60 when it gives no rate), whatever the cap;
+// play keeps the cap, and leaving the menu gives it back.
+TEST(FramePacer, MenusStopAtTheRefreshRate) {
+  struct Case {
+    const char* what;
+    FramePacer::Config config;
+    int menuCap, playCap;
+  };
+  const Case cases[] = {
+      {"a display that gives no rate", {.setting = 0, .vsync = true, .refreshHz = 0}, 60, 144},
+      {"vsync off on a 75 Hz display", {.setting = 0, .vsync = false, .refreshHz = 75}, 75, 144},
+      {"the player's 240 on a 60 Hz display", {.setting = 240, .vsync = false, .refreshHz = 60}, 60, 240},
+      {"the player's 30 stays", {.setting = 30, .vsync = false, .refreshHz = 0}, 30, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FramePacer p(c.config);
+    double now = 10.0;
+    Play(p, now, FramePacer::kJudgeFrames + 5, 0.001);
+    p.SetShowingMenu(true);
+    EXPECT_EQ(p.cap(), c.menuCap);
+    p.FrameStarted(now);
+    EXPECT_NEAR(p.FrameDone(now + 0.001), 1.0 / c.menuCap - 0.001, 1e-9);
+    p.SetShowingMenu(false);
+    EXPECT_EQ(p.cap(), c.playCap);
+  }
+}
+
 TEST(FramePacer, FrameTimesCoverTheLastSecond) {
   FramePacer p({.setting = 50, .vsync = false, .refreshHz = 0});
   double now = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GlTestEnv.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -195,6 +197,43 @@ TEST_F(SceneRender, CachedShadowsFollowACasterThatMovesOrGoes) {
   box->SetEnabled(false);
   img = Shot();
   EXPECT_GT(groundAt(img, {3.0f, 0, 3.0f}), sunny - 20) << "a disabled caster still casts";
+}
+
+// A 3D picture that repeats (a level frozen under a panel) is copied instead of drawn: the copy
+// must look exactly as drawn, and any change to what the picture is made of must draw again.
+TEST_F(SceneRender, ARepeatedPictureIsKeptAndEveryChangeDrawsAgain) {
+  Renderer& r = *SharedGl().renderer;
+  const int samplesBefore = r.samples;
+  r.samples = 0;  // the game's software-GL setting; a multisampled target is never kept
+  Put(PrimitiveKind::Plane, {0, -1, 6}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
+  MeshRenderer* box = Put(PrimitiveKind::Box, {0, 0, 5}, {0.8f, 0.1f, 0.1f, 1});
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"as built", [] {}},
+      {"the box moves", [&] { box->transform().localPosition.x = 0.6f; }},
+      {"the box is recoloured", [&] { box->material.color = {0.1f, 0.8f, 0.1f, 1}; }},
+      {"the light turns", [&] { light->transform().localRotation = glm::quat(glm::radians(glm::vec3(30, -40, 0))); }},
+      {"fog comes in", [&] { settings->fog = true; }},
+      {"the camera turns", [&] { camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(0, 5, 0))); }},
+      {"the box goes", [&] { box->SetEnabled(false); }},
+  };
+  PixelImage before;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const PixelImage drawn = Shot();
+    if (!before.rgba.empty()) EXPECT_NE(drawn.rgba, before.rgba) << "a change was not drawn";
+    Shot();  // the picture repeats: kept from here
+    const long long kept = r.stats().keptSceneFrames;
+    const PixelImage copy = Shot();
+    EXPECT_EQ(r.stats().keptSceneFrames, kept + 1);
+    EXPECT_EQ(copy.rgba, drawn.rgba);
+    before = copy;
+  }
+  r.samples = samplesBefore;
 }
 
 // A lower render scale draws the scene into fewer pixels and stretches it over the whole
