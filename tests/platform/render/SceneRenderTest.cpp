@@ -225,7 +225,9 @@ TEST_F(SceneRender, ARepeatedPictureIsKeptAndEveryChangeDrawsAgain) {
     SCOPED_TRACE(c.what);
     c.change();
     const PixelImage drawn = Shot();
-    if (!before.rgba.empty()) EXPECT_NE(drawn.rgba, before.rgba) << "a change was not drawn";
+    if (!before.rgba.empty()) {
+      EXPECT_NE(drawn.rgba, before.rgba) << "a change was not drawn";
+    }
     Shot();  // the picture repeats: kept from here
     const long long kept = r.stats().keptSceneFrames;
     const PixelImage copy = Shot();
