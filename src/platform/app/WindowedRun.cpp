@@ -8,6 +8,7 @@
 
 #include "platform/ads/AdSdk.h"
 #include "platform/app/App.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/WindowFocus.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
@@ -121,6 +122,7 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
   double frameStart = Now();
   pacer.FrameStarted(frameStart);
   int frames = 0;
+  bool signalQuit = false;
   RunWindowedLoop(
       engine, *window,
       [&](const SDL_Event& e) {
@@ -130,6 +132,10 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
         FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
       },
       [&] {
+        if (QuitSignals::Requested() && !signalQuit) {  // the terminal closed, or kill: save and go
+          engine.Quit();
+          signalQuit = true;
+        }
         const double now = Now();
         if (++frames == 1) {
           // The first frame waited for no 3D shader; they compile now, while the loading screen shows.

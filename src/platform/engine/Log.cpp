@@ -1,6 +1,11 @@
 #include "platform/engine/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace dl {
 namespace {
@@ -10,6 +15,7 @@ struct LogState {
   bool capture = true;
   std::function<void(std::string_view)> listener;
   std::function<double()> clock;
+  int fd = -1;
 };
 LogState& State() {
   static LogState s;
@@ -26,8 +32,46 @@ void Log::Write(std::string_view line) {
     else
       std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   }
+  if (s.fd >= 0) {
+    std::string text;
+    if (s.clock) {
+      char stamp[32];
+      std::snprintf(stamp, sizeof stamp, "[%8.3f] ", s.clock());
+      text = stamp;
+    }
+    text.append(line);
+    text += '\n';
+    // One write per line: a crash right after it still leaves the line whole in the file.
+    (void)!::write(s.fd, text.data(), text.size());
+  }
   if (s.listener) s.listener(line);
 }
+
+bool Log::OpenFile(const std::filesystem::path& file, std::string* error) {
+  CloseFile();
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (std::filesystem::exists(file, ec)) {
+    std::filesystem::path previous = file;
+    previous += ".1";
+    std::filesystem::rename(file, previous, ec);
+  }
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = "cannot write " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  State().fd = fd;
+  return true;
+}
+
+void Log::CloseFile() {
+  LogState& s = State();
+  if (s.fd >= 0) ::close(s.fd);
+  s.fd = -1;
+}
+
+int Log::FileDescriptor() { return State().fd; }
 
 const std::vector<std::string>& Log::Captured() { return State().lines; }
 
