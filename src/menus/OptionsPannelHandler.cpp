@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/Settings.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -56,6 +57,15 @@ const std::vector<std::pair<int, int>>& OptionsPannelHandler::WindowSizes() {
                                                           {1280, 800},  {1366, 768},  {1600, 900},
                                                           {1920, 1080}, {2560, 1440}, {3840, 2160}};
   return kSizes;
+}
+
+std::vector<std::pair<int, int>> OptionsPannelHandler::WindowSizesFitting(glm::vec2 room) {
+  std::vector<std::pair<int, int>> out;
+  for (const auto& size : WindowSizes())
+    if (room.x <= 0 || room.y <= 0 || (size.first <= room.x && size.second <= room.y)) out.push_back(size);
+  // A screen smaller than every size still gets one, which the window code fits to it.
+  if (out.empty()) out.push_back(WindowSizes().front());
+  return out;
 }
 
 float OptionsPannelHandler::Get(Setting s) {
@@ -210,7 +220,7 @@ void OptionsPannelHandler::AddKeyButton(const std::string& action, size_t slot, 
 void OptionsPannelHandler::Toggle(Setting s) {
   PlayMenuClick();
   if (s == Setting::WindowSize) {
-    const auto& sizes = WindowSizes();
+    const auto sizes = WindowSizesFitting(engine().GetSystem<dl::UiSystem>().screenRoom());
     const dl::Resolution r = dl::Settings::Get().resolution();
     auto it = std::find(sizes.begin(), sizes.end(), std::pair<int, int>{r.width, r.height});
     const auto next = (it == sizes.end() || std::next(it) == sizes.end()) ? sizes.begin() : std::next(it);

@@ -9,6 +9,7 @@
 // A key button waits for the next key or mouse button (Esc cancels, Backspace clears the key);
 // keys shared by two actions are shown in red with a line naming them.
 #include <array>
+#include <glm/vec2.hpp>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ class OptionsPannelHandler : public dl::Component {
 
   // The window sizes the size button steps through.
   static const std::vector<std::pair<int, int>>& WindowSizes();
+  // Those a screen with this much room holds (all when the room is unknown, 0 x 0).
+  static std::vector<std::pair<int, int>> WindowSizesFitting(glm::vec2 room);
   // What a setting's value reads as ("80 %", "Auto", "1280 x 720", "ON").
   static std::string Describe(Setting s);
   int page() const { return page_; }

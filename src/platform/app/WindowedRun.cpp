@@ -108,6 +108,7 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
 
   Settings& settings = Settings::Get();
   DisplayFollower follower(*window, settings);
+  engine.GetSystem<UiSystem>().SetScreenRoom(window->screenRoom());
   auto pacing = [&] {
     return FramePacer::Config{
         .setting = settings.frameCap(), .vsync = window->vsync(), .refreshHz = window->refreshRate()};
@@ -147,6 +148,7 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
         if (frames % 30 == 0) {  // a setting, or the window moved screens
           pacer.Reconfigure(pacing());
           scaler.Reconfigure(scaling());
+          engine.GetSystem<UiSystem>().SetScreenRoom(window->screenRoom());
         }
         CoverBanners(engine, *window);
         const double wait = pacer.FrameDone(Now());

@@ -1,0 +1,95 @@
+// The real program in a real window, on a private X server (Xvfb) of 1280x720: what a desktop
+// player meets at start. Skipped where Xvfb is not installed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/RunProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Xvfb on a display number it picks itself (-displayfd), so parallel runs never meet.
+class PrivateXServer {
+ public:
+  PrivateXServer() {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      std::freopen("/dev/null", "w", stderr);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+               nullptr);
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buf[32] = {};
+    const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+    ::close(fds[0]);
+    if (n > 0) display_ = ":" + std::string(buf, static_cast<size_t>(n - (buf[n - 1] == '\n')));
+  }
+  ~PrivateXServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+class WindowedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (x.display().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    dir = dltest::FreshTestDir("deadline-window");
+    std::ofstream(dir / "quit.txt") << "1.0 quit\n";
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+  dltest::ProgramRun Run(const std::string& args) {
+    return dltest::RunDeadline("--data-dir " + (dir / "data").string() + " " + args,
+                               "timeout 60 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy DISPLAY=" +
+                                   x.display());
+  }
+  PrivateXServer x;
+  fs::path dir;
+};
+
+// A size larger than the screen, asked for or remembered, opens a window the screen holds.
+TEST_F(WindowedRun, AWindowLargerThanTheScreenIsFittedToIt) {
+  const dltest::ProgramRun asked = Run("--resolution 2560x1440 --script " + (dir / "quit.txt").string());
+  EXPECT_EQ(asked.exitCode, 0) << asked.output;
+  EXPECT_NE(asked.output.find("render: window 1280x720, as large as the screen holds (asked 2560x1440)"),
+            std::string::npos)
+      << asked.output;
+
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "settings.json") << R"({"version": 1, "resolution": "1920x1080"})";
+  const dltest::ProgramRun remembered = Run("--script " + (dir / "quit.txt").string());
+  EXPECT_EQ(remembered.exitCode, 0) << remembered.output;
+  EXPECT_NE(remembered.output.find("render: window 1280x720, as large as the screen holds (asked 1920x1080)"),
+            std::string::npos)
+      << remembered.output;
+
+  const dltest::ProgramRun fits = Run("--resolution 1024x600 --script " + (dir / "quit.txt").string());
+  EXPECT_EQ(fits.exitCode, 0) << fits.output;
+  EXPECT_EQ(fits.output.find("as large as the screen holds"), std::string::npos) << fits.output;
+}
+
+}  // namespace
