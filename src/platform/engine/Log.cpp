@@ -26,12 +26,6 @@ LogState& State() {
 void Log::Write(std::string_view line) {
   LogState& s = State();
   if (s.capture) s.lines.emplace_back(line);
-  if (s.echo) {
-    if (s.clock)
-      std::fprintf(stderr, "[%8.3f] %.*s\n", s.clock(), static_cast<int>(line.size()), line.data());
-    else
-      std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  }
   if (s.fd >= 0) {
     std::string text;
     if (s.clock) {
@@ -41,8 +35,15 @@ void Log::Write(std::string_view line) {
     }
     text.append(line);
     text += '\n';
-    // One write per line: a crash right after it still leaves the line whole in the file.
+    // One write per line, before the echo: a line seen on stderr is in the file too, even when a
+    // crash follows at once.
     (void)!::write(s.fd, text.data(), text.size());
+  }
+  if (s.echo) {
+    if (s.clock)
+      std::fprintf(stderr, "[%8.3f] %.*s\n", s.clock(), static_cast<int>(line.size()), line.data());
+    else
+      std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   }
   if (s.listener) s.listener(line);
 }
