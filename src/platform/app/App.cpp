@@ -280,6 +280,7 @@ void StartEngine(Engine& engine, const AppOptions& options) {
   engine.GetSystem<SettingsBridge>();
   engine.GetSystem<SaveFailureNotice>();
   RouteAdPointerInput(engine);
+  Log::SetTracing(options.trace);
   if (options.trace) {
     Log::SetClock([&engine] { return engine.time().time; });
     engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });

@@ -120,6 +120,11 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
   auto scaling = [&] { return RenderScaler::Config{.setting = settings.renderScale(), .adaptive = softwareGl}; };
   RenderScaler scaler(scaling());
   window->renderer().renderScale = scaler.scale();
+  // The loading screen as built, before its first frame runs: that frame's starts block on the
+  // ad configuration's download, and a player should see a window meanwhile, not black.
+  engine.BuildFirstScene();
+  window->Present(engine);
+  Log::Write("render: the first scene shown before it starts");
   double frameStart = Now();
   pacer.FrameStarted(frameStart);
   int frames = 0;

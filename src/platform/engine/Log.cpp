@@ -16,6 +16,7 @@ struct LogState {
   std::function<void(std::string_view)> listener;
   std::function<double()> clock;
   int fd = -1;
+  bool tracing = false;
 };
 LogState& State() {
   static LogState s;
@@ -73,6 +74,12 @@ void Log::CloseFile() {
 }
 
 int Log::FileDescriptor() { return State().fd; }
+
+void Log::SetTracing(bool on) { State().tracing = on; }
+bool Log::tracing() { return State().tracing; }
+void Log::Trace(std::string_view line) {
+  if (State().tracing) Write(line);
+}
 
 const std::vector<std::string>& Log::Captured() { return State().lines; }
 

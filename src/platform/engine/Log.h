@@ -29,6 +29,11 @@ class Log {
   // Prefix each echoed line with the game clock, as "[12.345] ".
   static void SetClock(std::function<double()> clock);
 
+  // Lines only a traced run (--trace) shows: why something quietly fell back.
+  static void SetTracing(bool on);
+  static bool tracing();
+  static void Trace(std::string_view line);
+
   // Also append every line to this file from now on (created with its folder; a file already
   // there is kept as "<file>.1", replacing the one before). False, with the reason, when it
   // cannot be written: the lines still go to stderr.

@@ -223,6 +223,27 @@ TEST_F(HeadlessRunTest, QuittingWhileThePictureHostStallsSavesAndEndsAtOnce) {
   EXPECT_TRUE(fs::exists(dir / "prefs.json"));
 }
 
+// A configuration host that accepts and never answers holds the start for 3 s at most; the
+// bundled configuration stands in, and only a traced run says why.
+TEST_F(HeadlessRunTest, AStalledAdConfigurationHostCostsThreeSecondsAndTheBundledOneStandsIn) {
+  dltest::SilentListener host;
+  for (bool trace : {true, false}) {
+    SCOPED_TRACE(trace);
+    fs::remove(dir / "prefs.json");
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun r =
+        RunDeadline(Headless("--seconds 0.5 --ad-config " + host.Url("/ads.json") + (trace ? " --trace" : "")));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GT(took, std::chrono::milliseconds(2900));
+    EXPECT_LT(took, std::chrono::milliseconds(6000)) << r.output;
+    EXPECT_NE(r.output.find("Remote ad configuration copied"), std::string::npos) << r.output;
+    const bool told = r.output.find("ads: no answer within 3 s; using the bundled ad configuration") != std::string::npos;
+    EXPECT_EQ(told, trace) << r.output;
+    EXPECT_EQ(r.output.find("did not arrive: ") != std::string::npos, trace) << r.output;
+  }
+}
+
 // The game time at which a traced run logged `what`; -1 when it never did.
 double TracedAt(const std::string& output, const std::string& what) {
   std::istringstream in(output);

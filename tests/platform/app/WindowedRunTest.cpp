@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/LoopbackHttpServer.h"
 #include "support/RunProgram.h"
 
 namespace {
@@ -90,6 +91,19 @@ TEST_F(WindowedRun, AWindowLargerThanTheScreenIsFittedToIt) {
   const dltest::ProgramRun fits = Run("--resolution 1024x600 --script " + (dir / "quit.txt").string());
   EXPECT_EQ(fits.exitCode, 0) << fits.output;
   EXPECT_EQ(fits.output.find("as large as the screen holds"), std::string::npos) << fits.output;
+}
+
+// While the ad configuration's host stalls, the window already shows the loading screen.
+TEST_F(WindowedRun, TheLoadingScreenShowsBeforeTheAdConfigurationArrives) {
+  dltest::SilentListener host;
+  const dltest::ProgramRun r =
+      Run("--trace --ad-config " + host.Url("/ads.json") + " --script " + (dir / "quit.txt").string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const size_t shown = r.output.find("render: the first scene shown before it starts");
+  const size_t gaveUp = r.output.find("ads: no answer within 3 s");
+  ASSERT_NE(shown, std::string::npos) << r.output;
+  ASSERT_NE(gaveUp, std::string::npos) << r.output;
+  EXPECT_LT(shown, gaveUp);
 }
 
 }  // namespace
