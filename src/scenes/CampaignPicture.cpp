@@ -8,7 +8,7 @@ namespace {
 
 std::array<int, 3> Pixel(int x, int y) {
   constexpr int w = kCampaignPictureWidth, h = kCampaignPictureHeight;
-  if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) return {230, 220, 200};  // the frame
+  if (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) return {230, 220, 200};       // the frame
   if ((x - 96) * (x - 96) + (y - 18) * (y - 18) < 100) return {240, 235, 190};  // the moon
   const int skyline = 44 - 10 * ((x / 12) % 3) + ((x / 5) % 2) * 4;
   if (y > skyline) return {20, 14, 18};

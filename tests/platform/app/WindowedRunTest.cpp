@@ -64,9 +64,9 @@ class WindowedRun : public ::testing::Test {
     if (!dir.empty()) fs::remove_all(dir);
   }
   dltest::ProgramRun Run(const std::string& args) {
-    return dltest::RunDeadline("--data-dir " + (dir / "data").string() + " " + args,
-                               "timeout 60 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy DISPLAY=" +
-                                   x.display());
+    return dltest::RunDeadline(
+        "--data-dir " + (dir / "data").string() + " " + args,
+        "timeout 60 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy DISPLAY=" + x.display());
   }
   PrivateXServer x;
   fs::path dir;
