@@ -64,12 +64,27 @@ bool ParseNumber(const std::string& text, double& out) {
 
 }  // namespace
 
-std::vector<std::string> SplitOptionValues(int argc, const char* const* argv) {
+namespace {
+
+// Whether a known option takes a value: 1 yes, 0 no, -1 not an option of this program.
+int TakesValue(const std::string& name, const AppConfig& config) {
+  for (const char* o : {"--seconds", "--script", "--data-dir", "--ad-sim", "--resolution", "--screenshot", "--at"})
+    if (name == o) return 1;
+  for (const char* o : {"--headless", "--trace", "--version", "--help", "--windowed", "--fullscreen"})
+    if (name == o) return 0;
+  for (const AppFlag& f : config.flags)
+    if (f.name == name) return f.takesValue ? 1 : 0;
+  return -1;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitOptionValues(int argc, const char* const* argv, const AppConfig& config) {
   std::vector<std::string> out;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     const size_t eq = arg.find('=');
-    if (i > 0 && arg.rfind("--", 0) == 0 && eq != std::string::npos && eq > 2) {
+    if (i > 0 && arg.rfind("--", 0) == 0 && eq != std::string::npos && TakesValue(arg.substr(0, eq), config) == 1) {
       out.push_back(arg.substr(0, eq));
       out.push_back(arg.substr(eq + 1));
     } else {
@@ -140,6 +155,11 @@ int ParseAppOptions(int argc, const char* const* argv, const AppConfig& config, 
       if (!known && arg.rfind("-", 0) != 0) {
         std::fprintf(err, "%s: unexpected argument '%s': options start with -- (try --help)\n", Name(),
                      Excerpt(arg).c_str());
+        return 2;
+      }
+      const size_t eq = arg.find('=');
+      if (!known && eq != std::string::npos && TakesValue(arg.substr(0, eq), config) == 0) {
+        std::fprintf(err, "%s: %s takes no value\n", Name(), Excerpt(arg.substr(0, eq)).c_str());
         return 2;
       }
       if (!known) {
@@ -249,7 +269,9 @@ std::string DeadDisplay() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return display;
   const char* used = SDL_GetCurrentVideoDriver();
   const bool onScreen = used && (std::string_view(used) == "x11" || std::string_view(used) == "wayland");
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // On a display that answered, video stays up for the window: starting it a second time would
+  // ask the server again, and fall back to offscreen if it failed to answer that time.
+  if (!onScreen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return onScreen ? std::string() : std::string(display);
 }
 
@@ -341,7 +363,7 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   Log::SetCapture(false);
   const auto content =
       FindContentDir(config.dataFolder, Program().Env("CONTENT_DIR"), ExecutablePath(), config.contentMarker);
-  std::vector<std::string> args = SplitOptionValues(argc, argv);
+  std::vector<std::string> args = SplitOptionValues(argc, argv, config);
   std::vector<char*> argPointers;
   for (std::string& a : args) argPointers.push_back(a.data());
   argc = static_cast<int>(argPointers.size());

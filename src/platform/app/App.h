@@ -67,8 +67,9 @@ struct AppOptions {
 
 int RunApp(int argc, char** argv, const AppConfig& config);
 
-// The command line with every "--name=value" made into "--name" "value" (argv[0] kept as it is).
-std::vector<std::string> SplitOptionValues(int argc, const char* const* argv);
+// The command line with "--name=value" made into "--name" "value" for each option that takes a
+// value (argv[0] kept as it is); "--headless=1" stays whole, to be refused.
+std::vector<std::string> SplitOptionValues(int argc, const char* const* argv, const AppConfig& config);
 
 // Reads the program's own options and the game's flags (the display options are taken out
 // before). Returns a negative number to go on, or an exit code: 0 after --help (printed to

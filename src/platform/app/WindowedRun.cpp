@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/ads/AdSdk.h"
@@ -96,6 +98,14 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
   if (!window) {
     std::fprintf(stderr, "%s: cannot open a window: %s (try --headless)\n", config.programName.c_str(),
                  error.c_str());
+    return 1;
+  }
+  // SDL falls back to drawing offscreen when the display stops answering: never play unseen.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* used = SDL_GetCurrentVideoDriver();
+  if ((!driver || !*driver) && used && (std::string(used) == "offscreen" || std::string(used) == "dummy")) {
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: cannot open display %s\n", config.programName.c_str(), name ? name : "");
     return 1;
   }
   if (config.icon) window->SetIcon(config.icon(64), 64);

@@ -177,6 +177,7 @@ TEST_F(HeadlessRunTest, TheCommandLineTakesEqualsFormsAndSaysWhatIsWrong) {
            {"--data-dir " + d + " --help", 0, "saves:    " + d + "\nsettings: " + d + "/settings.json\n"},
            {"--help --data-dir=" + d, 0, "saves:    " + d + "\n"},
            {"--headless --data-dir " + d + " --seconds=soon", 2, "--seconds wants a number of seconds, got 'soon'"},
+           {"--headless=yes --data-dir " + d, 2, "deadline: --headless takes no value\n"},
        }) {
     SCOPED_TRACE(c.args);
     fs::remove(dir / "prefs.json");
