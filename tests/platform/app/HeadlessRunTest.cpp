@@ -89,34 +89,8 @@ TEST_F(HeadlessRunTest, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
 // (-1 when the signal killed it) with everything it printed; *killedBy gets the signal that ended
 // it, or 0.
 ProgramRun RunUntilSignalled(const std::string& dataDir, int sig, int* killedBy = nullptr) {
-  int out[2];
-  ProgramRun r;
-  if (::pipe(out) != 0) return r;
-  const std::string binary = std::string(DEADLINE_BINARY_DIR) + "/deadline";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], 1);
-    ::dup2(out[1], 2);
-    ::close(out[0]);
-    ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", dataDir.c_str(), nullptr);
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  bool signalled = false;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) {
-    r.output.append(buf, static_cast<size_t>(n));
-    if (!signalled && r.output.find("Game is played first time") != std::string::npos) {
-      ::kill(pid, sig);
-      signalled = true;
-    }
-  }
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (killedBy) *killedBy = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  return r;
+  return dltest::RunUntilPrintedThenSignal({"--headless", "--data-dir", dataDir}, {}, "Game is played first time", sig,
+                                           killedBy);
 }
 
 std::string ReadAll(const fs::path& file) {

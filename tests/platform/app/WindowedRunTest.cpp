@@ -106,4 +106,19 @@ TEST_F(WindowedRun, TheLoadingScreenShowsBeforeTheAdConfigurationArrives) {
   EXPECT_LT(shown, gaveUp);
 }
 
+// The terminal the game was started from closes: the window quits through the save.
+TEST_F(WindowedRun, HangingUpQuitsThroughTheSave) {
+  int killedBy = 0;
+  const dltest::ProgramRun r = dltest::RunUntilPrintedThenSignal(
+      {"--data-dir", (dir / "data").string()},
+      {"SDL_VIDEODRIVER=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy", "DISPLAY=" + x.display()},
+      "render: first frame shown", SIGHUP, &killedBy);
+  EXPECT_EQ(killedBy, 0) << r.output;
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::ifstream in(dir / "data" / "prefs.json");
+  std::stringstream saved;
+  saved << in.rdbuf();
+  EXPECT_NE(saved.str().find("\"GameData\""), std::string::npos) << r.output;
+}
+
 }  // namespace
