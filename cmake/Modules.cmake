@@ -31,8 +31,6 @@ function(dl_module NAME DIR)
     add_library(dl_${NAME} STATIC ${_srcs})
     target_include_directories(dl_${NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(dl_${NAME} PUBLIC ${ARGN})
-    target_compile_definitions(dl_${NAME} PUBLIC DL_CONTENT_DIR="${CMAKE_SOURCE_DIR}/data"
-                                                 DL_BUILD_DIR="${CMAKE_BINARY_DIR}")
   else()
     add_library(dl_${NAME} INTERFACE)
     target_include_directories(dl_${NAME} INTERFACE ${CMAKE_SOURCE_DIR}/src)

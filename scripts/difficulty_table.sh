@@ -22,39 +22,33 @@ for skill in novice normal expert; do
   done
 done
 
-python3 - "$work" <<'EOF'
-import re, sys, os
-work = sys.argv[1]
-skills = ["novice", "normal", "expert"]
-seeds = range(1, 6)
-line = re.compile(r"autoplay: level (\d+) (complete in [\d.]+ s \(kills \d+/\d+, health (\d+)|failed)")
-stats = {}  # (skill, level) -> [reached, first, healths]
-for skill in skills:
-    for seed in seeds:
-        seen = set()
-        for text in open(os.path.join(work, f"{skill}-{seed}.txt")):
-            m = line.match(text)
-            if not m:
-                continue
-            level = int(m.group(1))
-            s = stats.setdefault((skill, level), [0, 0, []])
-            complete = m.group(3) is not None
-            if level not in seen:
-                seen.add(level)
-                s[0] += 1
-                s[1] += complete
-            if complete:
-                s[2].append(int(m.group(3)))
-print("| level | " + " | ".join(skills) + " |")
-print("|---|" + "---|" * len(skills))
-for level in range(1, 11):
-    cells = []
-    for skill in skills:
-        reached, first, healths = stats.get((skill, level), [0, 0, []])
-        if not reached:
-            cells.append("not reached")
-            continue
-        health = f"{round(sum(healths) / len(healths))} %" if healths else "-"
-        cells.append(f"{first}/{reached}, {health}")
-    print(f"| {level} | " + " | ".join(cells) + " |")
-EOF
+# Per run file: the first line of a level counts its reach and whether it cleared at once; every
+# clearing line adds its health.
+for skill in novice normal expert; do
+  for seed in 1 2 3 4 5; do
+    awk -v skill="$skill" '
+      /^autoplay: level [0-9]+ (complete|failed)/ {
+        level = $3
+        done = ($4 == "complete")
+        if (!(level in seen)) { seen[level] = 1; print skill, level, "reach", done }
+        if (done) { h = $0; sub(/.*health /, "", h); sub(/[^0-9].*/, "", h); print skill, level, "health", h }
+      }' "$work/$skill-$seed.txt"
+  done
+done | awk '
+  $3 == "reach" { reached[$1, $2]++; first[$1, $2] += $4 }
+  $3 == "health" { hsum[$1, $2] += $4; hn[$1, $2]++ }
+  END {
+    split("novice normal expert", skills, " ")
+    print "| level | novice | normal | expert |"
+    print "|---|---|---|---|"
+    for (level = 1; level <= 10; level++) {
+      row = "| " level " |"
+      for (i = 1; i <= 3; i++) {
+        k = skills[i] SUBSEP level
+        if (!(k in reached)) { row = row " not reached |"; continue }
+        health = (k in hn) ? sprintf("%d %%", int(hsum[k] / hn[k] + 0.5)) : "-"
+        row = row " " first[k] "/" reached[k] ", " health " |"
+      }
+      print row
+    }
+  }'

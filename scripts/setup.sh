@@ -5,12 +5,12 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config python3
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libbullet-dev librecast-dev nlohmann-json3-dev
   libglm-dev libcurl4-openssl-dev libstb-dev libpng-dev libjpeg62-turbo-dev libepoxy-dev libegl-dev libgl1-mesa-dri
-  fonts-dejavu-core libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core fonts-droid-fallback libfontconfig-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev llvm clang-format
-  desktop-file-utils appstream
+  desktop-file-utils appstream xdg-utils
   xvfb xauth
 )
 

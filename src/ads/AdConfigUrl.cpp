@@ -9,12 +9,6 @@
 #include "platform/prefs/AtomicFile.h"
 #include "platform/net/HttpClient.h"
 
-// Generated at build time (the campaign picture's address in it is absolute); an installed game
-// carries its copy in the content folder instead.
-#ifndef DEADLINE_BUNDLED_AD_CONFIG
-#define DEADLINE_BUNDLED_AD_CONFIG ""
-#endif
-
 namespace {
 
 std::optional<std::string>& Override() {
@@ -25,10 +19,14 @@ std::optional<std::string>& Override() {
 }  // namespace
 
 std::string BundledAdConfigUrl() {
-  const std::filesystem::path installed = dl::ContentPath("ad_config.json");
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(installed, ec)) return dl::FileUrl(installed.string());
-  return dl::FileUrl(DEADLINE_BUNDLED_AD_CONFIG);
+  return dl::FileUrl(std::filesystem::absolute(dl::ContentPath("ad_config.json")).string());
+}
+
+std::string CampaignPictureUrl(const std::string& address, bool localConfiguration) {
+  const bool plainName = !address.empty() && address.find_first_of("/\\:") == std::string::npos &&
+                         address != "." && address != "..";
+  if (!localConfiguration || !plainName) return address;
+  return dl::FileUrl(std::filesystem::absolute(dl::ContentPath(address)).string());
 }
 
 std::string LoadAdConfigUrl(const std::string& settingsPath) {

@@ -8,8 +8,14 @@
 #include <optional>
 #include <string>
 
-// file:// address of the bundled configuration generated into the build's data folder.
+// file:// address of the bundled configuration, ad_config.json of the content folder.
 std::string BundledAdConfigUrl();
+
+// The campaign picture's address as the download takes it. A configuration read from this
+// machine may name its picture by a plain file name ("campaign.png"): a file of the content
+// folder, so the bundled configuration holds no path and the installed game can move. Any other
+// address is kept as it is.
+std::string CampaignPictureUrl(const std::string& address, bool localConfiguration);
 
 // The address data/ads.json (or the file given) names.
 std::string LoadAdConfigUrl(const std::string& settingsPath);

@@ -1,5 +1,6 @@
 #include "ads/CrossPromotion.h"
 
+#include "ads/AdConfigUrl.h"
 #include "ads/CrossPromoCanvas.h"
 #include "ads/MonetizationManager.h"
 #include "platform/device/DeviceServices.h"
@@ -54,7 +55,9 @@ dl::Task CrossPromotion::DownloadImageProcess() {
   pictureState_ = PictureState::kDownloading;
   auto placeholder = dl::Texture::Create(kPlaceholderSize, kPlaceholderSize, {0.2f, 0.2f, 0.22f, 1.0f});
   const GameData* g = Record();
-  const std::string url = g && g->CompaignImgUrl ? *g->CompaignImgUrl : std::string();
+  const auto* manager = gameObject()->GetComponent<MonetizationManager>();
+  const std::string url = CampaignPictureUrl(g && g->CompaignImgUrl ? *g->CompaignImgUrl : std::string(),
+                                             manager && manager->url.rfind("file:", 0) == 0);
 
   std::string error;
   if (url.empty()) {

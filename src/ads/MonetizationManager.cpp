@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 
+#include "ads/AdConfigUrl.h"
 #include "ads/AdRewardHandlers.h"
 #include "ads/RemoteAdConfig.h"
 #include "core/SceneNames.h"
@@ -80,7 +81,17 @@ bool MonetizationManager::DroppedBehindShowingAd(const char* what) {
 }
 
 bool MonetizationManager::GdataInititalizationFromServer() {
-  return ::GdataInititalizationFromServer(url, Data()).ScheduleCampaignDownload();
+  AdConfigFetch fetched = ::GdataInititalizationFromServer(url, Data());
+  if (!fetched.download.ok && !url.empty())
+    dl::Log::Trace("ads: the ad configuration at " + url + " did not arrive: " + fetched.download.error);
+  // A host that accepts and never answers would leave this run without ads for nothing: the
+  // bundled configuration stands in for it.
+  const std::string bundled = BundledAdConfigUrl();
+  if (fetched.download.timedOut && url != bundled) {
+    dl::Log::Trace("ads: no answer within 3 s; using the bundled ad configuration");
+    fetched = ::GdataInititalizationFromServer(bundled, Data());
+  }
+  return fetched.ScheduleCampaignDownload();
 }
 
 void MonetizationManager::BannerPosition() {

@@ -3,7 +3,12 @@
 #include "platform/engine/Log.h"
 
 dl::HttpOptions AdConfigHttpOptions() {
-  return dl::HttpOptions::Text();
+  dl::HttpOptions o = dl::HttpOptions::Text();
+  // The game waits for this download with the loading screen frozen: 3 s is the most a player
+  // should look at a still window.
+  o.connectTimeout = std::chrono::milliseconds(3000);
+  o.totalTimeout = std::chrono::milliseconds(3000);
+  return o;
 }
 
 DownloadedServerDataAds _download_serialized_json_data(const std::string& url,

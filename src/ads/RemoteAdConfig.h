@@ -15,7 +15,7 @@ struct DownloadedServerDataAds {
   ServerDataAdsParse parse;
 };
 
-// Time and size limits for the configuration: 3 s to connect, 10 s in all, 1 MiB of body.
+// Time and size limits for the configuration: 3 s in all, 1 MiB of body.
 dl::HttpOptions AdConfigHttpOptions();
 
 DownloadedServerDataAds _download_serialized_json_data(

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/Settings.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Image.h"
 
 namespace {
@@ -61,6 +62,8 @@ void OptionsPannelHandler::AddKeyButton(const std::string& action, size_t slot, 
 void OptionsPannelHandler::Toggle(const SettingDescriptor& s) {
   PlayMenuClick();
   if (s.kind == Kind::kChoice) {
+    // The window-size choice keeps to the sizes the screen the options are on holds.
+    SetWindowSizeRoom(engine().GetSystem<dl::UiSystem>().screenRoom());
     const int n = s.choices();
     if (n > 0) s.write(static_cast<float>((static_cast<int>(s.read()) + 1) % n));  // past the last: the first
   } else if (s.kind == Kind::kToggle) {

@@ -9,6 +9,7 @@
 // A key button waits for the next key or mouse button (Esc cancels, Backspace clears the key);
 // keys shared by two actions are shown in red with a line naming them.
 #include <array>
+#include <glm/vec2.hpp>
 #include <functional>
 #include <string>
 #include <vector>

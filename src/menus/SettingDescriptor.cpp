@@ -54,21 +54,27 @@ SettingDescriptor Switch(std::string id, std::string label, bool (dl::Settings::
   return d;
 }
 
+glm::vec2& WindowSizeRoom() {
+  static glm::vec2 room{0.0f, 0.0f};
+  return room;
+}
+
 SettingDescriptor WindowSize() {
   SettingDescriptor d;
   d.id = "WindowSizeButton";
   d.label = "Window size";
   d.kind = Kind::kChoice;
   d.buttonWidth = 260.0f;
-  d.choices = [] { return static_cast<int>(WindowSizes().size()); };
+  d.choices = [] { return static_cast<int>(WindowSizesFitting(WindowSizeRoom()).size()); };
   d.read = [] {
     const dl::Resolution r = S().resolution();
-    const auto& sizes = WindowSizes();
+    const auto sizes = WindowSizesFitting(WindowSizeRoom());
     const auto it = std::find(sizes.begin(), sizes.end(), std::pair<int, int>{r.width, r.height});
     return it == sizes.end() ? -1.0f : static_cast<float>(it - sizes.begin());
   };
   d.write = [](float index) {
-    const auto& [w, h] = WindowSizes().at(static_cast<size_t>(index));
+    const auto sizes = WindowSizesFitting(WindowSizeRoom());
+    const auto& [w, h] = sizes.at(static_cast<size_t>(index));
     S().SetResolution(w, h);
   };
   d.text = [] { return std::to_string(S().resolution().width) + " x " + std::to_string(S().resolution().height); };
@@ -137,4 +143,16 @@ const std::vector<std::pair<int, int>>& WindowSizes() {
                                                           {1280, 800},  {1366, 768},  {1600, 900},
                                                           {1920, 1080}, {2560, 1440}, {3840, 2160}};
   return kSizes;
+}
+
+std::vector<std::pair<int, int>> WindowSizesFitting(glm::vec2 room) {
+  std::vector<std::pair<int, int>> out;
+  for (const auto& size : WindowSizes())
+    if (room.x <= 0 || room.y <= 0 || (size.first <= room.x && size.second <= room.y)) out.push_back(size);
+  if (out.empty()) out.push_back(WindowSizes().front());
+  return out;
+}
+
+void SetWindowSizeRoom(glm::vec2 room) {
+  WindowSizeRoom() = room;
 }

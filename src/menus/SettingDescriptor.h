@@ -8,6 +8,8 @@
 //   kToggle  an ON/OFF button; read gives 0 or 1, write receives 0 or 1.
 //   kChoice  a button that steps through `choices()` values; read gives the current one's index
 //            (-1 when it is none of them), write receives the index to take.
+#include <glm/glm.hpp>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,5 +35,11 @@ const std::vector<SettingDescriptor>& DisplayAndSoundSettings();
 // The descriptor with this id, or null.
 const SettingDescriptor* FindSetting(std::string_view id);
 
-// The window sizes the window-size row steps through.
+// The window sizes there are.
 const std::vector<std::pair<int, int>>& WindowSizes();
+// Those a screen with this much room holds (all when the room is unknown, 0 x 0); a screen
+// smaller than every size still gets the smallest, which the window code fits to it.
+std::vector<std::pair<int, int>> WindowSizesFitting(glm::vec2 room);
+// The room of the screen the options are shown on: the window-size row steps through the sizes
+// that fit it. The options handler sets it before it steps the row.
+void SetWindowSizeRoom(glm::vec2 room);

@@ -120,6 +120,7 @@ void BuildLevelSelectionScene(dl::Engine& e) {
     handler->LevelObjs.emplace_back(BuildLevelButton(e, grid->gameObject(), i + 1, {x, y}, h));
   }
 
-  Label(e, canvas, "Hint", {0.5f, 0.0f}, {0, 14}, {900, 36}, "Complete a level to open the next one", 24,
+  // Under the top bar: the bottom edge belongs to the banner.
+  Label(e, canvas, "Hint", {0.5f, 1.0f}, {0, -106}, {900, 36}, "Complete a level to open the next one", 24,
         {0.8f, 0.8f, 0.8f, 1.0f});
 }

@@ -40,12 +40,19 @@ TEST(BundledAdConfigTest, SwitchesEverythingOnWithBothNetworks) {
   EXPECT_TRUE(r.ScheduleCampaignDownload());
 }
 
-TEST(BundledAdConfigTest, CampaignPictureIsALocalPng) {
+// The bundled configuration names its picture by a file name of the content folder, which the
+// download finds there; the same name from a server stays a name and reads nothing local.
+TEST(BundledAdConfigTest, CampaignPictureIsALocalPngOfTheContentFolder) {
   GameData g;
   GdataInititalizationFromServer(BundledAdConfigUrl(), g);
   ASSERT_TRUE(g.CompaignImgUrl);
-  EXPECT_EQ(g.CompaignImgUrl->rfind("file://", 0), 0u) << *g.CompaignImgUrl;
-  const auto png = dl::HttpGetBytes(*g.CompaignImgUrl);
+  EXPECT_EQ(*g.CompaignImgUrl, "campaign.png");
+  EXPECT_EQ(CampaignPictureUrl(*g.CompaignImgUrl, false), "campaign.png");
+  for (const char* kept : {"http://example.com/a.png", "../secret.png", "/etc/passwd", "file:///x.png", ""})
+    EXPECT_EQ(CampaignPictureUrl(kept, true), kept);
+  const std::string url = CampaignPictureUrl(*g.CompaignImgUrl, true);
+  EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+  const auto png = dl::HttpGetBytes(url);
   ASSERT_TRUE(png.ok) << png.error;
   int w = 0, h = 0, channels = 0;
   ASSERT_EQ(stbi_info_from_memory(png.body.data(), static_cast<int>(png.body.size()), &w, &h, &channels), 1);

@@ -3,10 +3,13 @@
 // resets; the keyboard walks it like any other panel.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "MainMenuRig.h"
 #include "menus/OptionsPannelHandler.h"
 #include "menus/SettingDescriptor.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefsSystem.h"
@@ -117,6 +120,19 @@ TEST_F(OptionsScreen, EverySettingDescriptorIsARowThatChangesItsSetting) {
       EXPECT_EQ(LabelOf(d.id.c_str()), d.text());
     }
   }
+}
+
+// On a 1280x720 screen the window size cycles through the sizes that fit it only, so no choice
+// pushes the panel's buttons off the screen.
+TEST_F(OptionsScreen, TheWindowSizesOfferedAreThoseTheScreenHolds) {
+  engine.GetSystem<dl::UiSystem>().SetScreenRoom({1280.0f, 720.0f});
+  std::set<std::pair<int, int>> offered;
+  for (size_t i = 0; i < WindowSizes().size() + 1; ++i) {
+    Press("WindowSizeButton");
+    offered.insert({S().resolution().width, S().resolution().height});
+  }
+  EXPECT_EQ(offered, (std::set<std::pair<int, int>>{{800, 600}, {1280, 720}}))
+      << "1024x768 is taller than the screen, the rest wider";
 }
 
 // The render scale's slider, dragged with the pointer: the value applies on every frame of the

@@ -5,6 +5,7 @@
 // the pictures next to the test binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -77,8 +78,9 @@ class AdLayout : public dltest::EngineTest {
     return out;
   }
 
-  // Checks the screen as it stands at every size; returns how many banners were on it.
-  size_t CheckAtEverySize(const std::string& what) {
+  // Checks the screen as it stands at every size; returns how many banners were on it. `mustSee`
+  // names labels that have to be among what is checked (not under a panel).
+  size_t CheckAtEverySize(const std::string& what, std::vector<std::string> mustSee = {}) {
     size_t banners = 0;
     for (glm::vec2 size : kSizes) {
       ui().SetScreenSize(size);
@@ -86,6 +88,9 @@ class AdLayout : public dltest::EngineTest {
       SCOPED_TRACE(at);
       const std::vector<Control> controls = VisibleControls();
       EXPECT_FALSE(controls.empty());
+      for (const std::string& name : mustSee)
+        EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [&](const Control& c) { return c.name == name; }))
+            << name << " is not in view";
       banners = 0;
       for (const dl::ads::BannerModel& b : dl::ads::QueryAdScreen(engine).banners) {
         if (!b.onScreen()) continue;
@@ -153,7 +158,9 @@ TEST_F(AdLayout, NoBannerCoversAControlOnAnyScreenOrPanel) {
 
   // Into the first level: its objectives, then the pause panel the back key opens.
   PlayTo(engine.time().realtime + 6.0);  // the campaign panel's close button shows after 5 s
-  if (ui().PressByName("CrossPromoCloseButton") == dl::UiSystem::PressResult::Pressed) Seconds(1.0);
+  ASSERT_EQ(ui().PressByName("CrossPromoCloseButton"), dl::UiSystem::PressResult::Pressed);
+  Seconds(1.0);
+  EXPECT_GT(CheckAtEverySize("level screen, campaign closed", {"Hint", "Level1Button"}), 0u);
   Press("Level1Button");
   PlayTo(engine.time().realtime + 12.0);
   ASSERT_EQ(engine.activeScene(), scenes::kGameplay);

@@ -6,17 +6,20 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioUtility.h"
 #include "platform/ads/AdSimSettings.h"
+#include "platform/app/CrashLog.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/app/HeadlessDemo.h"
 #include "platform/app/HelpText.h"
 #include "platform/app/WindowedRun.h"
 #include "platform/app/QuitSignals.h"
+#include "platform/app/SaveFailureNotice.h"
 #include "platform/app/WindowFocus.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
@@ -61,8 +64,47 @@ bool ParseNumber(const std::string& text, double& out) {
 
 }  // namespace
 
+namespace {
+
+// Whether a known option takes a value: 1 yes, 0 no, -1 not an option of this program.
+int TakesValue(const std::string& name, const AppConfig& config) {
+  for (const char* o : {"--seconds", "--script", "--data-dir", "--ad-sim", "--resolution", "--screenshot", "--at"})
+    if (name == o) return 1;
+  for (const char* o : {"--headless", "--trace", "--version", "--help", "--windowed", "--fullscreen"})
+    if (name == o) return 0;
+  for (const AppFlag& f : config.flags)
+    if (f.name == name) return f.takesValue ? 1 : 0;
+  return -1;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitOptionValues(int argc, const char* const* argv, const AppConfig& config) {
+  std::vector<std::string> out;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const size_t eq = arg.find('=');
+    if (i > 0 && arg.rfind("--", 0) == 0 && eq != std::string::npos && TakesValue(arg.substr(0, eq), config) == 1) {
+      out.push_back(arg.substr(0, eq));
+      out.push_back(arg.substr(eq + 1));
+    } else {
+      out.push_back(arg);
+    }
+  }
+  return out;
+}
+
 int ParseAppOptions(int argc, const char* const* argv, const AppConfig& config, AppOptions& out,
                     std::FILE* stdoutFile, std::FILE* err) {
+  // --help wins over everything else on the line, but shows the folders --data-dir chose.
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg != "--help" && arg != "-h") continue;
+    for (int j = 1; j + 1 < argc; ++j)
+      if (std::string(argv[j]) == "--data-dir" && *argv[j + 1]) DataPaths::SetDataDir(argv[j + 1]);
+    std::fputs(HelpText(config).c_str(), stdoutFile);
+    return 0;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& v) {
@@ -74,10 +116,7 @@ int ParseAppOptions(int argc, const char* const* argv, const AppConfig& config, 
       return true;
     };
     std::string v;
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(HelpText(config).c_str(), stdoutFile);
-      return 0;
-    } else if (arg == "--version") {
+    if (arg == "--version") {
       std::fprintf(stdoutFile, "%s %s\n", config.programName.c_str(), config.version.c_str());
       return 0;
     } else if (arg == "--headless") {
@@ -96,7 +135,7 @@ int ParseAppOptions(int argc, const char* const* argv, const AppConfig& config, 
       if (!value(out.dataDir)) return 2;
       // An empty value would quietly fall back to the player's own save folder.
       if (out.dataDir.empty()) {
-        std::fprintf(stderr, "%s: --data-dir needs a folder, got an empty value\n", Name());
+        std::fprintf(err, "%s: --data-dir needs a folder, got an empty value\n", Name());
         return 2;
       }
     } else if (arg == "--ad-sim") {
@@ -112,6 +151,16 @@ int ParseAppOptions(int argc, const char* const* argv, const AppConfig& config, 
           const int code = f.onSeen(f.takesValue ? v : std::string());
           if (code >= 0) return code;
         }
+      }
+      if (!known && arg.rfind("-", 0) != 0) {
+        std::fprintf(err, "%s: unexpected argument '%s': options start with -- (try --help)\n", Name(),
+                     Excerpt(arg).c_str());
+        return 2;
+      }
+      const size_t eq = arg.find('=');
+      if (!known && eq != std::string::npos && TakesValue(arg.substr(0, eq), config) == 0) {
+        std::fprintf(err, "%s: %s takes no value\n", Name(), Excerpt(arg.substr(0, eq)).c_str());
+        return 2;
       }
       if (!known) {
         std::fprintf(err, "%s: unknown option '%s' (try --help)\n", Name(), Excerpt(arg).c_str());
@@ -184,11 +233,9 @@ int ReadOptions(int argc, char** argv, const AppConfig& config, RunPlan& plan) {
     return 2;
   }
   std::vector<std::string> restArgs{argc > 0 ? argv[0] : config.programName};
-  if (dp.status == DisplayParseResult::Status::Help) {
-    restArgs.push_back("--help");
-  } else {
-    restArgs.insert(restArgs.end(), dp.rest.begin(), dp.rest.end());
-  }
+  // The rest stays with --help too: --data-dir changes the folders the help shows.
+  restArgs.insert(restArgs.end(), dp.rest.begin(), dp.rest.end());
+  if (dp.status == DisplayParseResult::Status::Help) restArgs.push_back("--help");
   std::vector<char*> restArgv;
   for (auto& a : restArgs) restArgv.push_back(a.data());
   return ParseAppOptions(static_cast<int>(restArgv.size()), restArgv.data(), config, plan.options);
@@ -211,10 +258,51 @@ int ChooseDemo(RunPlan& plan) {
   return -1;
 }
 
+// A DISPLAY that names no server: SDL would fall back to its offscreen driver and the game would
+// play unseen. Returns the display's name then, else empty. SDL_VIDEODRIVER chosen by the caller
+// and Wayland are left to SDL.
+std::string DeadDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!display || !*display || (driver && *driver) || (wayland && *wayland)) return {};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return display;
+  const char* used = SDL_GetCurrentVideoDriver();
+  const bool onScreen = used && (std::string_view(used) == "x11" || std::string_view(used) == "wayland");
+  // On a display that answered, video stays up for the window: starting it a second time would
+  // ask the server again, and fall back to offscreen if it failed to answer that time.
+  if (!onScreen) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return onScreen ? std::string() : std::string(display);
+}
+
+// The run's log file, once the data folder is ours (a second copy must not rotate the first's).
+void OpenRunLog() {
+  std::string error;
+  if (!Log::OpenFile(DataPaths::LogFile(), &error)) std::fprintf(stderr, "%s: no log file: %s\n", Name(), error.c_str());
+  CrashLog::Install();
+}
+
+// The last save before the program ends. False, with one line naming the file, when the progress
+// or the settings could not be written.
+bool FinalSaveReached() {
+  PrefsSystem::FlushAll();
+  bool ok = true;
+  for (const auto& [dirty, path, error] :
+       {std::tuple{Prefs::Get().dirty(), Prefs::Get().path(), Prefs::Get().lastError()},
+        std::tuple{Settings::Get().dirty(), Settings::Get().path(), Settings::Get().lastError()}}) {
+    if (!dirty) continue;
+    std::fprintf(stderr, "%s: could not save %s (%s)\n", Name(), path.c_str(), error.c_str());
+    ok = false;
+  }
+  return ok;
+}
+
 void StartEngine(Engine& engine, const AppOptions& options) {
   engine.GetSystem<AudioSystem>();
   engine.GetSystem<SettingsBridge>();
+  engine.GetSystem<SaveFailureNotice>();
   RouteAdPointerInput(engine);
+  Log::SetTracing(options.trace);
   if (options.trace) {
     Log::SetClock([&engine] { return engine.time().time; });
     engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
@@ -275,17 +363,29 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   Log::SetCapture(false);
   const auto content =
       FindContentDir(config.dataFolder, Program().Env("CONTENT_DIR"), ExecutablePath(), config.contentMarker);
+  std::vector<std::string> args = SplitOptionValues(argc, argv, config);
+  std::vector<char*> argPointers;
+  for (std::string& a : args) argPointers.push_back(a.data());
+  argc = static_cast<int>(argPointers.size());
+  argv = argPointers.data();
   RunPlan plan;
   if (const int code = ReadOptions(argc, argv, config, plan); code >= 0) return code;
   if (config.checkContent)
     if (const int code = config.checkContent(); code >= 0) return code;
   if (const int code = ChooseDemo(plan); code >= 0) return code;
 
-  if (plan.options.trace) Log::Write("content from " + content.string());
-  DataLock dataLock;
+  // Before SDL starts, so that it leaves these signals to us in a window too.
+  QuitSignals::Install();
   const bool windowed = !plan.options.headless && !plan.display.screenshot();
+  if (windowed && !plan.demo)
+    if (const std::string dead = DeadDisplay(); !dead.empty()) {
+      std::fprintf(stderr, "%s: cannot open display %s\n", Name(), dead.c_str());
+      return 1;
+    }
+  DataLock dataLock;
   if (!OpenStores(plan.options, dataLock, windowed)) return 1;
-  if (!windowed) QuitSignals::Install();
+  OpenRunLog();
+  if (plan.options.trace) Log::Write("content from " + content.string());
   plan.display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
   // Headless and screenshot runs never open an audio device.
   AudioUtility::Configure({.silent = plan.options.headless || plan.display.screenshot(), .openDevice = {}});
@@ -300,9 +400,11 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     PrefsSystem::FlushAll();
   }
   Log::SetClock({});
-  PrefsSystem::FlushAll();
+  const bool saved = FinalSaveReached();
   AudioUtility::Shutdown();
   if (exitCode == 0 && config.exitStatus) exitCode = config.exitStatus();
+  if (!saved && exitCode == 0) exitCode = 1;
+  Log::CloseFile();
   return exitCode;
 }
 

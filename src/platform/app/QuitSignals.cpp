@@ -20,6 +20,7 @@ void QuitSignals::Install() {
   sa.sa_flags = SA_RESETHAND;  // the second one kills
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
 }
 
 bool QuitSignals::Requested() {

@@ -4,10 +4,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/ads/AdSdk.h"
 #include "platform/app/App.h"
+#include "platform/app/QuitSignals.h"
 #include "platform/app/WindowFocus.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
@@ -97,6 +100,14 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
                  error.c_str());
     return 1;
   }
+  // SDL falls back to drawing offscreen when the display stops answering: never play unseen.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* used = SDL_GetCurrentVideoDriver();
+  if ((!driver || !*driver) && used && (std::string(used) == "offscreen" || std::string(used) == "dummy")) {
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: cannot open display %s\n", config.programName.c_str(), name ? name : "");
+    return 1;
+  }
   if (config.icon) window->SetIcon(config.icon(64), 64);
   engine.GetSystem<PrefsSystem>();
   engine.GetSystem<DeviceServices>().UseSystemBrowser();  // a player's links open for real
@@ -107,6 +118,7 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
 
   Settings& settings = Settings::Get();
   DisplayFollower follower(*window, settings);
+  engine.GetSystem<UiSystem>().SetScreenRoom(window->screenRoom());
   auto pacing = [&] {
     return FramePacer::Config{
         .setting = settings.frameCap(), .vsync = window->vsync(), .refreshHz = window->refreshRate()};
@@ -118,9 +130,15 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
   auto scaling = [&] { return RenderScaler::Config{.setting = settings.renderScale(), .adaptive = softwareGl}; };
   RenderScaler scaler(scaling());
   window->renderer().renderScale = scaler.scale();
+  // The loading screen as built, before its first frame runs: that frame's starts block on the
+  // ad configuration's download, and a player should see a window meanwhile, not black.
+  engine.BuildFirstScene();
+  window->Present(engine);
+  Log::Write("render: the first scene shown before it starts");
   double frameStart = Now();
   pacer.FrameStarted(frameStart);
   int frames = 0;
+  bool signalQuit = false;
   RunWindowedLoop(
       engine, *window,
       [&](const SDL_Event& e) {
@@ -130,6 +148,10 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
         FeedSdlEvent(engine.GetSystem<InputSystem>(), e, window->windowSize());
       },
       [&] {
+        if (QuitSignals::Requested() && !signalQuit) {  // the terminal closed, or kill: save and go
+          engine.Quit();
+          signalQuit = true;
+        }
         const double now = Now();
         if (++frames == 1) {
           // The first frame waited for no 3D shader; they compile now, while the loading screen shows.
@@ -141,6 +163,7 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
         if (frames % 30 == 0) {  // a setting, or the window moved screens
           pacer.Reconfigure(pacing());
           scaler.Reconfigure(scaling());
+          engine.GetSystem<UiSystem>().SetScreenRoom(window->screenRoom());
         }
         CoverBanners(engine, *window);
         pacer.SetShowingMenu(window->renderer().stats().drawCalls == 0);  // no 3D drawn: a menu

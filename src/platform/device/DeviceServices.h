@@ -36,8 +36,11 @@ class DeviceServices : public System {
     Failed,    // the launcher could not start the opener
   };
 
-  // The game keeps running whatever happens; every outcome is logged.
+  // The game keeps running whatever happens; every outcome is logged. When the opener cannot be
+  // started, or ends saying it found nothing to open with, the player gets a notice
+  // (CouldNotOpenNotice) on the next frame.
   OpenResult OpenURL(std::string_view address);
+  static std::string CouldNotOpenNotice(std::string_view address);
   // The normal quit path: components get OnApplicationQuit, progress is saved.
   void QuitApplication(Engine& engine);
   void Share(Engine& engine, std::string_view message);
@@ -54,13 +57,18 @@ class DeviceServices : public System {
   const std::string& lastShared() const { return lastShared_; }
   int shareCount() const { return shares_; }
 
-  // Collects opener processes that have finished.
+  // Collects opener processes that have finished and shows the notice of one that failed.
   void PreUpdate(Engine& engine) override;
 
  private:
   Launcher launcher_;
   std::vector<std::vector<std::string>> openRequests_;
-  std::vector<pid_t> children_;
+  struct Child {
+    pid_t pid;
+    std::string address;
+  };
+  std::vector<Child> children_;
+  std::string pendingNotice_;
   Clipboard clipboard_;
   std::string lastShared_;
   int refused_ = 0;

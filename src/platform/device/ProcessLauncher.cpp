@@ -37,9 +37,11 @@ bool SpawnProcess(const std::vector<std::string>& argv, pid_t* pid, std::string*
   return true;
 }
 
-bool ReapIfDone(pid_t pid) {
+bool ReapIfDone(pid_t pid, int* exitCode) {
   int status = 0;
   const pid_t r = waitpid(pid, &status, WNOHANG);
+  if (exitCode) *exitCode = 0;
+  if (r == pid && exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return r == pid || (r < 0 && errno == ECHILD);
 }
 

@@ -13,7 +13,8 @@ namespace dl {
 // otherwise false with the reason in *error.
 bool SpawnProcess(const std::vector<std::string>& argv, pid_t* pid, std::string* error);
 
-// Collects a finished child without blocking. True once it has ended (or is not ours).
-bool ReapIfDone(pid_t pid);
+// Collects a finished child without blocking. True once it has ended (or is not ours); then
+// *exitCode gets its exit status (128 + N when signal N ended it, 0 when it is not ours).
+bool ReapIfDone(pid_t pid, int* exitCode = nullptr);
 
 }  // namespace dl

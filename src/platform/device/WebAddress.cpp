@@ -1,6 +1,8 @@
 #include "platform/device/WebAddress.h"
 
-#include <cctype>
+#include <curl/curl.h>
+
+#include <memory>
 
 namespace dl {
 namespace {
@@ -10,57 +12,20 @@ bool Refuse(std::string* why, const char* reason) {
   return false;
 }
 
-char Lower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
+struct UrlDeleter {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct TextDeleter {
+  void operator()(char* p) const { curl_free(p); }
+};
+using UrlText = std::unique_ptr<char, TextDeleter>;
 
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (Lower(s[i]) != prefix[i]) return false;
-  return true;
-}
-
-bool IsHostChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return std::isalnum(u) || c == '-' || c == '.';
-}
-
-// host[:port], where host is a name or a bracketed IPv6 literal.
-bool CheckAuthority(std::string_view authority, std::string* why) {
-  if (authority.find('@') != std::string_view::npos) return Refuse(why, "user information in the address");
-  std::string_view host = authority;
-  std::string_view port;
-  if (!host.empty() && host.front() == '[') {
-    const size_t close = host.find(']');
-    if (close == std::string_view::npos) return Refuse(why, "unclosed IPv6 host");
-    const std::string_view inner = host.substr(1, close - 1);
-    if (inner.empty()) return Refuse(why, "no host");
-    for (char c : inner)
-      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.')
-        return Refuse(why, "bad character in the IPv6 host");
-    const std::string_view rest = host.substr(close + 1);
-    if (!rest.empty()) {
-      if (rest.front() != ':') return Refuse(why, "bad character after the host");
-      port = rest.substr(1);
-      if (port.empty()) return Refuse(why, "empty port");
-    }
-  } else {
-    const size_t colon = host.find(':');
-    if (colon != std::string_view::npos) {
-      port = host.substr(colon + 1);
-      host = host.substr(0, colon);
-      if (port.empty()) return Refuse(why, "empty port");
-    }
-    if (host.empty()) return Refuse(why, "no host");
-    for (char c : host)
-      if (!IsHostChar(c)) return Refuse(why, "bad character in the host");
-    if (host.front() == '-' || host.front() == '.') return Refuse(why, "bad start of the host");
-  }
-  if (port.size() > 5) return Refuse(why, "bad port");
-  for (char c : port)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return Refuse(why, "bad port");
-  return true;
+// One part of a parsed address; empty when the address has none.
+std::string Part(CURLU* url, CURLUPart part) {
+  char* raw = nullptr;
+  if (curl_url_get(url, part, &raw, 0) != CURLUE_OK) return {};
+  const UrlText text(raw);
+  return text ? std::string(text.get()) : std::string();
 }
 
 }  // namespace
@@ -74,17 +39,39 @@ bool IsOpenableWebAddress(std::string_view address, std::string* why) {
     // with other characters must come percent-encoded.
     if (u <= 0x20 || u >= 0x7f) return Refuse(why, "space, control or non-ASCII character");
   }
-  std::string_view rest;
-  if (StartsWithNoCase(address, "https://")) {
-    rest = address.substr(8);
-  } else if (StartsWithNoCase(address, "http://")) {
-    rest = address.substr(7);
-  } else {
+  // libcurl takes "http:host" and "https:///host" as a host too; a browser may not.
+  const size_t colon = address.find(':');
+  if (colon == std::string_view::npos || address.substr(colon, 3) != "://")
     return Refuse(why, "not an http or https address");
+  if (address.substr(colon + 3, 1) == "/") return Refuse(why, "no host");
+  // ...and drops an empty port, which a browser may read otherwise.
+  const std::string_view authority = address.substr(colon + 3, address.find_first_of("/?#", colon + 3) - colon - 3);
+  if (!authority.empty() && authority.back() == ':') return Refuse(why, "empty port");
+
+  const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  if (!url) return Refuse(why, "out of memory");
+  const std::string text(address);
+  switch (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0)) {
+    case CURLUE_OK:
+      break;
+    case CURLUE_BAD_PORT_NUMBER:
+      return Refuse(why, "bad port");
+    case CURLUE_NO_HOST:
+      return Refuse(why, "no host");
+    case CURLUE_UNSUPPORTED_SCHEME:
+      return Refuse(why, "not an http or https address");
+    default:
+      return Refuse(why, "not a well-formed address");
   }
-  const size_t end = rest.find_first_of("/?#");
-  const std::string_view authority = rest.substr(0, end);
-  return CheckAuthority(authority, why);
+  const std::string scheme = Part(url.get(), CURLUPART_SCHEME);  // lower case from libcurl
+  if (scheme != "http" && scheme != "https") return Refuse(why, "not an http or https address");
+  if (!Part(url.get(), CURLUPART_USER).empty() || !Part(url.get(), CURLUPART_PASSWORD).empty())
+    return Refuse(why, "user information in the address");
+  const std::string host = Part(url.get(), CURLUPART_HOST);
+  if (host.empty()) return Refuse(why, "no host");
+  // A leading dash could be read as an option by the opener or the browser.
+  if (host.front() == '-' || host.front() == '.') return Refuse(why, "bad start of the host");
+  return true;
 }
 
 std::string PrintableAddress(std::string_view address) {

@@ -383,13 +383,15 @@ void Engine::DoLoadScene(const std::string& name) {
 
 // --- Frame ---------------------------------------------------------------------------------
 
+void Engine::BuildFirstScene() {
+  if (!activeScene_.empty() || pendingScene_.empty()) return;
+  std::string first = std::exchange(pendingScene_, {});
+  DoLoadScene(first);
+}
+
 void Engine::Tick(float realDt) {
   if (quitDone_) return;
-  if (activeScene_.empty() && !pendingScene_.empty()) {
-    // Boot: the first scene is in place before the first frame.
-    std::string first = std::exchange(pendingScene_, {});
-    DoLoadScene(first);
-  }
+  BuildFirstScene();  // boot: the first scene is in place before the first frame
   time_.unscaledDeltaTime = realDt;
   clockHeld_ = clockHold_ && clockHold_();
   time_.deltaTime = clockHeld_ ? 0.0f : realDt * time_.timeScale;

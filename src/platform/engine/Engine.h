@@ -71,6 +71,10 @@ class Engine {
   bool HasScene(std::string_view name) const;
   // Single-scene load: replaces every non-persistent object at the next switch point.
   void LoadScene(std::string name);
+  // Builds the first scene without running a frame (nothing in it has started yet), so that a
+  // window can show it before the first frame's starts run: they may block. The first Tick
+  // does this itself otherwise.
+  void BuildFirstScene();
   const std::string& activeScene() const { return activeScene_; }
   const std::string& pendingScene() const { return pendingScene_; }
   // Called after each scene load with its name (trace output, tests).

@@ -1,6 +1,7 @@
 #pragma once
-// Plain-text diagnostics. Every line goes to stderr (unless muted) and into an in-memory
-// capture that tests and the --trace option read.
+// Plain-text diagnostics. Every line goes to stderr (unless muted), into an in-memory capture
+// that tests and the --trace option read, and into the log file once one is open.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,19 @@ class Log {
   static void SetListener(std::function<void(std::string_view)> fn);
   // Prefix each echoed line with the game clock, as "[12.345] ".
   static void SetClock(std::function<double()> clock);
+
+  // Lines only a traced run (--trace) shows: why something quietly fell back.
+  static void SetTracing(bool on);
+  static bool tracing();
+  static void Trace(std::string_view line);
+
+  // Also append every line to this file from now on (created with its folder; a file already
+  // there is kept as "<file>.1", replacing the one before). False, with the reason, when it
+  // cannot be written: the lines still go to stderr.
+  static bool OpenFile(const std::filesystem::path& file, std::string* error = nullptr);
+  static void CloseFile();
+  // The open file's descriptor, or -1: a crash handler writes its last lines there itself.
+  static int FileDescriptor();
 };
 
 }  // namespace dl

@@ -116,6 +116,7 @@ void Transfer(const std::string& url, const HttpOptions& o, HttpStatus& status, 
     status.error = "cancelled";
   } else if (rc != CURLE_OK) {
     status.error = errbuf[0] != '\0' ? errbuf : curl_easy_strerror(rc);
+    status.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
   } else if (code != 0 && (code < 200 || code > 299)) {
     // Also catches a final 3xx that carried no Location to follow.
     status.error = "HTTP status " + std::to_string(code);

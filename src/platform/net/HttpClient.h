@@ -41,6 +41,8 @@ struct HttpStatus {
   long httpCode = 0;
   // One line saying why the request failed; empty when ok.
   std::string error;
+  // The request ran into its time limit (connecting or in all).
+  bool timedOut = false;
 };
 
 struct HttpTextResult : HttpStatus {

@@ -46,6 +46,16 @@ std::filesystem::path DataPaths::ConfigDir() {
   return XdgOr("XDG_CONFIG_HOME", ".config");
 }
 
+std::filesystem::path DataPaths::StateDir() {
+  std::string dir = Env(Program().Env("DATA_DIR"));
+  if (!dir.empty()) return dir;
+  return XdgOr("XDG_STATE_HOME", ".local/state");
+}
+
+std::filesystem::path DataPaths::LogFile() {
+  return StateDir() / (Program().name + ".log");
+}
+
 void DataPaths::SetDataDir(const std::filesystem::path& dir) {
   setenv(Program().Env("DATA_DIR").c_str(), dir.c_str(), 1);
 }

@@ -176,15 +176,20 @@ std::string Prefs::ToJson() const {
 bool Prefs::Flush() {
   if (inMemory()) dirty_ = false;
   if (!dirty_) return true;
-  if (!writable_) return false;
+  if (!writable_) {
+    lastError_ = "the unreadable file there could not be moved aside";
+    return false;
+  }
   FileResult r = AtomicFile::Write(path_, ToJson());
   if (!r) {
+    lastError_ = r.error;
     if (!failing_) Log::Write("prefs: could not save " + path_.string() + " (" + r.error + "); will retry");
     failing_ = true;
     return false;
   }
   if (failing_) Log::Write("prefs: saved " + path_.string() + " again");
   failing_ = false;
+  lastError_.clear();
   dirty_ = false;
   return true;
 }

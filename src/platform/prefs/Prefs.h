@@ -70,6 +70,9 @@ class Prefs {
   // when the save failed (logged once per run of failures; the next Flush retries) or when the
   // bound file is a bad one that could not be moved aside.
   bool Flush();
+  // Why the last save failed; empty while saves succeed.
+  const std::string& lastError() const { return lastError_; }
+  bool failing() const { return !lastError_.empty(); }
 
   // The file's text for the current contents (what Flush writes).
   std::string ToJson() const;
@@ -84,6 +87,7 @@ class Prefs {
   bool dirty_ = false;
   bool writable_ = true;
   bool failing_ = false;
+  std::string lastError_;
 };
 
 }  // namespace dl

@@ -223,9 +223,13 @@ std::string Settings::ToJson() const {
 bool Settings::Flush() {
   if (path_.empty()) dirty_ = false;
   if (!dirty_) return true;
-  if (!writable_) return false;
+  if (!writable_) {
+    lastError_ = "the unreadable file there could not be moved aside";
+    return false;
+  }
   FileResult r = AtomicFile::Write(path_, ToJson());
   if (!r) {
+    lastError_ = r.error;
     if (!failing_)
       Log::Write("settings: could not save " + path_.string() + " (" + r.error + "); will retry");
     failing_ = true;
@@ -233,6 +237,7 @@ bool Settings::Flush() {
   }
   if (failing_) Log::Write("settings: saved " + path_.string() + " again");
   failing_ = false;
+  lastError_.clear();
   dirty_ = false;
   return true;
 }

@@ -47,6 +47,9 @@ class Settings {
   bool dirty() const { return dirty_; }
   // Same contract as Prefs::Flush.
   bool Flush();
+  // Why the last save failed; empty while saves succeed.
+  const std::string& lastError() const { return lastError_; }
+  bool failing() const { return !lastError_.empty(); }
   // While held (a slider being dragged), the once-a-frame save waits: changes apply at once and
   // reach the disk when the hold ends. Flush() itself still writes.
   void HoldSaving(bool held) { savingHeld_ = held; }
@@ -120,6 +123,7 @@ class Settings {
   bool dirty_ = false;
   bool writable_ = true;
   bool failing_ = false;
+  std::string lastError_;
   bool savingHeld_ = false;
 };
 

@@ -57,6 +57,14 @@ DisplayParseResult ParseDisplayOptions(const std::vector<std::string>& args, Dis
     r.error = std::move(msg);
     return r;
   };
+  // --help wins over whatever else is given; the rest goes on, for the folders it names.
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") {
+      r.status = DisplayParseResult::Status::Help;
+      for (const std::string& b : args)
+        if (b != "--help" && b != "-h") r.rest.push_back(b);
+      return r;
+    }
   bool sawWindowed = false, sawFullscreen = false, sawAt = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -65,10 +73,7 @@ DisplayParseResult ParseDisplayOptions(const std::vector<std::string>& args, Dis
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return nullptr;
       return &args[++i];
     };
-    if (a == "--help" || a == "-h") {
-      r.status = DisplayParseResult::Status::Help;
-      return r;
-    } else if (a == "--windowed") {
+    if (a == "--windowed") {
       sawWindowed = true;
       out.mode = DisplayOptions::Mode::Windowed;
     } else if (a == "--fullscreen") {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/engine/Log.h"
+#include "platform/render/FontFallback.h"
 
 namespace dl {
 
@@ -26,15 +27,25 @@ std::vector<int> Codepoints() {
   for (int c = 32; c < 127; ++c) cps.push_back(c);
   for (int c = 160; c < 384; ++c) cps.push_back(c);
   for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
-                0x2192, 0x2193, 0x2605, 0x2713, 0x25B6, 0x23F8, 0x2715, 0xFFFD})
+                0x2192, 0x2193, 0x2605, 0x2713, 0x25B6, 0x23F8, 0x2715, static_cast<int>(Font::kPlaceholder), 0xFFFD})
     cps.push_back(c);
   return cps;
+}
+
+// The faces fallback glyphs come from, loaded once each.
+Font* FallbackFace(const std::string& file) {
+  static std::map<std::string, std::unique_ptr<Font>> faces;
+  auto it = faces.find(file);
+  if (it != faces.end()) return it->second.get();
+  return (faces[file] = Font::Load(file)).get();
 }
 
 }  // namespace
 
 const Glyph* FontAtlas::Find(uint32_t codepoint) const {
   auto it = glyphs.find(codepoint);
+  if (it != glyphs.end()) return &it->second;
+  it = glyphs.find(Font::kPlaceholder);
   if (it != glyphs.end()) return &it->second;
   it = glyphs.find(0xFFFD);
   return it != glyphs.end() ? &it->second : nullptr;
@@ -55,6 +66,35 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
   return f;
 }
 
+bool Font::Has(uint32_t codepoint) const {
+  return stbtt_FindGlyphIndex(&info_->info, static_cast<int>(codepoint)) != 0;
+}
+
+void Font::Want(const std::vector<uint32_t>& codepoints) {
+  static const std::vector<int> first = [] {
+    std::vector<int> cps = Codepoints();
+    std::sort(cps.begin(), cps.end());
+    return cps;
+  }();
+  bool added = false;
+  for (uint32_t cp : codepoints) {
+    if (cp < 0x17F || asked_.count(cp)) continue;  // Latin is always there
+    if (std::binary_search(first.begin(), first.end(), static_cast<int>(cp))) continue;
+    asked_[cp] = true;
+    if (Has(cp)) {
+      extra_.push_back(static_cast<int>(cp));
+      added = true;
+      continue;
+    }
+    const std::string file = FallbackFontFile(cp);
+    Font* face = file.empty() ? nullptr : FallbackFace(file);
+    if (!face || !face->Has(cp)) continue;  // no font has it: the placeholder shows
+    fallback_[file].push_back(static_cast<int>(cp));
+    added = true;
+  }
+  if (added) atlases_.clear();
+}
+
 const FontAtlas& Font::Atlas(float pixelSize) {
   const int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 200);
   auto it = atlases_.find(px);
@@ -68,23 +108,35 @@ std::unique_ptr<FontAtlas> Font::Bake(int px) const {
   auto atlas = std::make_unique<FontAtlas>();
   atlas->pixelSize = px;
   atlas->id = gNextAtlasId++;
-  const std::vector<int> cps = Codepoints();
-  std::vector<stbtt_packedchar> packed(cps.size());
-  stbtt_pack_range range{};
-  range.font_size = static_cast<float>(px);
-  range.array_of_unicode_codepoints = const_cast<int*>(cps.data());
-  range.num_chars = static_cast<int>(cps.size());
-  range.chardata_for_range = packed.data();
+  // One packing range per face: this font's characters, then each fallback font's.
+  struct Source {
+    const Font* face;
+    std::vector<int> cps;
+    std::vector<stbtt_packedchar> packed;
+    stbtt_pack_range range{};
+  };
+  std::vector<Source> sources;
+  sources.push_back({this, Codepoints(), {}, {}});
+  sources.back().cps.insert(sources.back().cps.end(), extra_.begin(), extra_.end());
+  for (const auto& [file, cps] : fallback_)
+    if (const Font* face = FallbackFace(file)) sources.push_back({face, cps, {}, {}});
   // Small sizes get horizontal oversampling so subpixel pen positions stay even.
   const unsigned int over = px <= 40 ? 2 : 1;
   // Start at the first side the glyphs' boxes can fit in: a failed try renders most of them
   // before it runs out of room, which cost a big title font a third of its bake.
-  const float glyphScale = stbtt_ScaleForPixelHeight(&info_->info, static_cast<float>(px));
   double area = 0.0;
-  for (int cp : cps) {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&info_->info, cp, glyphScale * over, glyphScale, &x0, &y0, &x1, &y1);
-    area += static_cast<double>(x1 - x0 + over) * (y1 - y0 + 1);  // the packer's padding
+  for (Source& src : sources) {
+    src.packed.resize(src.cps.size());
+    src.range.font_size = static_cast<float>(px);
+    src.range.array_of_unicode_codepoints = src.cps.data();
+    src.range.num_chars = static_cast<int>(src.cps.size());
+    src.range.chardata_for_range = src.packed.data();
+    const float glyphScale = stbtt_ScaleForPixelHeight(&src.face->info_->info, static_cast<float>(px));
+    for (int cp : src.cps) {
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetCodepointBitmapBox(&src.face->info_->info, cp, glyphScale * over, glyphScale, &x0, &y0, &x1, &y1);
+      area += static_cast<double>(x1 - x0 + over) * (y1 - y0 + 1);  // the packer's padding
+    }
   }
   int side = 256;
   while (side < 4096 && static_cast<double>(side) * side < area) side *= 2;
@@ -95,7 +147,8 @@ std::unique_ptr<FontAtlas> Font::Bake(int px) const {
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, atlas->coverage.data(), side, side, 0, 1, nullptr)) break;
     stbtt_PackSetOversampling(&pc, over, 1);
-    const int ok = stbtt_PackFontRanges(&pc, data_.data(), 0, &range, 1);
+    bool ok = true;
+    for (Source& src : sources) ok = stbtt_PackFontRanges(&pc, src.face->data_.data(), 0, &src.range, 1) && ok;
     stbtt_PackEnd(&pc);
     if (ok || side >= 4096) break;
   }
@@ -105,12 +158,13 @@ std::unique_ptr<FontAtlas> Font::Bake(int px) const {
   atlas->ascent = asc * scale;
   atlas->descent = desc * scale;
   atlas->lineGap = gap * scale;
-  for (size_t i = 0; i < cps.size(); ++i) {
-    float x = 0, y = 0;
-    stbtt_aligned_quad q;
-    stbtt_GetPackedQuad(packed.data(), atlas->width, atlas->height, static_cast<int>(i), &x, &y, &q, 0);
-    atlas->glyphs[static_cast<uint32_t>(cps[i])] = {q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, x};
-  }
+  for (const Source& src : sources)
+    for (size_t i = 0; i < src.cps.size(); ++i) {
+      float x = 0, y = 0;
+      stbtt_aligned_quad q;
+      stbtt_GetPackedQuad(src.packed.data(), atlas->width, atlas->height, static_cast<int>(i), &x, &y, &q, 0);
+      atlas->glyphs[static_cast<uint32_t>(src.cps[i])] = {q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, x};
+    }
   return atlas;
 }
 

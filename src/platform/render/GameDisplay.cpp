@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/adscreen/AdScreen.h"
 #include "platform/engine/Engine.h"
@@ -39,6 +40,15 @@ std::unique_ptr<GameDisplay> GameDisplay::Open(const DisplayOptions& options, co
   // what the window shows.
   if (d->context_->description().find("llvmpipe") != std::string::npos) d->renderer_->samples = 0;
   Log::Write("render: " + d->context_->description());
+  if (!offscreen && !d->fullscreen_) {
+    // A remembered or asked-for size larger than this screen would put buttons out of reach.
+    d->SetWindowSize(options.width, options.height);
+    const glm::vec2 shown = d->windowSize();
+    if (shown.x < options.width || shown.y < options.height)
+      Log::Write("render: window " + std::to_string(int(shown.x)) + "x" + std::to_string(int(shown.y)) +
+                 ", as large as the screen holds (asked " + std::to_string(options.width) + "x" +
+                 std::to_string(options.height) + ")");
+  }
   return d;
 }
 
@@ -93,7 +103,20 @@ void GameDisplay::SetWindowSize(int width, int height) {
     return;
   }
   if (fullscreen_) return;
+  const glm::ivec2 room = screenRoom();
+  if (room.x > 0 && room.y > 0) {
+    width = std::min(width, room.x);
+    height = std::min(height, room.y);
+  }
   SDL_SetWindowSize(context_->window(), width, height);
+}
+
+glm::ivec2 GameDisplay::screenRoom() const {
+  if (offscreen_) return {0, 0};
+  const int index = SDL_GetWindowDisplayIndex(context_->window());
+  SDL_Rect usable{};
+  if (index < 0 || SDL_GetDisplayUsableBounds(index, &usable) != 0) return {0, 0};
+  return {usable.w, usable.h};
 }
 
 void GameDisplay::SetVsync(bool on) {

@@ -42,7 +42,12 @@ class GameDisplay {
   // What the options screen changes while the game runs.
   bool fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool on);
-  void SetWindowSize(int width, int height);  // windowed only; a full-screen window keeps its size
+  // Windowed only (a full-screen window keeps the screen's size); never larger than the screen
+  // holds, so nothing of the game is out of reach.
+  void SetWindowSize(int width, int height);
+  // The largest window the screen it is on holds (its usable area, without panels); 0 x 0 when
+  // the display does not say or there is no window.
+  glm::ivec2 screenRoom() const;
   void SetVsync(bool on);
   bool vsync() const;
   // The display's refresh rate in Hz, 0 when it does not say.

@@ -64,6 +64,7 @@ std::vector<Line> BreakLines(Font& font, const FontAtlas& atlas, const std::vect
 TextLayoutResult LayoutText(Font& font, std::string_view text, const TextStyle& style, glm::vec2 box) {
   TextLayoutResult r;
   const std::vector<uint32_t> cps = DecodeUtf8(text);
+  font.Want(cps);
   float px = std::max(style.pixelSize, 1.0f);
   std::vector<Line> lines;
   const FontAtlas* atlas = nullptr;

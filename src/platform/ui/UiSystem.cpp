@@ -361,11 +361,19 @@ bool UiSystem::Navigate(NavDirection direction) {
     const glm::vec2 d = to.center() - from.center();
     const float along = glm::dot(d, way);
     if (along <= 1.0f) continue;
+    // In that direction means past the focused element's far edge: one that starts beside it
+    // is off to the side, however near its centre (a wide button over a row of small ones).
+    constexpr float kTouching = 2.0f;
+    const float farEdge = way.x + way.y > 0.0f ? glm::dot(from.max, way) : glm::dot(from.min, way);
+    const float nearEdge = way.x + way.y > 0.0f ? glm::dot(to.min, way) : glm::dot(to.max, way);
+    if (nearEdge < farEdge - kTouching) continue;
     // What overlaps on the other axis is straight ahead (a row of buttons of unequal sizes) and
     // comes before anything off to the side, however near.
     const glm::vec2 side(way.y != 0.0f ? 1.0f : 0.0f, way.x != 0.0f ? 1.0f : 0.0f);
     const float gap = std::max(0.0f, std::max(glm::dot(to.min - from.max, side), glm::dot(from.min - to.max, side)));
-    const float score = along + (gap > 0.0f ? 1e5f + 3.0f * gap : 0.0f);
+    // Among equals the one most in line with the focused element wins.
+    const float offset = std::abs(glm::dot(d, side));
+    const float score = along + (gap > 0.0f ? 1e5f + 3.0f * gap : 0.0f) + 0.01f * offset;
     if (!best || score < bestScore) best = s, bestScore = score;
   }
   if (!best) return false;

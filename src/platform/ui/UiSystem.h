@@ -53,6 +53,10 @@ class UiSystem : public System {
   // The window's size in the units of pointer events. Headless runs keep 1280 x 720.
   void SetScreenSize(glm::vec2 size) { screen_ = size; }
   glm::vec2 screenSize() const { return screen_; }
+  // The largest window the player's screen holds (the app sets it); 0 x 0 when there is no
+  // screen to ask (headless): then every size counts as fitting.
+  void SetScreenRoom(glm::vec2 room) { room_ = room; }
+  glm::vec2 screenRoom() const { return room_; }
 
   // Active, enabled canvases in drawing order (bottom first).
   std::vector<Canvas*> Canvases() const;
@@ -150,6 +154,7 @@ class UiSystem : public System {
   void DragPressed(glm::vec2 screenPoint);
 
   glm::vec2 screen_{1280.0f, 720.0f};
+  glm::vec2 room_{0.0f, 0.0f};
   mutable std::vector<Handle<Canvas>> canvases_;
   Handle<Selectable> pressed_;
   Handle<InputField> focus_;

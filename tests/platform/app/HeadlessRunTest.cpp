@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,35 +86,101 @@ TEST_F(HeadlessRunTest, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
 }
 
 // Starts the program, waits until it has started playing, sends `sig`, and returns its exit code
-// (-1 when the signal killed it) with everything it printed.
-ProgramRun RunUntilSignalled(const std::string& dataDir, int sig) {
-  int out[2];
-  ProgramRun r;
-  if (::pipe(out) != 0) return r;
-  const std::string binary = std::string(DEADLINE_BINARY_DIR) + "/deadline";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], 1);
-    ::dup2(out[1], 2);
-    ::close(out[0]);
-    ::execl(binary.c_str(), binary.c_str(), "--headless", "--data-dir", dataDir.c_str(), nullptr);
-    ::_exit(127);
+// (-1 when the signal killed it) with everything it printed; *killedBy gets the signal that ended
+// it, or 0.
+ProgramRun RunUntilSignalled(const std::string& dataDir, int sig, int* killedBy = nullptr) {
+  return dltest::RunUntilPrintedThenSignal({"--headless", "--data-dir", dataDir}, {}, "Game is played first time", sig,
+                                           killedBy);
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The log a player attaches to a bug report: beside the saves with --data-dir, else in the
+// desktop's state folder; the run before is kept as .1.
+TEST_F(HeadlessRunTest, EachRunLeavesItsLogAndKeepsThePreviousOne) {
+  ProgramRun first = RunDeadline(Headless("--seconds 0.5"));
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_NE(ReadAll(dir / "deadline.log").find("Game is played first time"), std::string::npos);
+  ProgramRun second = RunDeadline(Headless("--seconds 0.5"));
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_NE(ReadAll(dir / "deadline.log").find("GameData loaded from the store."), std::string::npos);
+  EXPECT_NE(ReadAll(dir / "deadline.log.1").find("Game is played first time"), std::string::npos);
+
+  const std::string xdg = "env -u DEADLINE_DATA_DIR XDG_STATE_HOME=" + (dir / "state").string() +
+                          " XDG_DATA_HOME=" + (dir / "share").string() +
+                          " XDG_CONFIG_HOME=" + (dir / "config").string();
+  ProgramRun desktop = RunDeadline("--headless --seconds 0.5", xdg);
+  ASSERT_EQ(desktop.exitCode, 0) << desktop.output;
+  EXPECT_NE(ReadAll(dir / "state" / "deadline" / "deadline.log").find("Game is played first time"),
+            std::string::npos);
+}
+
+// A crash leaves its signal and a backtrace at the end of the log, and still ends by the signal.
+TEST_F(HeadlessRunTest, AFatalSignalIsWrittenToTheLogWithABacktrace) {
+  for (int sig : {SIGSEGV, SIGABRT}) {
+    SCOPED_TRACE(sig);
+    int killedBy = 0;
+    const ProgramRun r = RunUntilSignalled(dir.string(), sig, &killedBy);
+    EXPECT_EQ(killedBy, sig) << r.output;
+    const std::string log = ReadAll(dir / "deadline.log");
+    const size_t at = log.find("crash: signal " + std::to_string(sig) + "\n");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_LT(log.find("Game is played first time"), at);
+    // One frame a line, the program's own among them.
+    EXPECT_NE(log.find("deadline(", at), std::string::npos) << log.substr(at);
   }
-  ::close(out[1]);
-  bool signalled = false;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) {
-    r.output.append(buf, static_cast<size_t>(n));
-    if (!signalled && r.output.find("Game is played first time") != std::string::npos) {
-      ::kill(pid, sig);
-      signalled = true;
-    }
+}
+
+// How the command line is read: --name=value, a stray word, --help with the folders it names.
+TEST_F(HeadlessRunTest, TheCommandLineTakesEqualsFormsAndSaysWhatIsWrong) {
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string says;
+  };
+  const std::string d = dir.string();
+  for (const Case& c : std::vector<Case>{
+           {"--headless --seconds=0.5 --data-dir=" + d, 0, "Game is played first time"},
+           {"--headless --data-dir " + d + " --seconds 0.5 stray", 2,
+            "deadline: unexpected argument 'stray': options start with -- (try --help)"},
+           {"--data-dir " + d + " --help", 0, "saves:    " + d + "\nsettings: " + d + "/settings.json\n"},
+           {"--help --data-dir=" + d, 0, "saves:    " + d + "\n"},
+           {"--headless --data-dir " + d + " --seconds=soon", 2, "--seconds wants a number of seconds, got 'soon'"},
+           {"--headless=yes --data-dir " + d, 2, "deadline: --headless takes no value\n"},
+       }) {
+    SCOPED_TRACE(c.args);
+    fs::remove(dir / "prefs.json");
+    const ProgramRun r = RunDeadline(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("unknown option"), std::string::npos) << r.output;
   }
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+}
+
+// A full disk: the game plays on, but a quit whose save does not reach the disk names the file
+// and exits 1 instead of 0.
+TEST_F(HeadlessRunTest, AQuitWhoseSaveFailsNamesTheFileAndExitsOne) {
+  const fs::path full = dir / "full";
+  fs::create_directories(full);
+  const bool mounted = std::system(("mount -t tmpfs -o size=64k tmpfs " + full.string() + " 2>/dev/null").c_str()) == 0;
+  if (mounted) {
+    std::system(("dd if=/dev/zero of=" + (full / "fill").string() + " bs=4k 2>/dev/null").c_str());
+  } else if (::getuid() != 0) {
+    fs::permissions(full, fs::perms::owner_read | fs::perms::owner_exec);
+  } else {
+    GTEST_SKIP() << "root without mount: no way to make a folder fail to save";
+  }
+  const ProgramRun r = RunDeadline("--headless --seconds 1 --data-dir " + full.string());
+  if (mounted) std::system(("umount " + full.string()).c_str());
+  fs::permissions(full, fs::perms::owner_all);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("deadline: could not save " + (full / "prefs.json").string() + " ("), std::string::npos)
+      << r.output;
 }
 
 // The campaign picture's host accepts the connection and never answers: quitting while the
@@ -129,6 +196,27 @@ TEST_F(HeadlessRunTest, QuittingWhileThePictureHostStallsSavesAndEndsAtOnce) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_LT(took, std::chrono::seconds(6)) << r.output;
   EXPECT_TRUE(fs::exists(dir / "prefs.json"));
+}
+
+// A configuration host that accepts and never answers holds the start for 3 s at most; the
+// bundled configuration stands in, and only a traced run says why.
+TEST_F(HeadlessRunTest, AStalledAdConfigurationHostCostsThreeSecondsAndTheBundledOneStandsIn) {
+  dltest::SilentListener host;
+  for (bool trace : {true, false}) {
+    SCOPED_TRACE(trace);
+    fs::remove(dir / "prefs.json");
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun r =
+        RunDeadline(Headless("--seconds 0.5 --ad-config " + host.Url("/ads.json") + (trace ? " --trace" : "")));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GT(took, std::chrono::milliseconds(2900));
+    EXPECT_LT(took, std::chrono::milliseconds(6000)) << r.output;
+    EXPECT_NE(r.output.find("Remote ad configuration copied"), std::string::npos) << r.output;
+    const bool told = r.output.find("ads: no answer within 3 s; using the bundled ad configuration") != std::string::npos;
+    EXPECT_EQ(told, trace) << r.output;
+    EXPECT_EQ(r.output.find("did not arrive: ") != std::string::npos, trace) << r.output;
+  }
 }
 
 // The game time at which a traced run logged `what`; -1 when it never did.
@@ -170,8 +258,8 @@ TEST_F(HeadlessRunTest, ACampaignPictureArrivesAtTheSameGameTimeHoweverFastItsHo
   EXPECT_EQ(arrivals[0], arrivals[1]);
 }
 
-TEST_F(HeadlessRunTest, TermAndInterruptQuitThroughTheNormalSave) {
-  for (int sig : {SIGTERM, SIGINT}) {
+TEST_F(HeadlessRunTest, TermInterruptAndHangUpQuitThroughTheNormalSave) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     fs::remove(dir / "prefs.json");
     const ProgramRun r = RunUntilSignalled(dir.string(), sig);

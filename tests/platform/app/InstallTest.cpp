@@ -63,15 +63,42 @@ TEST_F(InstallTest, PutsEveryPartWhereTheDesktopLooks) {
                          "share/deadline/campaign.png",
                          "share/applications/net.deadline.Deadline.desktop",
                          "share/metainfo/net.deadline.Deadline.metainfo.xml",
-                         "share/icons/hicolor/16x16/apps/deadline.png",
-                         "share/icons/hicolor/48x48/apps/deadline.png",
-                         "share/icons/hicolor/256x256/apps/deadline.png"};
+                         "share/icons/hicolor/16x16/apps/net.deadline.Deadline.png",
+                         "share/icons/hicolor/48x48/apps/net.deadline.Deadline.png",
+                         "share/icons/hicolor/256x256/apps/net.deadline.Deadline.png"};
   for (const char* f : files) EXPECT_TRUE(fs::is_regular_file(Prefix() / f)) << f;
-  EXPECT_FALSE(fs::exists(Prefix() / "share/deadline/ad_config.json.in"));
-  // The installed ad configuration points at the installed campaign picture.
-  std::ifstream in(Prefix() / "share/deadline/ad_config.json");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("file://" + (Prefix() / "share/deadline/campaign.png").string()), std::string::npos);
+  // Nothing installed names the prefix or the build tree, so the prefix can move.
+  for (const char* f : {"share/deadline/ad_config.json", "share/metainfo/net.deadline.Deadline.metainfo.xml",
+                        "share/applications/net.deadline.Deadline.desktop"}) {
+    std::ifstream in(Prefix() / f);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find(Prefix().string()), std::string::npos) << f;
+    EXPECT_EQ(text.find(DEADLINE_BINARY_DIR), std::string::npos) << f;
+  }
+  // The program's own constants name no folder of the build tree it could fall back to.
+  const fs::path rodata = *root / "rodata.bin";
+  ASSERT_EQ(Shell("objcopy -O binary --only-section=.rodata " + (Prefix() / "bin/deadline").string() + " " +
+                  rodata.string())
+                .exitCode,
+            0);
+  std::ifstream in(rodata, std::ios::binary);
+  const std::string constants((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(constants.empty());
+  EXPECT_EQ(constants.find(DEADLINE_BINARY_DIR), std::string::npos);
+  EXPECT_EQ(constants.find(std::string(DEADLINE_SOURCE_DIR) + "/data"), std::string::npos);
+}
+
+// What a store's checker wants to know besides the basics: the ads, who makes it, where it lives,
+// what it looks like and what it is played with.
+TEST_F(InstallTest, TheMetainfoDeclaresAdsDeveloperHomepageScreenshotsAndControls) {
+  ASSERT_EQ(installed->exitCode, 0) << installed->output;
+  std::ifstream in(Prefix() / "share/metainfo/net.deadline.Deadline.metainfo.xml");
+  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* part :
+       {"<content_attribute id=\"money-advertising\">", "<developer id=", "<url type=\"homepage\">",
+        "<screenshot type=\"default\">", "<control>keyboard</control>", "<control>gamepad</control>",
+        "<icon type=\"stock\">net.deadline.Deadline</icon>"})
+    EXPECT_NE(xml.find(part), std::string::npos) << part;
 }
 
 TEST_F(InstallTest, TheDesktopEntryAndMetainfoValidate) {
@@ -114,6 +141,28 @@ TEST_F(InstallTest, TheInstalledGameStartsFromItsPrefixAndThroughXdgDataDirs) {
   EXPECT_NE(xdg.output.find("content from " + (Prefix() / "share/deadline").string()), std::string::npos)
       << xdg.output;
   EXPECT_NE(xdg.output.find("scene MainMenu"), std::string::npos);
+
+  // The prefix moved as a whole still plays, the bundled campaign picture included.
+  const fs::path moved = *root / "moved";
+  fs::create_directories(moved);
+  fs::copy(Prefix(), moved, fs::copy_options::recursive);
+  const auto movedRun = Shell("env -u DEADLINE_CONTENT_DIR " + (moved / "bin/deadline").string() + args);
+  EXPECT_EQ(movedRun.exitCode, 0) << movedRun.output;
+  EXPECT_NE(movedRun.output.find("content from " + (moved / "share/deadline").string()), std::string::npos)
+      << movedRun.output;
+  EXPECT_NE(movedRun.output.find("cross promotion: campaign picture ready"), std::string::npos) << movedRun.output;
+
+  // The build tree's program copied out of it reads nothing of the build tree.
+  const fs::path copied = *root / "copied";
+  fs::create_directories(copied);
+  fs::copy_file(std::string(DEADLINE_BINARY_DIR) + "/deadline", copied / "deadline");
+  const auto copiedRun =
+      Shell("env -u DEADLINE_CONTENT_DIR XDG_DATA_DIRS=" + (moved / "share").string() + " " +
+            (copied / "deadline").string() + args);
+  EXPECT_EQ(copiedRun.exitCode, 0) << copiedRun.output;
+  EXPECT_EQ(copiedRun.output.find(DEADLINE_BINARY_DIR), std::string::npos) << copiedRun.output;
+  EXPECT_NE(copiedRun.output.find("cross promotion: campaign picture ready"), std::string::npos)
+      << copiedRun.output;
 
   // The build tree's own program still reads the source tree.
   const auto tree = dltest::RunDeadline("--headless --seconds 1 --trace --data-dir " + data.string(),

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +184,48 @@ TEST_F(SpawnTest, TheSystemBrowserLauncherReapsItsChildren) {
   EXPECT_TRUE(reaped) << "a finished opener was left unreaped";
   EXPECT_EQ(Args(), "https://deadline-game.example/rate\n");
   Log::SetEcho(true);
+}
+
+// The desktop's opener, found on PATH or not: a player who clicks a link on a machine that cannot
+// open it is told so on the screen, whether the opener is missing or finds no browser.
+TEST_F(DeviceServicesTest, AnAddressThatCannotBeOpenedShowsANotice) {
+  const fs::path bin = fs::temp_directory_path() / ("deadline-opener-" + std::to_string(::getpid()));
+  fs::create_directories(bin);
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  struct Case {
+    const char* opener;  // the xdg-open script, or null for none on PATH
+    DeviceServices::OpenResult result;
+    bool notice;
+  };
+  for (const Case& c : {Case{nullptr, DeviceServices::OpenResult::Failed, true},
+                        Case{"exit 3", DeviceServices::OpenResult::Launched, true},
+                        Case{"exit 0", DeviceServices::OpenResult::Launched, false}}) {
+    SCOPED_TRACE(c.opener ? c.opener : "no opener");
+    fs::remove(bin / "xdg-open");
+    if (c.opener) {
+      std::ofstream(bin / "xdg-open") << "#!/bin/sh\n" << c.opener << "\n";
+      fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    }
+    ::setenv("PATH", bin.c_str(), 1);
+    device().UseSystemBrowser();
+    EXPECT_EQ(device().OpenURL("https://example.com/deadline"), c.result);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    for (int i = 0; i < 200 && !engine.Find("ToastNotice"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Frames(1);
+    }
+    GameObject* notice = engine.Find("ToastNotice");
+    if (!c.notice) {
+      EXPECT_EQ(notice, nullptr);
+      continue;
+    }
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->GetComponentInChildren<Text>()->text,
+              "Could not open https://example.com/deadline (no web browser found)");
+    engine.Destroy(notice);
+    Frames(1);
+  }
+  fs::remove_all(bin);
 }
 
 }  // namespace

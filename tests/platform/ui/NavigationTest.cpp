@@ -78,6 +78,32 @@ TEST_F(NavigationTest, ArrowsWalkTheMenuAndEnterPresses) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Shop"});
 }
 
+// A wide button over a row of small ones, and a row up top, as on a front screen: sideways the
+// focus goes to the nearest button wholly on that side, not to one that starts under the wide one.
+TEST_F(NavigationTest, SidewaysGoesToTheNearestButtonWhollyOnThatSide) {
+  GameObject* screen = ui::CreateCanvas(engine, "Front", 1);
+  Make(screen, "Wide", {640, 320}, {360, 110});
+  Make(screen, "RowA", {640, 116}, {190, 60});
+  Make(screen, "RowB", {850, 116}, {190, 60});
+  Make(screen, "RowC", {1060, 116}, {190, 60});
+  Make(screen, "TopA", {841, 664}, {150, 60});
+  Make(screen, "TopB", {1009, 664}, {150, 60});
+  menu->SetActive(false);
+  struct Step {
+    const char* from;
+    NavDirection way;
+    const char* to;
+  };
+  for (const Step& s : {Step{"Wide", NavDirection::Right, "RowC"}, Step{"RowB", NavDirection::Up, "Wide"},
+                        Step{"RowA", NavDirection::Right, "RowB"}, Step{"TopA", NavDirection::Right, "TopB"},
+                        Step{"Wide", NavDirection::Down, "RowA"}, Step{"RowB", NavDirection::Left, "RowA"}}) {
+    SCOPED_TRACE(std::string(s.from) + " -> " + s.to);
+    ui().SetNavFocus(engine.Find(s.from)->GetComponent<Button>());
+    ui().Navigate(s.way);
+    EXPECT_EQ(Focus(), s.to);
+  }
+}
+
 TEST_F(NavigationTest, NothingUnderAPanelTakesTheFocusAndItComesBackWhenThePanelCloses) {
   ui().Navigate(NavDirection::Down);
   ui().Navigate(NavDirection::Down);
