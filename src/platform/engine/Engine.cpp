@@ -390,6 +390,7 @@ void Engine::Tick(float realDt) {
     std::string first = std::exchange(pendingScene_, {});
     DoLoadScene(first);
   }
+  if (frameHooks_.before) realDt = frameHooks_.before(realDt);
   time_.unscaledDeltaTime = realDt;
   time_.deltaTime = realDt * time_.timeScale;
   time_.time += time_.deltaTime;
@@ -404,6 +405,7 @@ void Engine::Tick(float realDt) {
   Dispatch(lateUpdaters_, lateHoles_, true);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate(*this);
   SwitchPoint();
+  if (frameHooks_.after) frameHooks_.after();
 }
 
 void Engine::Quit() { quitRequested_ = true; }

@@ -66,6 +66,8 @@ class Settings {
   bool pauseOnFocusLoss() const { return v_.pauseOnFocusLoss; }
   int frameCap() const { return v_.frameCap; }
   bool showFrameTime() const { return v_.showFrameTime; }
+  // Windowed sessions are recorded beside the log, the last three kept (for bug reports).
+  bool keepRecordings() const { return v_.keepRecordings; }
   float renderScale() const { return v_.renderScale; }
   // Actions missing here use their default keys.
   const BindingNames& bindings() const { return v_.bindings; }
@@ -84,6 +86,7 @@ class Settings {
   // 0, or clamped to kMinFrameCap..kMaxFrameCap.
   void SetFrameCap(int fps);
   void SetShowFrameTime(bool on);
+  void SetKeepRecordings(bool on);
   void SetRenderScale(float scale);
   void SetBindings(BindingNames names);
 
@@ -101,6 +104,7 @@ class Settings {
     bool pauseOnFocusLoss = true;
     int frameCap = 0;
     bool showFrameTime = false;
+    bool keepRecordings = true;
     float renderScale = kMaxRenderScale;
     BindingNames bindings;
   };
