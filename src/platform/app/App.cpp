@@ -346,7 +346,10 @@ struct SessionAround {
   }
 
   void Attach(Engine& engine) {
+    if (!replay && !recorder) return;
     CreateRunSystems(engine);
+    // Scene loads are trace lines of every session, with --trace or without.
+    engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
     if (replay) {
       replayer = std::make_unique<SessionReplayer>(std::move(*replay));
       replayer->Attach(engine, [&engine](bool focused) {
@@ -467,7 +470,9 @@ int RunApp(int argc, char** argv, const AppConfig& gameConfig) {
   Log::SetClock({});
   PrefsSystem::FlushAll();
   AudioUtility::Shutdown();
-  exitCode = around.Finish(exitCode);
+  // A replay's status is its verdict; how the recorded game (a bot's run) went is the recording's.
+  if (around.replayer) return around.Finish(exitCode);
+  around.Finish(exitCode);
   if (exitCode == 0 && config.exitStatus) exitCode = config.exitStatus();
   return exitCode;
 }

@@ -96,6 +96,7 @@ class Engine {
     std::function<void()> after;
   };
   void SetFrameHooks(FrameHooks hooks) { frameHooks_ = std::move(hooks); }
+  const FrameHooks& frameHooks() const { return frameHooks_; }
 
   // Ends the run at the next switch point: every component gets OnApplicationQuit first.
   void Quit();

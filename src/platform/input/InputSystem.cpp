@@ -559,9 +559,8 @@ bool InputSystem::LoadScriptText(std::string_view text, std::string_view sourceN
   return true;
 }
 
-std::vector<InputEvent> InputSystem::QueuedSince(size_t from) const {
-  if (from >= queue_.size()) return {};
-  return std::vector<InputEvent>(queue_.begin() + static_cast<std::ptrdiff_t>(from), queue_.end());
+void InputSystem::CopyQueuedSince(size_t from, std::vector<InputEvent>& out) const {
+  if (from < queue_.size()) out.insert(out.end(), queue_.begin() + static_cast<std::ptrdiff_t>(from), queue_.end());
 }
 
 bool InputSystem::scriptRunning() const {

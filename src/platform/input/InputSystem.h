@@ -179,7 +179,8 @@ class InputSystem : public System {
   // when a frame ends, so that what arrives after it came from the devices between two frames;
   // a replay feeds those back with Feed.
   size_t queuedEvents() const { return queue_.size(); }
-  std::vector<InputEvent> QueuedSince(size_t from) const;
+  // Appends them to `out`.
+  void CopyQueuedSince(size_t from, std::vector<InputEvent>& out) const;
   void Feed(InputEvent event) { queue_.push_back(std::move(event)); }
 
   void PreUpdate(Engine& engine) override;

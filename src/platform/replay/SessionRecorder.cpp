@@ -15,8 +15,8 @@ constexpr uint64_t kFramesPerChunk = 600;
 }  // namespace
 
 bool CountsForTrace(std::string_view line) {
-  static constexpr std::array<std::string_view, 4> kWindowOnly = {"render: ", "input: ", "ads: test ",
-                                                                  "replay: "};
+  static constexpr std::array<std::string_view, 5> kWindowOnly = {"render: ", "input: ", "audio: ",
+                                                                  "ads: test ", "replay: "};
   for (std::string_view p : kWindowOnly)
     if (line.substr(0, p.size()) == p) return false;
   return true;
@@ -59,11 +59,13 @@ void SessionRecorder::Abandon(const std::string& why) {
 }
 
 void SessionRecorder::Attach(Engine& engine) {
-  inputMark_ = engine.GetSystem<InputSystem>().queuedEvents();
-  screen_ = engine.GetSystem<UiSystem>().screenSize();
+  input_ = &engine.GetSystem<InputSystem>();
+  ui_ = &engine.GetSystem<UiSystem>();
+  inputMark_ = input_->queuedEvents();
+  screen_ = ui_->screenSize();
   engine.GetSystem<ads::AdScreen>().onViewerClose = [this] { pending_.push_back({SessionAction::Type::AdClose}); };
   engine.SetFrameHooks({[this, &engine](float dt) { return BeforeFrame(engine, dt); },
-                        [this, &engine] { inputMark_ = engine.GetSystem<InputSystem>().queuedEvents(); }});
+                        [this] { inputMark_ = input_->queuedEvents(); }});
   DownloadJournal::Record(
       [this](const RecordedDownload& d) { Write(encoder_.Download(d)); },
       [&engine] { return static_cast<int64_t>(engine.time().frameCount); });
@@ -74,17 +76,19 @@ void SessionRecorder::Attach(Engine& engine) {
 }
 
 float SessionRecorder::BeforeFrame(Engine& engine, float dt) {
-  SessionFrame frame;
+  SessionFrame& frame = frame_;
   frame.dt = dt;
-  const glm::vec2 screen = engine.GetSystem<UiSystem>().screenSize();
+  frame.actions.clear();
+  frame.events.clear();
+  const glm::vec2 screen = ui_->screenSize();
   if (screen != screen_) {
     frame.actions.push_back({SessionAction::Type::ScreenSize, screen});
     screen_ = screen;
   }
-  for (const SessionAction& a : pending_) frame.actions.push_back(a);
+  frame.actions.insert(frame.actions.end(), pending_.begin(), pending_.end());
   pending_.clear();
   if (engine.quitRequested()) frame.actions.push_back({SessionAction::Type::Quit});
-  frame.events = engine.GetSystem<InputSystem>().QueuedSince(inputMark_);
+  input_->CopyQueuedSince(inputMark_, frame.events);
   if (frame.actions.size() + frame.events.size() > SessionLimits::kMaxItemsPerFrame)
     frame.events.erase(frame.events.begin() + static_cast<std::ptrdiff_t>(SessionLimits::kMaxItemsPerFrame -
                                                                           frame.actions.size()),
@@ -99,6 +103,8 @@ float SessionRecorder::BeforeFrame(Engine& engine, float dt) {
 
 void SessionRecorder::Detach(Engine& engine) {
   engine.SetFrameHooks({});
+  input_ = nullptr;
+  ui_ = nullptr;
   engine.GetSystem<ads::AdScreen>().onViewerClose = nullptr;
   DownloadJournal::Stop();
   Log::SetListener({});

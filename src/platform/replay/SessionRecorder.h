@@ -21,10 +21,13 @@
 namespace dl {
 
 class Engine;
+class InputSystem;
+class UiSystem;
 
-// Whether a log line belongs to the session's trace: the lines only a window writes (its first
-// frame, game controllers, clicks on a test ad's own buttons) are left out, so a windowed
-// session and its replay without a window keep the same trace.
+// Whether a log line belongs to the session's trace: the lines about the machine a window runs
+// on (its GL driver and first frame, game controllers, the sound device, clicks on a test ad's
+// own buttons) are left out, so a windowed session and its replay without a window keep the
+// same trace.
 bool CountsForTrace(std::string_view line);
 
 class SessionRecorder {
@@ -50,6 +53,10 @@ class SessionRecorder {
   void Write(const std::string& bytes);
   void Abandon(const std::string& why);
 
+  // The engine's systems live as long as the engine, which outlives the attachment (Detach).
+  InputSystem* input_ = nullptr;
+  UiSystem* ui_ = nullptr;
+  SessionFrame frame_;  // reused: a frame's record allocates nothing once warm
   std::FILE* file_ = nullptr;
   std::filesystem::path path_;
   SessionEncoder encoder_;
