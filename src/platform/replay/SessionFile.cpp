@@ -423,6 +423,17 @@ bool FrameCursor::Next(SessionFrame& f, std::string* error) {
   return true;
 }
 
+std::string EncodeSession(const Session& session) {
+  SessionEncoder encoder;
+  std::string out = encoder.Start(session.start);
+  FrameCursor cursor(session.frameOps);
+  SessionFrame frame;
+  while (cursor.Next(frame)) encoder.AddFrame(frame);
+  out += encoder.TakeFrames();
+  for (const RecordedDownload& d : session.downloads) out += encoder.Download(d);
+  return out + encoder.End(session.end);
+}
+
 // --- Reading a file -----------------------------------------------------------------------------
 
 bool ParseSession(std::string_view bytes, Session& out, std::string* error) {

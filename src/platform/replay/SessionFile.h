@@ -110,6 +110,9 @@ class FrameCursor {
   uint64_t run_ = 0;
 };
 
+// The bytes of a whole session, as a recorder would have written them.
+std::string EncodeSession(const Session& session);
+
 // False with one line in `error` for a truncated, damaged or foreign file.
 bool ParseSession(std::string_view bytes, Session& out, std::string* error);
 bool ReadSessionFile(const std::filesystem::path& path, Session& out, std::string* error);
