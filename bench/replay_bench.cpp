@@ -43,7 +43,8 @@ std::unique_ptr<dl::Engine> StartLevel(int level) {
   auto e = std::make_unique<dl::Engine>();
   dl::ads::AdSimSettings sim;
   std::string error;
-  if (!dl::ads::LoadAdSimSettings(dl::ContentPath("ad_networks.json").string(), {}, sim, &error)) return nullptr;
+  if (!dl::ads::LoadAdSimSettings(dl::ContentPath("ad_networks.json").string(), {}, sim, &error))
+    return nullptr;
   dl::ads::ConfigureAdSdks(*e, sim);
   e->GetSystem<dl::UiSystem>().SetScreenSize({1280, 720});
   RegisterGameScenes(*e);
@@ -105,8 +106,8 @@ void BM_LevelFrameRecorded(benchmark::State& state) {
   }
   const double frameSeconds = std::chrono::duration<double>(inFrames).count();
   const double clockRead = std::chrono::duration<double>(emptyRead).count() / kCalibration;
-  const double recordSeconds =
-      std::max(0.0, std::chrono::duration<double>(inRecorder).count() - 2.0 * static_cast<double>(frame) * clockRead);
+  const double recordSeconds = std::max(
+      0.0, std::chrono::duration<double>(inRecorder).count() - 2.0 * static_cast<double>(frame) * clockRead);
   state.counters["record_share"] = frameSeconds > 0 ? recordSeconds / frameSeconds : 0;
   state.counters["record_us_per_frame"] = recordSeconds * 1e6 / static_cast<double>(frame);
   state.counters["clock_read_us"] = clockRead * 1e6;
@@ -118,7 +119,12 @@ void BM_LevelFrameRecorded(benchmark::State& state) {
   recorder.Finish(std::nullopt, std::nullopt);
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_LevelFrameRecorded)->Arg(1)->Arg(6)->ArgName("level")->Iterations(3600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameRecorded)
+    ->Arg(1)
+    ->Arg(6)
+    ->ArgName("level")
+    ->Iterations(3600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

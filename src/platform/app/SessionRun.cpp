@@ -18,7 +18,9 @@
 namespace dl {
 namespace {
 
-const char* Name() { return Program().name.c_str(); }
+const char* Name() {
+  return Program().name.c_str();
+}
 
 // The program's options a replay sets for itself, and whether each takes a value.
 struct Dropped {
@@ -26,8 +28,8 @@ struct Dropped {
   bool takesValue;
 };
 constexpr Dropped kDropped[] = {
-    {"--record", true},   {"--replay", true}, {"--replay-speed", true}, {"--data-dir", true},
-    {"--seconds", true},  {"--script", true}, {"--headless", false},    {"--trace", false},
+    {"--record", true},  {"--replay", true}, {"--replay-speed", true}, {"--data-dir", true},
+    {"--seconds", true}, {"--script", true}, {"--headless", false},    {"--trace", false},
 };
 
 bool WriteText(const std::filesystem::path& path, const std::string& text) {
@@ -62,7 +64,8 @@ std::vector<AppFlag> SessionFlags(const std::shared_ptr<SessionOptions>& options
                      char* end = nullptr;
                      const double x = std::strtod(v.c_str(), &end);
                      if (v.empty() || *end != '\0' || !(x > 0.0) || x > 1000.0) {
-                       std::fprintf(stderr, "%s: --replay-speed wants a number above 0 up to 1000, got '%s'\n",
+                       std::fprintf(stderr,
+                                    "%s: --replay-speed wants a number above 0 up to 1000, got '%s'\n",
                                     Name(), v.substr(0, 40).c_str());
                        return 2;
                      }
@@ -128,8 +131,8 @@ int LoadReplay(const std::string& path, const std::string& programVersion, const
     return 2;
   }
   if (s.contentVersion != contentVersion) {
-    std::fprintf(stderr, "%s: cannot replay %s: it was recorded with content %s, this content is %s\n", Name(),
-                 path.c_str(), s.contentVersion.substr(0, 40).c_str(), contentVersion.c_str());
+    std::fprintf(stderr, "%s: cannot replay %s: it was recorded with content %s, this content is %s\n",
+                 Name(), path.c_str(), s.contentVersion.substr(0, 40).c_str(), contentVersion.c_str());
     return 2;
   }
   return -1;
@@ -146,8 +149,8 @@ std::optional<std::string> ReadStoredFile(const std::filesystem::path& path) {
   return text;
 }
 
-std::filesystem::path PrepareReplayFolder(const Session& session, std::string& dataDir, std::string& scriptPath,
-                                          std::string* error) {
+std::filesystem::path PrepareReplayFolder(const Session& session, std::string& dataDir,
+                                          std::string& scriptPath, std::string* error) {
   namespace fs = std::filesystem;
   std::string pattern = (fs::temp_directory_path() / (Program().name + "-replay-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) {

@@ -51,8 +51,8 @@ std::optional<std::string> ReadStoredFile(const std::filesystem::path& path);
 // Gives the replay its scratch folder (unless `dataDir` names one), writes the recorded stored
 // files and script there. Returns the folder to remove at the end ("" when the player's own),
 // and sets `scriptPath` to the script written ("" without one).
-std::filesystem::path PrepareReplayFolder(const Session& session, std::string& dataDir, std::string& scriptPath,
-                                          std::string* error);
+std::filesystem::path PrepareReplayFolder(const Session& session, std::string& dataDir,
+                                          std::string& scriptPath, std::string* error);
 
 // Creates the systems a windowed run creates before its first frame, in its order, so that a
 // windowed session and its replay without a window update them in the same order.

@@ -16,11 +16,14 @@ Journal& State() {
   return j;
 }
 
-size_t KindIndex(RecordedDownload::Kind kind) { return kind == RecordedDownload::Kind::Text ? 0 : 1; }
+size_t KindIndex(RecordedDownload::Kind kind) {
+  return kind == RecordedDownload::Kind::Text ? 0 : 1;
+}
 
 }  // namespace
 
-void DownloadJournal::Record(std::function<void(const RecordedDownload&)> sink, std::function<int64_t()> frame) {
+void DownloadJournal::Record(std::function<void(const RecordedDownload&)> sink,
+                             std::function<int64_t()> frame) {
   State() = {};
   State().sink = std::move(sink);
   State().frame = std::move(frame);
@@ -33,11 +36,17 @@ void DownloadJournal::Replay(std::vector<RecordedDownload> downloads, std::funct
   State().frame = std::move(frame);
 }
 
-void DownloadJournal::Stop() { State() = {}; }
+void DownloadJournal::Stop() {
+  State() = {};
+}
 
-bool DownloadJournal::replaying() { return State().replaying; }
+bool DownloadJournal::replaying() {
+  return State().replaying;
+}
 
-uint32_t DownloadJournal::Begin(RecordedDownload::Kind kind) { return State().next[KindIndex(kind)]++; }
+uint32_t DownloadJournal::Begin(RecordedDownload::Kind kind) {
+  return State().next[KindIndex(kind)]++;
+}
 
 const RecordedDownload* DownloadJournal::Find(RecordedDownload::Kind kind, uint32_t ordinal) {
   for (const RecordedDownload& d : State().recorded)
@@ -45,7 +54,9 @@ const RecordedDownload* DownloadJournal::Find(RecordedDownload::Kind kind, uint3
   return nullptr;
 }
 
-int64_t DownloadJournal::frame() { return State().frame ? State().frame() : 0; }
+int64_t DownloadJournal::frame() {
+  return State().frame ? State().frame() : 0;
+}
 
 void DownloadJournal::Note(RecordedDownload::Kind kind, uint32_t ordinal, const HttpStatus& status,
                            std::string body) {

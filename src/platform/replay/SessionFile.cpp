@@ -33,7 +33,9 @@ uint32_t Crc32(std::string_view data) {
 
 // --- Writing ------------------------------------------------------------------------------------
 
-void PutU8(std::string& out, uint8_t v) { out.push_back(static_cast<char>(v)); }
+void PutU8(std::string& out, uint8_t v) {
+  out.push_back(static_cast<char>(v));
+}
 void PutU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) PutU8(out, static_cast<uint8_t>(v >> (8 * i)));
 }
@@ -400,12 +402,14 @@ bool FrameCursor::Next(SessionFrame& f, std::string* error) {
     }
     if (op != kFrame) return fail("an unknown frame entry");
     const uint64_t items = r.Var();
-    if (!r.ok || items == 0 || items > SessionLimits::kMaxItemsPerFrame) return fail("a frame's entry count is damaged");
+    if (!r.ok || items == 0 || items > SessionLimits::kMaxItemsPerFrame)
+      return fail("a frame's entry count is damaged");
     for (uint64_t i = 0; i < items; ++i) {
       const uint8_t type = r.U8();
       if (type >= kActionBase) {
         SessionAction a;
-        if (!ReadAction(r, static_cast<uint8_t>(type - kActionBase), a)) return fail("a frame's window action is damaged");
+        if (!ReadAction(r, static_cast<uint8_t>(type - kActionBase), a))
+          return fail("a frame's window action is damaged");
         f.actions.push_back(a);
       } else {
         InputEvent e(InputEvent::Type::Key);
@@ -457,7 +461,8 @@ bool ParseSession(std::string_view bytes, Session& out, std::string* error) {
     const uint8_t tag = file.U8();
     const uint32_t length = file.U32();
     if (!file.ok) return fail("truncated: it ends inside a chunk's header");
-    if (length > SessionLimits::kMaxChunkBytes) return fail("damaged: a chunk is larger than the format allows");
+    if (length > SessionLimits::kMaxChunkBytes)
+      return fail("damaged: a chunk is larger than the format allows");
     if (!file.Has(size_t{length} + 4)) return fail("truncated: it ends inside a chunk");
     const std::string_view payload = bytes.substr(file.pos, length);
     file.pos += length;

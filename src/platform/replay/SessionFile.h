@@ -27,8 +27,8 @@ namespace dl {
 struct SessionLimits {
   static constexpr size_t kMaxFileBytes = size_t{64} << 20;
   static constexpr size_t kMaxChunkBytes = size_t{16} << 20;
-  static constexpr size_t kMaxText = 4096;             // an option, a typed text, a version
-  static constexpr size_t kMaxStoredFile = 1u << 20;   // prefs.json, settings.json, the script
+  static constexpr size_t kMaxText = 4096;            // an option, a typed text, a version
+  static constexpr size_t kMaxStoredFile = 1u << 20;  // prefs.json, settings.json, the script
   static constexpr size_t kMaxDownload = size_t{4} << 20;
   static constexpr size_t kMaxDownloads = 256;
   static constexpr size_t kMaxItemsPerFrame = 4096;
@@ -53,8 +53,8 @@ struct SessionFrame {
 struct SessionStart {
   std::string programVersion;
   std::string contentVersion;
-  std::vector<std::string> args;  // the game's own options, as given
-  std::string scriptName, script;  // the input script's name and text ("" without one)
+  std::vector<std::string> args;                       // the game's own options, as given
+  std::string scriptName, script;                      // the input script's name and text ("" without one)
   std::optional<std::string> prefsFile, settingsFile;  // as found at launch; none when absent
 };
 

@@ -15,8 +15,8 @@ constexpr uint64_t kFramesPerChunk = 600;
 }  // namespace
 
 bool CountsForTrace(std::string_view line) {
-  static constexpr std::array<std::string_view, 5> kWindowOnly = {"render: ", "input: ", "audio: ",
-                                                                  "ads: test ", "replay: "};
+  static constexpr std::array<std::string_view, 5> kWindowOnly = {
+      "render: ", "input: ", "audio: ", "ads: test ", "replay: "};
   for (std::string_view p : kWindowOnly)
     if (line.substr(0, p.size()) == p) return false;
   return true;
@@ -63,12 +63,13 @@ void SessionRecorder::Attach(Engine& engine) {
   ui_ = &engine.GetSystem<UiSystem>();
   inputMark_ = input_->queuedEvents();
   screen_ = ui_->screenSize();
-  engine.GetSystem<ads::AdScreen>().onViewerClose = [this] { pending_.push_back({SessionAction::Type::AdClose}); };
+  engine.GetSystem<ads::AdScreen>().onViewerClose = [this] {
+    pending_.push_back({SessionAction::Type::AdClose});
+  };
   engine.SetFrameHooks({[this, &engine](float dt) { return BeforeFrame(engine, dt); },
                         [this] { inputMark_ = input_->queuedEvents(); }});
-  DownloadJournal::Record(
-      [this](const RecordedDownload& d) { Write(encoder_.Download(d)); },
-      [&engine] { return static_cast<int64_t>(engine.time().frameCount); });
+  DownloadJournal::Record([this](const RecordedDownload& d) { Write(encoder_.Download(d)); },
+                          [&engine] { return static_cast<int64_t>(engine.time().frameCount); });
   Log::SetListener([this, &engine](std::string_view line) {
     if (CountsForTrace(line) && trace_.size() < SessionLimits::kMaxTraceLines)
       trace_.push_back(TraceLineHash(line, engine.time().frameCount));

@@ -9,13 +9,15 @@
 
 namespace dl {
 
-SessionReplayer::SessionReplayer(Session session) : session_(std::move(session)), cursor_(session_.frameOps) {}
+SessionReplayer::SessionReplayer(Session session)
+    : session_(std::move(session)), cursor_(session_.frameOps) {}
 
 void SessionReplayer::Attach(Engine& engine, std::function<void(bool)> focus) {
   focus_ = std::move(focus);
   screen_ = engine.GetSystem<UiSystem>().screenSize();
   engine.SetFrameHooks({[this, &engine](float dt) { return BeforeFrame(engine, dt); }, {}});
-  DownloadJournal::Replay(session_.downloads, [&engine] { return static_cast<int64_t>(engine.time().frameCount); });
+  DownloadJournal::Replay(session_.downloads,
+                          [&engine] { return static_cast<int64_t>(engine.time().frameCount); });
   Log::SetListener([this, &engine](std::string_view line) {
     if (!CountsForTrace(line) || trace_.size() >= SessionLimits::kMaxTraceLines) return;
     trace_.push_back(TraceLineHash(line, engine.time().frameCount));

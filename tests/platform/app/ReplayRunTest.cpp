@@ -26,7 +26,9 @@ std::string ReadAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void WriteAll(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
 
 size_t Lines(const std::string& text) {
   size_t n = 0;
@@ -55,8 +57,8 @@ TEST_F(ReplayRunTest, TheKeptSessionsReplayToTheirRecordedTraceAndSavedRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     fs::remove_all(dir / "data");
-    const ProgramRun run =
-        RunDeadline("--replay " + (kSessions / c.file).string() + " --trace --data-dir " + (dir / "data").string());
+    const ProgramRun run = RunDeadline("--replay " + (kSessions / c.file).string() + " --trace --data-dir " +
+                                       (dir / "data").string());
     EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
     EXPECT_NE(run.output.find("trace lines and saved record as the recording"), std::string::npos);
     for (const char* s : c.shows) EXPECT_NE(run.output.find(s), std::string::npos) << s;
@@ -90,7 +92,8 @@ TEST_F(ReplayRunTest, ThisBuildReplaysWhatItRecordsAndTellsADoctoredEndApart) {
       {"coins", [](dl::Session& s) { s.end.prefsFile = s.end.prefsFile.value_or("") + " "; },
        "replay: diverged: the saved record differs"},
       {"a trace line", [](dl::Session& s) { s.end.trace.back() ^= 1; }, "replay: diverged at trace line"},
-      {"the start's record", [](dl::Session& s) { s.start.prefsFile = std::string("{\"GameData\":\"{\\\"Coins\\\":900}\"}"); },
+      {"the start's record",
+       [](dl::Session& s) { s.start.prefsFile = std::string("{\"GameData\":\"{\\\"Coins\\\":900}\"}"); },
        "replay: diverged"},
   };
   for (const Case& c : cases) {
@@ -125,7 +128,8 @@ TEST_F(ReplayRunTest, AReplayNeitherDownloadsNorTouchesThePlayersFiles) {
   fs::create_directories(home);
   const ProgramRun run = RunDeadline("--replay " + file.string(),
                                      "env -u DEADLINE_DATA_DIR -u DEADLINE_CONFIG_DIR -u XDG_DATA_HOME "
-                                     "-u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME=" + home.string());
+                                     "-u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME=" +
+                                         home.string());
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("the same"), std::string::npos) << run.output;
   EXPECT_TRUE(fs::is_empty(home)) << "the replay wrote into the player's home";
@@ -167,7 +171,8 @@ TEST_F(ReplayRunTest, FilesAReplayCannotUseAreRefusedInOneLine) {
     const ProgramRun run = RunDeadline("--replay " + file.string());
     EXPECT_EQ(run.exitCode, 2) << c.name << ": " << run.output;
     EXPECT_EQ(Lines(run.output), 1u) << c.name << ": " << run.output;
-    EXPECT_NE(run.output.find("deadline: cannot replay " + file.string() + ": "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("deadline: cannot replay " + file.string() + ": "), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
   }
 }

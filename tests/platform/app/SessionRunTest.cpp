@@ -22,7 +22,8 @@ TEST(SessionRunTest, ARecordingKeepsTheGamesOptionsAndLeavesTheReplaysOwn) {
   const std::vector<Case> cases = {
       {{"--autoplay", "--seed", "4", "--level", "3"}, {"--autoplay", "--seed", "4", "--level", "3"}},
       {{"--headless", "--trace", "--seconds", "5", "--data-dir", "/x", "--level", "2"}, {"--level", "2"}},
-      {{"--record", "a.dlrec", "--script", "s.txt", "--ad-sim", "autoClose=false"}, {"--ad-sim", "autoClose=false"}},
+      {{"--record", "a.dlrec", "--script", "s.txt", "--ad-sim", "autoClose=false"},
+       {"--ad-sim", "autoClose=false"}},
       {{"--data-dir=/x", "--seconds=5", "--level=3", "--replay-speed", "2"}, {"--level=3"}},
   };
   for (const Case& c : cases) EXPECT_EQ(dl::RecordedArgs(c.args), c.kept);

@@ -16,7 +16,9 @@ using dl::SessionAction;
 using dl::SessionFrame;
 using T = InputEvent::Type;
 
-InputEvent Ev(T type, int code = 0, bool down = false) { return InputEvent(type, code, down); }
+InputEvent Ev(T type, int code = 0, bool down = false) {
+  return InputEvent(type, code, down);
+}
 
 // One event of every kind, with the fields each keeps set to awkward values.
 std::vector<InputEvent> EveryKindOfEvent() {
@@ -49,7 +51,9 @@ std::vector<InputEvent> EveryKindOfEvent() {
   return out;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 Session Sample() {
   Session s;
@@ -76,7 +80,8 @@ Session Sample() {
   // Parse the chunk's payload back out: the frames travel as encoded ops.
   s.frameOps = chunk.substr(5, chunk.size() - 9);
   s.downloads.push_back({dl::RecordedDownload::Kind::Text, 0, 1, {true, 200, ""}, "{\"a\":1}"});
-  s.downloads.push_back({dl::RecordedDownload::Kind::Bytes, 0, 61, {false, 0, "timed out"}, std::string("\x89PNG\0", 5)});
+  s.downloads.push_back(
+      {dl::RecordedDownload::Kind::Bytes, 0, 61, {false, 0, "timed out"}, std::string("\x89PNG\0", 5)});
   s.end.frames = 9;
   s.end.trace = {dl::TraceLineHash("scene Loading", 0), dl::TraceLineHash("Game Start", 2)};
   s.end.prefsFile = std::string("{\"GameData\":\"...\"}");
@@ -180,8 +185,8 @@ TEST(SessionFileTest, DamagedAndForeignFilesAreRefusedSayingWhy) {
       {"a later format", format2, "format 2, this program reads format 1"},
       {"bytes after the end", whole + "x", "data after the session's end"},
       {"frames without a start", whole.substr(0, 12) + badKey, "does not start with the session's start"},
-      {"a key that does not exist", oneFrame({0.01f, {}, {Ev(T::Key, static_cast<int>(dl::Key::Count), true)}}),
-       "input event is damaged"},
+      {"a key that does not exist",
+       oneFrame({0.01f, {}, {Ev(T::Key, static_cast<int>(dl::Key::Count), true)}}), "input event is damaged"},
       {"a touch in no phase", oneFrame({0.01f, {}, {[] {
                                           InputEvent t = Ev(T::Touch);
                                           t.phase = static_cast<dl::TouchPhase>(7);
@@ -194,7 +199,8 @@ TEST(SessionFileTest, DamagedAndForeignFilesAreRefusedSayingWhy) {
       {"a screen of no size", oneFrame({0.01f, {{SessionAction::Type::ScreenSize, {0.0f, 720.0f}}}, {}}),
        "window action is damaged"},
   };
-  for (const Case& c : cases) EXPECT_NE(Fail(c.bytes).find(c.says), std::string::npos) << c.name << ": " << Fail(c.bytes);
+  for (const Case& c : cases)
+    EXPECT_NE(Fail(c.bytes).find(c.says), std::string::npos) << c.name << ": " << Fail(c.bytes);
 }
 
 TEST(SessionFileTest, TraceDigestsTellLinesAndTheirFramesApart) {

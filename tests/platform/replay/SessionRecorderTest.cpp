@@ -58,7 +58,8 @@ class SessionRecorderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    path = std::filesystem::temp_directory_path() / ("deadline-recorder-" + std::to_string(::getpid()) + ".dlrec");
+    path = std::filesystem::temp_directory_path() /
+           ("deadline-recorder-" + std::to_string(::getpid()) + ".dlrec");
   }
   void TearDown() override { std::filesystem::remove(path); }
 
@@ -141,7 +142,10 @@ TEST_F(SessionRecorderTest, TheVerdictNamesWhereAReplayWentItsOwnWay) {
   const std::vector<Case> cases = {
       {"same", {"scene Loading"}, std::string("{}"), "the same 1 trace lines"},
       {"another line", {"scene MainMenu"}, std::string("{}"), "diverged at trace line 1: scene MainMenu"},
-      {"a line more", {"scene Loading", "Game Start"}, std::string("{}"), "diverged at trace line 2: Game Start"},
+      {"a line more",
+       {"scene Loading", "Game Start"},
+       std::string("{}"),
+       "diverged at trace line 2: Game Start"},
       {"a line less", {}, std::string("{}"), "the trace stops after 0 of the recording's 1 lines"},
       {"another record", {"scene Loading"}, std::string("{\"Coins\":1}"), "saved record differs"},
   };
