@@ -20,12 +20,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+// The input with every chunk's checksum made right, so that mutations reach the decoders
+// behind the checks (the file as given is tried too).
+std::string MendChecksums(std::string bytes) {
+  size_t pos = 12;  // magic and format
+  while (pos + 5 <= bytes.size()) {
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i)
+      length |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[pos + 1 + i])) << (8 * i);
+    if (length > bytes.size() - pos - 5 || bytes.size() - pos - 5 - length < 4) break;
+    const uint32_t crc = dl::SessionChecksum(std::string_view(bytes).substr(pos + 5, length));
+    for (int i = 0; i < 4; ++i) bytes[pos + 5 + length + i] = static_cast<char>(crc >> (8 * i));
+    pos += 5 + size_t{length} + 4;
+  }
+  return bytes;
+}
+
+void Play(const std::string& bytes) {
   dl::Session session;
   std::string error;
-  if (!dl::ParseSession(std::string_view(reinterpret_cast<const char*>(data), size), session, &error)) {
+  if (!dl::ParseSession(bytes, session, &error)) {
     if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap();  // one line, always
-    return 0;
+    return;
   }
   dl::Engine engine;
   dl::GameObject* canvas = dl::ui::CreateCanvas(engine, "Canvas");
@@ -37,5 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   replayer.Detach(engine);
   bool same = false;
   replayer.Verdict(std::nullopt, &same);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  Play(bytes);
+  Play(MendChecksums(bytes));
   return 0;
 }

@@ -289,6 +289,10 @@ bool ReadEnd(Reader& r, SessionEnd& e) {
 
 }  // namespace
 
+uint32_t SessionChecksum(std::string_view payload) {
+  return Crc32(payload);
+}
+
 uint32_t TraceLineHash(std::string_view line, int64_t frame) {
   std::string keyed(line);
   PutSigned(keyed, frame);

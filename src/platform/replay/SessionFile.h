@@ -64,6 +64,9 @@ struct SessionEnd {
   std::optional<std::string> prefsFile, settingsFile;
 };
 
+// The CRC-32 a chunk's payload is checked by.
+uint32_t SessionChecksum(std::string_view payload);
+
 // A trace line's digest, with the frame it was written on.
 uint32_t TraceLineHash(std::string_view line, int64_t frame);
 
