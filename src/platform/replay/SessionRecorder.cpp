@@ -15,9 +15,12 @@ constexpr uint64_t kFramesPerChunk = 600;
 }  // namespace
 
 bool CountsForTrace(std::string_view line) {
-  static constexpr std::array<std::string_view, 5> kWindowOnly = {
-      "render: ", "input: ", "audio: ", "ads: test ", "replay: "};
-  for (std::string_view p : kWindowOnly)
+  static constexpr std::array<std::string_view, 9> kMachineOnly = {
+      "render: ", "input: ", "audio: ", "ads: test ", "replay: ",
+      // What became of an address or a shared message depends on the desktop (a browser, a
+      // clipboard), not on the play: a window launches, a replay only notes.
+      "Opened address ", "Could not open address ", "Open address (not launched", "Share: message "};
+  for (std::string_view p : kMachineOnly)
     if (line.substr(0, p.size()) == p) return false;
   return true;
 }

@@ -26,8 +26,8 @@ class UiSystem;
 
 // Whether a log line belongs to the session's trace: the lines about the machine a window runs
 // on (its GL driver and first frame, game controllers, the sound device, clicks on a test ad's
-// own buttons) are left out, so a windowed session and its replay without a window keep the
-// same trace.
+// own buttons, whether a browser or clipboard took an address or a message) are left out, so a
+// windowed session and its replay without a window keep the same trace.
 bool CountsForTrace(std::string_view line);
 
 class SessionRecorder {

@@ -1,5 +1,7 @@
 #include "platform/replay/SessionReplayer.h"
 
+#include <cstdio>
+
 #include "platform/adscreen/AdScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -83,7 +85,9 @@ std::string SessionReplayer::Verdict(const std::optional<std::string>& prefsFile
   }
   if (prefsFile != end.prefsFile) return "replay: diverged: the saved record differs from the recording's";
   *ok = true;
-  return "replay: " + std::to_string(frames_) + " frames, the same " + std::to_string(trace_.size()) +
+  char played[32];
+  std::snprintf(played, sizeof played, " (%.1f s)", played_);
+  return "replay: " + std::to_string(frames_) + " frames" + played + ", the same " + std::to_string(trace_.size()) +
          " trace lines and saved record as the recording";
 }
 

@@ -78,7 +78,7 @@ TEST_F(ReplayRunTest, ThisBuildReplaysWhatItRecordsAndTellsADoctoredEndApart) {
   ASSERT_TRUE(fs::exists(file)) << rec.output;
   const ProgramRun same = RunDeadline("--replay " + file.string());
   EXPECT_EQ(same.exitCode, 0) << same.output;
-  EXPECT_NE(same.output.find("replay: 1801 frames, the same"), std::string::npos) << same.output;
+  EXPECT_NE(same.output.find("replay: 1801 frames (30.0 s), the same"), std::string::npos) << same.output;
 
   dl::Session session;
   std::string error;
