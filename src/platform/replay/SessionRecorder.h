@@ -45,9 +45,6 @@ class SessionRecorder {
   uint64_t bytes() const { return bytes_; }
   uint64_t frames() const { return encoder_.frames(); }
 
-  // The work of one frame's record without the engine, for the benchmark.
-  void RecordFrameForBenchmark(const SessionFrame& frame) { encoder_.AddFrame(frame); }
-
  private:
   float BeforeFrame(Engine& engine, float dt);
   void Write(const std::string& bytes);
