@@ -83,7 +83,9 @@ AdScreenModel ShownAds(Engine& engine) {
 
 bool PressShownAdClose(Engine& engine) {
   AdScreen* screen = engine.FindSystem<AdScreen>();
-  return screen && screen->PressClose();
+  if (!screen || !screen->PressClose()) return false;
+  if (screen->onViewerClose) screen->onViewerClose();
+  return true;
 }
 
 }  // namespace dl::ads

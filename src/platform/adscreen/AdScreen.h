@@ -95,6 +95,9 @@ class AdScreen : public System {
   AdScreenModel Query() const { return source_.query ? source_.query() : AdScreenModel{}; }
   // The viewer presses the close (or skip) button of the top full-screen ad; false when none is offered.
   bool PressClose() { return source_.pressClose && source_.pressClose(); }
+  // Told of every close press from the window (PressShownAdClose) that took: a session
+  // recorder keeps it, as it comes from outside the frame loop.
+  std::function<void()> onViewerClose;
 
  private:
   Source source_;

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -20,6 +23,7 @@
 #include "platform/app/WindowedRun.h"
 #include "platform/app/QuitSignals.h"
 #include "platform/app/SaveFailureNotice.h"
+#include "platform/app/SessionRun.h"
 #include "platform/app/WindowFocus.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
@@ -36,6 +40,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
 #include "platform/prefs/Settings.h"
+#include "platform/replay/ContentVersion.h"
 
 namespace dl {
 namespace {
@@ -226,13 +231,14 @@ struct RunPlan {
 };
 
 // Display options first; the rest go through ParseAppOptions. A negative number to go on, or an exit code.
-int ReadOptions(int argc, char** argv, const AppConfig& config, RunPlan& plan) {
-  const DisplayParseResult dp = ParseDisplayOptions(argc, argv, plan.display);
+int ReadOptions(const std::vector<std::string>& args, const AppConfig& config, RunPlan& plan) {
+  const DisplayParseResult dp =
+      ParseDisplayOptions(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()), plan.display);
   if (dp.status == DisplayParseResult::Status::Error) {
     std::fprintf(stderr, "%s: %s\n", Name(), dp.error.c_str());
     return 2;
   }
-  std::vector<std::string> restArgs{argc > 0 ? argv[0] : config.programName};
+  std::vector<std::string> restArgs{args.empty() ? config.programName : args.front()};
   // The rest stays with --help too: --data-dir changes the folders the help shows.
   restArgs.insert(restArgs.end(), dp.rest.begin(), dp.rest.end());
   if (dp.status == DisplayParseResult::Status::Help) restArgs.push_back("--help");
@@ -344,6 +350,20 @@ int RunMode(Engine& engine, const AppConfig& config, const RunPlan& plan) {
   return 0;
 }
 
+// A replay in a window: the game's scenes and the recorded script, then the recorded frames.
+int RunReplay(Engine& engine, const AppConfig& config, const RunPlan& plan, const SessionReplayer& replayer,
+              double speed) {
+  config.registerScenes(engine);
+  engine.LoadScene(config.firstScene);
+  std::string scriptError;
+  if (!plan.options.scriptPath.empty() &&
+      !engine.GetSystem<InputSystem>().LoadScript(plan.options.scriptPath, &scriptError)) {
+    std::fprintf(stderr, "%s: %s\n", Name(), scriptError.c_str());
+    return 2;
+  }
+  return RunReplayWindow(engine, plan.display, config, replayer, speed);
+}
+
 // Without a window the run is on the fixed clock; downloads keep to it too, while the engine lives.
 struct FixedClockDownloads {
   FixedClockDownloads(Engine& engine, const RunPlan& plan) {
@@ -356,23 +376,153 @@ struct FixedClockDownloads {
 
 }  // namespace
 
-int RunApp(int argc, char** argv, const AppConfig& config) {
-  SetProgram({config.programName, config.title, config.dataFolder, config.envPrefix});
+namespace {
+
+// A --replay on the command line: its file is read first, and the recorded options of the game
+// go before the replay's own (without a window unless --replay-speed asks for one).
+int ArgsForReplay(std::vector<std::string>& args, const AppConfig& config, const std::filesystem::path& content,
+                  std::optional<Session>& replay) {
+  std::string path;
+  bool windowed = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--replay" && i + 1 < args.size()) path = args[i + 1];
+    if (args[i].rfind("--replay=", 0) == 0) path = args[i].substr(9);
+    windowed |= args[i] == "--replay-speed" || args[i].rfind("--replay-speed=", 0) == 0;
+  }
+  if (path.empty()) return -1;
+  Session session;
+  if (const int code = LoadReplay(path, config.version, ContentVersion(content), session); code >= 0) return code;
+  std::vector<std::string> merged{args.front()};
+  merged.insert(merged.end(), session.start.args.begin(), session.start.args.end());
+  merged.insert(merged.end(), args.begin() + 1, args.end());
+  if (!windowed) merged.push_back("--headless");
+  args = std::move(merged);
+  replay = std::move(session);
+  return -1;
+}
+
+// What a recording keeps of how the run starts; the stores are open.
+SessionStart StartOfSession(const std::vector<std::string>& args, const AppConfig& config,
+                            const std::filesystem::path& content, const RunPlan& plan, bool windowed) {
+  SessionStart start;
+  start.programVersion = config.version;
+  start.contentVersion = ContentVersion(content);
+  start.args = RecordedArgs(std::vector<std::string>(args.begin() + 1, args.end()));
+  // A window leaves test ads open for the player (ConfigureAds): the replay must too.
+  bool closeGiven = false;
+  for (const auto& o : plan.options.adSimOverrides) closeGiven |= o.rfind("autoClose=", 0) == 0;
+  if (windowed && !closeGiven) start.args.insert(start.args.end(), {"--ad-sim", "autoClose=false"});
+  if (!plan.options.scriptPath.empty()) {
+    start.scriptName = plan.options.scriptPath;
+    start.script = ReadStoredFile(plan.options.scriptPath).value_or("");
+  }
+  start.prefsFile = ReadStoredFile(Prefs::DefaultPath());
+  start.settingsFile = ReadStoredFile(Settings::DefaultPath());
+  return start;
+}
+
+// The recording or the replay around one run of the engine.
+struct SessionAround {
+  std::optional<Session> replay;
+  std::unique_ptr<SessionReplayer> replayer;
+  std::unique_ptr<SessionRecorder> recorder;
+  std::filesystem::path scratch;
+
+  ~SessionAround() {
+    std::error_code ec;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+  }
+
+  void Attach(Engine& engine) {
+    if (!replay && !recorder) return;
+    CreateRunSystems(engine);
+    // Scene loads are trace lines of every session, with --trace or without.
+    engine.SetSceneListener([](const std::string& name) { Log::Write("scene " + name); });
+    if (replay) {
+      replayer = std::make_unique<SessionReplayer>(std::move(*replay));
+      replayer->Attach(engine, [&engine](bool focused) {
+        WindowFocus& focus = engine.GetSystem<WindowFocus>();
+        focused ? focus.FocusGained(engine) : focus.FocusLost(engine);
+      });
+    } else if (recorder) {
+      recorder->Attach(engine);
+      SessionRecorder* rec = recorder.get();
+      engine.GetSystem<WindowFocus>().onChange = [rec](bool focused) {
+        rec->NoteAction({focused ? SessionAction::Type::FocusGained : SessionAction::Type::FocusLost});
+      };
+    }
+  }
+  void Detach(Engine& engine) {
+    if (replayer) replayer->Detach(engine);
+    if (recorder) {
+      recorder->Detach(engine);
+      engine.GetSystem<WindowFocus>().onChange = nullptr;
+    }
+  }
+  // After the quit save: the recording's end, or the replay's verdict (1 when it diverged).
+  int Finish(int exitCode) {
+    if (recorder && !recorder->Finish(ReadStoredFile(Prefs::DefaultPath()), ReadStoredFile(Settings::DefaultPath())))
+      Log::Write("record: the recording could not be finished");
+    if (!replayer) return exitCode;
+    bool same = false;
+    const std::string verdict = replayer->Verdict(ReadStoredFile(Prefs::DefaultPath()), &same);
+    std::printf("%s\n", verdict.c_str());
+    std::fflush(stdout);
+    return exitCode != 0 ? exitCode : same ? 0 : 1;
+  }
+};
+
+// The recorder for this run: --record FILE, or a windowed session kept beside the log.
+int OpenRecorder(SessionAround& around, const SessionOptions& session, const std::vector<std::string>& args,
+                 const AppConfig& config, const std::filesystem::path& content, const RunPlan& plan, bool windowed) {
+  std::filesystem::path path = session.recordPath;
+  if (path.empty() && windowed && Settings::Get().keepRecordings())
+    path = NextKeptSession(SessionFolder(plan.options.dataDir));
+  if (path.empty()) return -1;
+  auto recorder = std::make_unique<SessionRecorder>();
+  std::string error;
+  if (!recorder->Open(path, StartOfSession(args, config, content, plan, windowed), &error)) {
+    if (!session.recordPath.empty()) {
+      std::fprintf(stderr, "%s: %s\n", Name(), error.c_str());
+      return 2;
+    }
+    Log::Write("record: " + error);  // a kept recording is a convenience: play on without it
+    return -1;
+  }
+  around.recorder = std::move(recorder);
+  return -1;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv, const AppConfig& gameConfig) {
+  SetProgram({gameConfig.programName, gameConfig.title, gameConfig.dataFolder, gameConfig.envPrefix});
   // Nothing in the program reads the log back; a copy of every line would only grow for as long
   // as it runs.
   Log::SetCapture(false);
+  auto session = std::make_shared<SessionOptions>();
+  AppConfig config = gameConfig;
+  for (AppFlag& f : SessionFlags(session)) config.flags.push_back(std::move(f));
   const auto content =
       FindContentDir(config.dataFolder, Program().Env("CONTENT_DIR"), ExecutablePath(), config.contentMarker);
   std::vector<std::string> args = SplitOptionValues(argc, argv, config);
-  std::vector<char*> argPointers;
-  for (std::string& a : args) argPointers.push_back(a.data());
-  argc = static_cast<int>(argPointers.size());
-  argv = argPointers.data();
+  if (args.empty()) args.push_back(config.programName);
+  SessionAround around;
+  if (const int code = ArgsForReplay(args, config, content, around.replay); code >= 0) return code;
   RunPlan plan;
-  if (const int code = ReadOptions(argc, argv, config, plan); code >= 0) return code;
+  if (const int code = ReadOptions(args, config, plan); code >= 0) return code;
   if (config.checkContent)
     if (const int code = config.checkContent(); code >= 0) return code;
-  if (const int code = ChooseDemo(plan); code >= 0) return code;
+  if (around.replay) {
+    std::string error;
+    around.scratch = PrepareReplayFolder(*around.replay, plan.options.dataDir, plan.options.scriptPath, &error);
+    if (around.scratch.empty()) {
+      std::fprintf(stderr, "%s: %s\n", Name(), error.c_str());
+      return 1;
+    }
+  } else if (const int code = ChooseDemo(plan); code >= 0) {
+    return code;
+  }
 
   // Before SDL starts, so that it leaves these signals to us in a window too.
   QuitSignals::Install();
@@ -386,7 +536,12 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   if (!OpenStores(plan.options, dataLock, windowed)) return 1;
   OpenRunLog();
   if (plan.options.trace) Log::Write("content from " + content.string());
-  plan.display = DisplayOptionsWithSettings(Settings::Get(), argc, argv);
+  if (!around.replay && !plan.demo)
+    if (const int code = OpenRecorder(around, *session, args, config, content, plan, windowed); code >= 0)
+      return code;
+  std::vector<char*> argvNow;
+  for (auto& a : args) argvNow.push_back(a.data());
+  plan.display = DisplayOptionsWithSettings(Settings::Get(), static_cast<int>(argvNow.size()), argvNow.data());
   // Headless and screenshot runs never open an audio device.
   AudioUtility::Configure({.silent = plan.options.headless || plan.display.screenshot(), .openDevice = {}});
   int exitCode = 0;
@@ -394,7 +549,15 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
     Engine engine;
     FixedClockDownloads downloads(engine, plan);
     StartEngine(engine, plan.options);
-    exitCode = ConfigureAds(engine, plan) ? RunMode(engine, config, plan) : 2;
+    if (!ConfigureAds(engine, plan)) {
+      exitCode = 2;
+    } else {
+      around.Attach(engine);
+      exitCode = around.replayer && windowed
+                     ? RunReplay(engine, config, plan, *around.replayer, session->replaySpeed)
+                     : RunMode(engine, config, plan);
+      around.Detach(engine);
+    }
     // The quit save reaches the disk now, before the engine goes away and with it anything that
     // may still be waiting on the network.
     PrefsSystem::FlushAll();
@@ -402,6 +565,13 @@ int RunApp(int argc, char** argv, const AppConfig& config) {
   Log::SetClock({});
   const bool saved = FinalSaveReached();
   AudioUtility::Shutdown();
+  // A replay's status is its verdict; how the recorded game (a bot's run) went is the recording's.
+  if (around.replayer) {
+    const int verdict = around.Finish(exitCode);
+    Log::CloseFile();
+    return verdict;
+  }
+  around.Finish(exitCode);
   if (exitCode == 0 && config.exitStatus) exitCode = config.exitStatus();
   if (!saved && exitCode == 0) exitCode = 1;
   Log::CloseFile();

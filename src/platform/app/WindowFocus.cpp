@@ -21,6 +21,7 @@ void WindowFocus::HandleSdlEvent(Engine& engine, const SDL_Event& e) {
 void WindowFocus::FocusLost(Engine& engine) {
   if (!focused_) return;
   focused_ = false;
+  if (onChange) onChange(false);
   if (!Settings::Get().pauseOnFocusLoss()) return;
   holding_ = true;
   savedTimeScale_ = engine.timeScale();
@@ -36,6 +37,7 @@ void WindowFocus::FocusLost(Engine& engine) {
 void WindowFocus::FocusGained(Engine& engine) {
   if (focused_) return;
   focused_ = true;
+  if (onChange) onChange(true);
   if (!holding_) return;
   holding_ = false;
   if (engine.timeScaleWrites() == writesAtPause_) engine.SetTimeScale(savedTimeScale_);

@@ -8,6 +8,8 @@
 //
 // The windowed app creates it, calls AttachToWindow() and feeds it every SDL event. Headless and
 // test engines use FocusLost()/FocusGained() directly; nothing then touches SDL.
+#include <functional>
+
 #include "platform/engine/System.h"
 
 union SDL_Event;
@@ -28,6 +30,9 @@ class WindowFocus : public System {
   bool WantsRelativeMouse(Engine& engine) const;
 
   void PreUpdate(Engine& engine) override;
+
+  // Told of every change of focus (a session recorder keeps them: they come from the window).
+  std::function<void(bool focused)> onChange;
 
  private:
   bool attached_ = false;

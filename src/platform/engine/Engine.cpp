@@ -392,6 +392,7 @@ void Engine::BuildFirstScene() {
 void Engine::Tick(float realDt) {
   if (quitDone_) return;
   BuildFirstScene();  // boot: the first scene is in place before the first frame
+  if (frameHooks_.before) realDt = frameHooks_.before(realDt);
   time_.unscaledDeltaTime = realDt;
   clockHeld_ = clockHold_ && clockHold_();
   time_.deltaTime = clockHeld_ ? 0.0f : realDt * time_.timeScale;
@@ -407,6 +408,7 @@ void Engine::Tick(float realDt) {
   Dispatch(lateUpdaters_, lateHoles_, true);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate(*this);
   SwitchPoint();
+  if (frameHooks_.after) frameHooks_.after();
 }
 
 void Engine::Quit() { quitRequested_ = true; }

@@ -99,9 +99,21 @@ class Engine {
   bool gameClockHeld() const { return clockHeld_; }
   void Tick(float realDt);
 
+  // A session recorder or replay stands at the edges of every frame: `before` sees the frame's
+  // real time step before anything runs and returns the one to use (a replay's recorded step);
+  // `after` runs once the frame is done. Empty hooks are skipped.
+  struct FrameHooks {
+    std::function<float(float realDt)> before;
+    std::function<void()> after;
+  };
+  void SetFrameHooks(FrameHooks hooks) { frameHooks_ = std::move(hooks); }
+  const FrameHooks& frameHooks() const { return frameHooks_; }
+
   // Ends the run at the next switch point: every component gets OnApplicationQuit first.
   void Quit();
   bool running() const { return !quitDone_; }
+  // Quit() was called and the quit path has not yet run.
+  bool quitRequested() const { return quitRequested_ && !quitDone_; }
 
   Scheduler& scheduler() { return scheduler_; }
 
@@ -173,6 +185,7 @@ class Engine {
   std::function<void(const std::string&)> sceneListener_;
 
   bool quitRequested_ = false;
+  FrameHooks frameHooks_;
   bool quitDone_ = false;
   bool shuttingDown_ = false;
 

@@ -40,6 +40,7 @@
 #include "platform/engine/System.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputCodes.h"
+#include "platform/input/InputEvent.h"
 #include "platform/input/ScriptCommands.h"
 
 namespace dl {
@@ -173,6 +174,15 @@ class InputSystem : public System {
   bool LoadScriptText(std::string_view text, std::string_view sourceName, std::string* error);
   bool scriptRunning() const;
 
+  // --- Session recording and replay ---------------------------------------------------------
+  // The events waiting for the next frame, in the order they were fed. A recorder notes the count
+  // when a frame ends, so that what arrives after it came from the devices between two frames;
+  // a replay feeds those back with Feed.
+  size_t queuedEvents() const { return queue_.size(); }
+  // Appends them to `out`.
+  void CopyQueuedSince(size_t from, std::vector<InputEvent>& out) const;
+  void Feed(InputEvent event) { queue_.push_back(std::move(event)); }
+
   void PreUpdate(Engine& engine) override;
 
  private:
@@ -184,23 +194,13 @@ class InputSystem : public System {
       held = on;
     }
   };
-  struct Event {
-    enum class Type { Key, Mouse, Move, Wheel, Pad, Axis, Touch, Text, Erase, Press } type = Type::Key;
-    int code = 0;
-    bool down = false;
-    glm::vec2 pos{0.0f};
-    glm::vec2 delta{0.0f};
-    float value = 0.0f;
-    int64_t finger = 0;
-    TouchPhase phase = TouchPhase::Began;
-    std::string text;
-    explicit Event(Type t, int c = 0, bool d = false) : type(t), code(c), down(d) {}
-  };
+  using Event = InputEvent;
   struct VirtualButton {
     std::string name;
     std::vector<InputSource> sources;
   };
   enum ScriptChannel { ScriptBack = 0, ScriptFire = 1, ScriptChannels = 2 };
+  static_assert(ScriptChannels == kScriptPressChannels, "the recorded press channels are the script's");
 
   template <class E>
   static size_t Idx(E e) {

@@ -1,4 +1,5 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/DownloadJournal.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -130,8 +131,20 @@ void Transfer(const std::string& url, const HttpOptions& o, HttpStatus& status, 
 }  // namespace
 
 HttpTextResult HttpGetText(const std::string& url, const HttpOptions& options) {
+  using Kind = RecordedDownload::Kind;
+  const uint32_t ordinal = DownloadJournal::Begin(Kind::Text);
   HttpTextResult r;
+  if (DownloadJournal::replaying()) {
+    if (const RecordedDownload* d = DownloadJournal::Find(Kind::Text, ordinal)) {
+      static_cast<HttpStatus&>(r) = d->status;
+      r.body = d->body;
+    } else {
+      r.error = "not in the recording";
+    }
+    return r;
+  }
   Transfer(url, options, r, r.body);
+  DownloadJournal::Note(Kind::Text, ordinal, r, r.body);
   return r;
 }
 

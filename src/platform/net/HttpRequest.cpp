@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/engine/Assert.h"
+#include "platform/net/DownloadJournal.h"
 
 namespace dl {
 namespace {
@@ -19,6 +20,8 @@ FixedDelivery& Delivery() {
   static FixedDelivery d;
   return d;
 }
+
+constexpr const char* kLateError = "timed out waiting for the download";
 
 }  // namespace
 
@@ -38,6 +41,9 @@ std::unique_ptr<HttpBytesRequest> HttpBytesRequest::Start(std::string url, HttpO
   shared->limit = options.connectTimeout + options.totalTimeout;
   options.cancel = &shared->cancel;
   req->shared_ = shared;
+  req->ordinal_ = DownloadJournal::Begin(RecordedDownload::Kind::Bytes);
+  // A replay hands over the recorded result on its frame; nothing goes out.
+  if (DownloadJournal::replaying()) return req;
   if (Delivery().clock) {
     req->clock_ = Delivery().clock;
     req->deliverAt_ = req->clock_() + Delivery().delay;
@@ -68,24 +74,52 @@ bool HttpBytesRequest::WaitForWorker() const {
 
 bool HttpBytesRequest::done() const {
   if (delivered_) return true;
+  if (DownloadJournal::replaying()) {
+    const RecordedDownload* d = DownloadJournal::Find(RecordedDownload::Kind::Bytes, ordinal_);
+    delivered_ = d && DownloadJournal::frame() >= d->frame;
+    return delivered_;
+  }
   if (clock_) {
     if (clock_() + 1e-9 < deliverAt_) return false;
     WaitForWorker();
     delivered_ = true;
-    return true;
+  } else {
+    std::lock_guard l(shared_->m);
+    delivered_ = shared_->finished;
   }
-  std::lock_guard l(shared_->m);
-  delivered_ = shared_->finished;
+  if (delivered_) NoteDelivery();
   return delivered_;
+}
+
+// What Take will hand over, as a recording keeps it.
+void HttpBytesRequest::NoteDelivery() const {
+  std::lock_guard l(shared_->m);
+  if (!shared_->finished) {
+    HttpStatus late;
+    late.error = kLateError;
+    DownloadJournal::Note(RecordedDownload::Kind::Bytes, ordinal_, late, {});
+    return;
+  }
+  const auto& body = shared_->result.body;
+  DownloadJournal::Note(RecordedDownload::Kind::Bytes, ordinal_, shared_->result,
+                        std::string(body.begin(), body.end()));
 }
 
 HttpBytesResult HttpBytesRequest::Take() {
   DL_ASSERT(done(), "HttpBytesRequest::Take before the request finished");
+  if (DownloadJournal::replaying()) {
+    HttpBytesResult r;
+    if (const RecordedDownload* d = DownloadJournal::Find(RecordedDownload::Kind::Bytes, ordinal_)) {
+      static_cast<HttpStatus&>(r) = d->status;
+      r.body.assign(d->body.begin(), d->body.end());
+    }
+    return r;
+  }
   std::lock_guard l(shared_->m);
   if (!shared_->finished) {
     shared_->cancel.store(true, std::memory_order_relaxed);
     HttpBytesResult late;
-    late.error = "timed out waiting for the download";
+    late.error = kLateError;
     return late;
   }
   return std::move(shared_->result);

@@ -14,6 +14,7 @@
 // exactly that many clock seconds after its request, waiting for the worker at that moment if
 // it is not finished (bounded by the request's time limits), so the same inputs give the same
 // run however fast the network answers.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,11 +43,13 @@ class HttpBytesRequest {
   struct Shared;
   HttpBytesRequest() = default;
   bool WaitForWorker() const;
+  void NoteDelivery() const;
 
   std::shared_ptr<Shared> shared_;
   std::function<double()> clock_;  // empty: deliver when ready
   double deliverAt_ = 0.0;
   mutable bool delivered_ = false;
+  uint32_t ordinal_ = 0;  // among the background downloads of the run (recording and replay)
 };
 
 }  // namespace dl

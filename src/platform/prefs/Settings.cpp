@@ -166,6 +166,7 @@ Settings::OpenResult Settings::Open(const std::filesystem::path& path) {
   ReadFrameCap(doc, v_.frameCap);
   ReadBool(doc, "showFrameTime", v_.showFrameTime);
   ReadBool(doc, "screenShake", v_.screenShake);
+  ReadBool(doc, "keepRecordings", v_.keepRecordings);
   ReadNumber(doc, "renderScale", kMinRenderScale, kMaxRenderScale, v_.renderScale);
   ReadBindings(doc, v_.bindings);
   return OpenResult::Loaded;
@@ -194,6 +195,7 @@ void Settings::ResetToDefaults() {
   SetFrameCap(d.frameCap);
   SetShowFrameTime(d.showFrameTime);
   SetScreenShake(d.screenShake);
+  SetKeepRecordings(d.keepRecordings);
   SetRenderScale(d.renderScale);
   SetBindings(d.bindings);
 }
@@ -214,6 +216,7 @@ std::string Settings::ToJson() const {
   doc["frameCap"] = v_.frameCap;
   doc["showFrameTime"] = v_.showFrameTime;
   doc["screenShake"] = v_.screenShake;
+  doc["keepRecordings"] = v_.keepRecordings;
   doc["renderScale"] = Short(v_.renderScale);
   doc["bindings"] = nlohmann::ordered_json::object();
   for (const auto& [action, keys] : v_.bindings) doc["bindings"][action] = keys;
@@ -269,6 +272,9 @@ void Settings::SetMusicVolume(float v) {
 }
 void Settings::SetEffectsVolume(float v) {
   if (std::isfinite(v)) Assign(v_.effectsVolume, std::clamp(v, 0.0f, 1.0f));
+}
+void Settings::SetKeepRecordings(bool on) {
+  Assign(v_.keepRecordings, on);
 }
 void Settings::SetPauseOnFocusLoss(bool on) {
   Assign(v_.pauseOnFocusLoss, on);

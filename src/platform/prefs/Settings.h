@@ -71,6 +71,8 @@ class Settings {
   bool showFrameTime() const { return v_.showFrameTime; }
   // The view kicks when the player fires or is hit (off for players whom the motion troubles).
   bool screenShake() const { return v_.screenShake; }
+  // Windowed sessions are recorded beside the log, the last three kept (for bug reports).
+  bool keepRecordings() const { return v_.keepRecordings; }
   float renderScale() const { return v_.renderScale; }
   // Actions missing here use their default keys.
   const BindingNames& bindings() const { return v_.bindings; }
@@ -90,6 +92,7 @@ class Settings {
   void SetFrameCap(int fps);
   void SetShowFrameTime(bool on);
   void SetScreenShake(bool on);
+  void SetKeepRecordings(bool on);
   void SetRenderScale(float scale);
   void SetBindings(BindingNames names);
 
@@ -108,6 +111,7 @@ class Settings {
     int frameCap = 0;
     bool showFrameTime = false;
     bool screenShake = true;
+    bool keepRecordings = true;
     float renderScale = kMaxRenderScale;
     BindingNames bindings;
   };
