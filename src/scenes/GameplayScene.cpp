@@ -10,10 +10,10 @@
 #include "core/GameManager.h"
 #include "level/GamePlayHandler.h"
 #include "level/LevelHud.h"
-#include "level/PlayerHurtFeedback.h"
 #include "level/MiniMap.h"
 #include "level/ObjectiveCountdown.h"
 #include "level/ObjectiveHandler.h"
+#include "level/PlayerHurtFeedback.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
 #include "platform/engine/Assert.h"
@@ -24,24 +24,25 @@
 #include "platform/fpskit/FpsPlayerRig.h"
 #include "platform/fpskit/Weapon.h"
 #include "platform/fpskit/WeaponHolder.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/PointerCapture.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshParts.h"
-#include "scenes/art/Figures.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/input/InputSystem.h"
-#include "platform/input/PointerCapture.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UiSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiSystem.h"
+#include "scenes/EnemyPrefabs.h"
 #include "scenes/GameWeapons.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayWorld.h"
-#include "scenes/EnemyPrefabs.h"
 #include "scenes/PropPrefabs.h"
 #include "scenes/SoundAssets.h"
+#include "scenes/art/Figures.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ void BuildMiniMapPlan(Build& b, dl::GameObject* root) {
   }
 }
 
-void BuildMiniMap(Build& b) {
+MiniMap* BuildMiniMap(Build& b) {
   dl::GameObject* obj = b.e.CreateObject("MiniMapCamera");
   obj->transform().localPosition = b.level.spawn + glm::vec3(0.0f, 18.0f, 0.0f);
   obj->transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
@@ -193,9 +194,12 @@ void BuildMiniMap(Build& b) {
   cam->cullingMask = 1u << kMiniMapLayer;
   cam->clearFlags = dl::Camera::Clear::SolidColor;
   cam->backgroundColor = {0.05f, 0.06f, 0.07f, 1.0f};
-  // The frame on the HUD: 204 of 1280 x 720 canvas units, 16 in from the top-left corner.
+  // The frame on the HUD: 204 of 1280 x 720 canvas units, 16 in from the top-left corner (MiniMap
+  // keeps it there at every window size).
   cam->viewport = {16.0f / 1280.0f, 1.0f - (16.0f + 204.0f) / 720.0f, 204.0f / 1280.0f, 204.0f / 720.0f};
-  obj->AddComponent<MiniMap>()->player = b.rig.root;
+  auto* map = obj->AddComponent<MiniMap>();
+  map->player = b.rig.root;
+  return map;
 }
 
 // Whether the level's target is its shooters: every enemy it wakes is one, so it completes when
@@ -361,8 +365,9 @@ void BuildGameplayScene(dl::Engine& e) {
   gameplay::BuildAtmosphere(e, level);
   BakeNavMesh(level, e);
   BuildPlayer(b);
-  BuildMiniMap(b);
+  MiniMap* map = BuildMiniMap(b);
   dl::GameObject* canvas = dl::ui::CreateCanvas(e, "LevelCanvas");
+  map->canvas = canvas->GetComponent<dl::Canvas>();
   b.hud = gameplay::BuildHud(e, canvas, ui, level.name);
   b.panels = gameplay::BuildPanels(e, canvas, ui, n, level.name);
   BuildControllers(b);

@@ -26,6 +26,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/PointerCapture.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -502,3 +503,27 @@ TEST_F(GameplaySceneTest, TouchShowsOnScreenControlsThatWalkTurnAndFire) {
 }
 
 }  // namespace
+
+// The mini-map's camera draws inside the HUD's frame whatever the window's shape: the frame is
+// laid out in canvas units, the camera's viewport in fractions of the window.
+TEST_F(GameplaySceneTest, TheMiniMapDrawsInsideItsFrameAtEveryWindowShape) {
+  StartLevel(1);
+  const dl::GameObject* frame = E().Find("MiniMapFrame");
+  const dl::GameObject* view = E().Find("MiniMapCamera");
+  ASSERT_TRUE(frame && view);
+  for (const glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(600, 700), glm::vec2(900, 500),
+                                 glm::vec2(2560, 1080), glm::vec2(1920, 1080)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    E().GetSystem<dl::UiSystem>().SetScreenSize(screen);
+    Frames(1);
+    const dl::UiRect edge = E().GetSystem<dl::UiSystem>().ScreenBounds(*frame);  // y down
+    const glm::vec4 vp = view->GetComponent<dl::Camera>()->viewport;             // y up
+    const dl::UiRect drawn{{vp.x * screen.x, (1.0f - vp.y - vp.w) * screen.y},
+                           {(vp.x + vp.z) * screen.x, (1.0f - vp.y) * screen.y}};
+    const float inset = edge.size().x * 4.0f / 212.0f;  // the frame's edge lines
+    EXPECT_NEAR(drawn.min.x, edge.min.x + inset, 1.0f);
+    EXPECT_NEAR(drawn.min.y, edge.min.y + inset, 1.0f);
+    EXPECT_NEAR(drawn.max.x, edge.max.x - inset, 1.0f);
+    EXPECT_NEAR(drawn.max.y, edge.max.y - inset, 1.0f);
+  }
+}

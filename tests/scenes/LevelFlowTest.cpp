@@ -17,6 +17,8 @@
 #include "level/GamePlayHandler.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
+#include "platform/ads/AdNetworkA.h"
+#include "platform/ads/AdNetworkB.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/engine/Log.h"
 #include "platform/fpskit/FpsPlayer.h"
@@ -308,6 +310,35 @@ TEST_F(LevelFlowTest, AContinueHidesTheFailedPanelsBannerAndPaysNoKillTwice) {
   Seconds(3.0);
   ASSERT_TRUE(Up(&UIManager::LevelCompletePannel));
   EXPECT_EQ(Record().Coins, coins + 150) << "the complete panel pays the third kill only";
+}
+
+// In a window the rewarded video's end card stays up until the player closes it: the ten seconds
+// the video bought start then, not behind the card.
+TEST_F(LevelFlowTest, TheContinuesSecondsStartWhenThePlayerClosesTheVideo) {
+  StartLevel(2);
+  Record().LevelFailInstertial = false;
+  for (dl::ads::AdSimSettings* sim :
+       {&dl::ads::AdNetworkA::Get(E()).settings(), &dl::ads::AdNetworkB::Get(E()).settings()})
+    sim->autoClose = false;
+  ExpireIn(3.0f);
+  Confirm();
+  ASSERT_TRUE(RunUntil([&] { return Up(&UIManager::LevelFailedPannel); }, 5.0));
+  Seconds(1.0);
+  Tap("ContinueButton");
+  Seconds(1.0);
+  Tap("WatchVideoButton");
+  ASSERT_TRUE(RunUntil([&] { return BoxScale(&UIManager::WatchVideoPannel) == 0.0f; }, 40.0))
+      << "the video pays out and the prompt folds away";
+  ASSERT_TRUE(Input().ModalOverlayUp()) << "its end card waits for the player";
+  Seconds(15.0);
+  EXPECT_EQ(dl::Log::Count("Level Failed"), 1u) << "the continue did not run out behind the card";
+  ASSERT_TRUE(dl::ads::PressAdClose(E()));
+  Seconds(1.0);
+  EXPECT_FALSE(Up(&UIManager::LevelFailedPannel));
+  EXPECT_FALSE(Up(&UIManager::WatchVideoPannel));
+  EXPECT_EQ(E().timeScale(), 1.0f);
+  EXPECT_LT(Timer().timeLeft, 10.0f) << "the clock runs once the level is seen again";
+  EXPECT_GT(Timer().timeLeft, 8.0f);
 }
 
 TEST_F(LevelFlowTest, NoContinueIsOfferedOnceThePlayerHasDied) {
