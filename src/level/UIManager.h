@@ -109,7 +109,6 @@ class UIManager : public dl::Component {
  private:
   enum class Result { None, Complete, Failed };
   void ContinueAfterVideo();
-  dl::Task ContinueOnceTheVideoCloses();
   void StopTimer(bool stopped);
   void ClosePause();
   void ShowDetails(bool won);

@@ -18,7 +18,6 @@
 #include "menus/PanelTween.h"
 #include "platform/engine/Assert.h"
 #include "platform/engine/Log.h"
-#include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 
@@ -187,22 +186,10 @@ void UIManager::OnWatchVideoSuccessfullyReward() {
     PromptTween(boxH->GetChild(0), 0.0f, dl::Ease::InBounce).OnComplete([boxH, self] {
       if (!boxH) return;
       PromptTween(boxH.Get(), 0.0f, dl::Ease::InBounce).OnComplete([self] {
-        if (self) self->StartCoroutine(self->ContinueOnceTheVideoCloses());
+        if (self) self->ContinueAfterVideo();
       });
     });
   });
-}
-
-dl::Task UIManager::ContinueOnceTheVideoCloses() {
-  // The reward comes as the video ends, while its end card still covers the level (in a window
-  // it waits for the player's close): the ten seconds start once the level can be seen again.
-  dl::Handle<UIManager> self(this);
-  co_await dl::WaitUntil([self] {
-    if (!self) return true;
-    const auto* input = self->engine().FindSystem<dl::InputSystem>();
-    return !input || !input->ModalOverlayUp();
-  });
-  ContinueAfterVideo();
 }
 
 void UIManager::ContinueAfterVideo() {
