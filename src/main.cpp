@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
                           "print what an ad configuration switches on, then exit (non-zero if unreadable)",
                           [](const std::string& url) { return InspectAdConfig(url, std::cout, std::cerr); },
                           true, "URL"});
-  config.flags.push_back({"--level", true, "start straight into level N (1 to the level count of data/levels.json) with the saved weapon",
+  config.flags.push_back({"--level", true,
+                          "start straight into level N (1 to the level count of data/levels.json) with the "
+                          "saved weapon",
                           [](const std::string& value) {
                             const int n = ParseLevelOption(value.c_str());
                             if (n < 0) {

@@ -107,7 +107,8 @@ void WaitForLog(pid_t pid, const fs::path& log, size_t count, Count seen) {
     }
     // An ended child stays a zombie until Wait, and kill(pid, 0) still reaches a zombie.
     siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid) return;
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid)
+      return;
     // A short pause: on a CI core shared with the game, spinning would slow the run it watches.
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }

@@ -287,7 +287,8 @@ bool LoadAdSimSettings(const std::string& path, const std::vector<std::string>& 
   std::string text, why;
   const ReadStatus read = AtomicFile::Read(path, text, kMaxAdSimSettingsBytes, &why);
   if (read != ReadStatus::Ok) {
-    if (error) *error = "ad settings: " + (read == ReadStatus::Missing || why.empty() ? "cannot read " + path : why);
+    if (error)
+      *error = "ad settings: " + (read == ReadStatus::Missing || why.empty() ? "cannot read " + path : why);
     return false;
   }
   AdSimSettings s = out;
