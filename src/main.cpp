@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
                           true, "URL"});
   // The level screen's lock holds: a locked level is played the way its rewarded video opens it.
   const char* levelHelp =
-      "start straight into level N (1 to 10) with the saved weapon; a level the saved record has not opened "
+      "start straight into level N (1 to the level count of data/levels.json) with the saved weapon; a level the saved record has not opened "
       "plays as through its video: once, recording nothing";
   config.flags.push_back({"--level", true, levelHelp,
                           [](const std::string& value) {

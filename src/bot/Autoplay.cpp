@@ -47,7 +47,8 @@ bool ParseSkill(const std::string& text, Skill& skill) {
 
 std::vector<dl::AppFlag> AutoplayFlags(const std::shared_ptr<AutoplayRun>& run) {
   std::vector<dl::AppFlag> flags;
-  flags.push_back({"--autoplay", false, "a bot plays levels 1 to 10 as a player would, then quits",
+  flags.push_back({"--autoplay", false,
+                   "a bot plays every level of data/levels.json in order as a player would, then quits",
                    [run](const std::string&) {
                      run->options.enabled = true;
                      return -1;

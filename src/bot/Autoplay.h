@@ -1,7 +1,7 @@
 #pragma once
 // The autoplay bot: `--autoplay` plays the game the way a player does, from whatever record the
-// data folder holds: through the menus by taps, a weapon, then levels 1 to 10 in order through
-// the input system (walk, look and fire as input events), closing test ads, confirming the
+// data folder holds: through the menus by taps, a weapon, then every level of data/levels.json in
+// order through the input system (walk, look and fire as input events), closing test ads, confirming the
 // objectives and restarting a failed level up to three times. It prints one line per attempt
 // and a last line with the count; the program's exit status is 0 only when every level was
 // completed. Each line names the level its objectives showed: with `--level N` the bot begins in

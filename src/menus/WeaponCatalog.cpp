@@ -1,10 +1,11 @@
 #include "menus/WeaponCatalog.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/prefs/AtomicFile.h"
 
 namespace {
 
@@ -113,14 +114,21 @@ std::optional<WeaponCatalog> WeaponCatalog::FromJson(const std::string& text, co
 
 std::optional<WeaponCatalog> WeaponCatalog::FromFile(const std::string& path, const Known& known,
                                                      std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "weapons: cannot read " + path;
-    return std::nullopt;
+  // Only a regular file of a sane size: a FIFO in its place would block the start for ever, a
+  // link to a device would read without end.
+  std::string text, why;
+  switch (dl::AtomicFile::Read(path, text, kMaxFileBytes, &why)) {
+    case dl::ReadStatus::Ok:
+      return FromJson(text, known, error);
+    case dl::ReadStatus::Missing:
+      why = "cannot read " + path;
+      break;
+    case dl::ReadStatus::TooLarge:
+    case dl::ReadStatus::Error:
+      break;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return FromJson(ss.str(), known, error);
+  if (error) *error = "weapons: " + (why.empty() ? "cannot read " + path : why);
+  return std::nullopt;
 }
 
 std::vector<int> WeaponCatalog::Prices() const {

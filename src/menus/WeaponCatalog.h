@@ -7,6 +7,7 @@
 // Loading checks every record and stops at the first fault with one line naming the weapon and
 // the field ("weapon 2: model: unknown weapon model \"laser\" ..."); the game refuses to start on
 // such a file (exit status 2) rather than draw a weapon it has no figure for.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ struct WeaponEntry {
 
 struct WeaponCatalog {
   static constexpr int kMaxWeapons = 16;
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;  // a file past this is not ours
   std::vector<WeaponEntry> weapons;
 
   // What the loader accepts beyond its own checks: the models the art draws and the sounds the

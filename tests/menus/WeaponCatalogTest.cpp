@@ -1,7 +1,10 @@
 // data/weapons.json: one record per weapon, every field checked before it is used, and a refusal
 // that names the weapon and the field.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +12,7 @@
 #include "menus/WeaponCatalog.h"
 #include "platform/engine/Content.h"
 #include "scenes/GameWeapons.h"
+#include "support/RunProgram.h"
 
 namespace {
 
@@ -115,6 +119,30 @@ TEST(WeaponCatalog, ShippedWeaponsHaveTheirOwnFigureAndSound) {
     for (size_t j = i + 1; j < c->weapons.size(); ++j)
       EXPECT_NE(c->weapons[i].sound, c->weapons[j].sound)
           << c->weapons[i].name << " and " << c->weapons[j].name;
+}
+
+// Only a regular file of a sane size is read: a FIFO would block the start for ever, and a link
+// to a device or a runaway file would read without end.
+TEST(WeaponCatalog, OnlyARegularFileOfASaneSizeIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path dir = dltest::FreshTestDir("deadline-weaponfile");
+  const fs::path fifo = dir / "fifo.json", device = dir / "zero.json", huge = dir / "huge.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", device);
+  std::ofstream(huge) << std::string(WeaponCatalog::kMaxFileBytes + 1, ' ');
+  struct Case {
+    fs::path path;
+    std::string message;
+  };
+  for (const Case& c : {Case{fifo, "weapons: " + fifo.string() + " is not a regular file"},
+                        Case{device, "weapons: " + device.string() + " is not a regular file"},
+                        Case{huge, "weapons: " + huge.string() + " is larger than 1048576 bytes"},
+                        Case{dir / "none.json", "weapons: cannot read " + (dir / "none.json").string()}}) {
+    std::string why;
+    EXPECT_FALSE(WeaponCatalog::FromFile(c.path.string(), Fixture(), &why));
+    EXPECT_EQ(why, c.message);
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

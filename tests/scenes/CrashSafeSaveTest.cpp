@@ -72,12 +72,21 @@ struct Saved {
   std::string record;
 };
 
+// The lines of `output` that were written whole. A SIGKILL that lands while a line is being
+// written can cut the write short (the kernel stops between pages, and a loaded machine can pause
+// the writer there): the cut line says nothing, as that frame's save was not written yet either.
+std::vector<std::string> WholeLines(const std::string& output) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t end; (end = output.find('\n', from)) != std::string::npos; from = end + 1)
+    lines.push_back(output.substr(from, end - from));
+  return lines;
+}
+
 // The records a traced run reported saving, in order.
 std::vector<Saved> SavedRecords(const std::string& output) {
   std::vector<Saved> out;
-  std::istringstream in(output);
-  std::string line;
-  while (std::getline(in, line)) {
+  for (const std::string& line : WholeLines(output)) {
     const size_t at = line.find(kSavedLine);
     if (at == std::string::npos || line.rfind("[", 0) != 0) continue;
     out.push_back({std::strtod(line.c_str() + 1, nullptr), line.substr(at + std::string(kSavedLine).size())});
@@ -96,7 +105,12 @@ void WaitForLog(pid_t pid, const fs::path& log, size_t count, Count seen) {
       size = now;
       if (seen(ReadAll(log)) >= count) return;
     }
-    if (kill(pid, 0) != 0) return;
+    // An ended child stays a zombie until Wait, and kill(pid, 0) still reaches a zombie.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid)
+      return;
+    // A short pause: on a CI core shared with the game, spinning would slow the run it watches.
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
 }
 
@@ -256,9 +270,7 @@ std::vector<bool> SettingsAfter(size_t flips) {
 
 size_t FlipsPlayed(const std::string& output) {
   size_t n = 0;
-  std::istringstream in(output);
-  std::string line;
-  while (std::getline(in, line))
+  for (const std::string& line : WholeLines(output))
     if (line.find("script line ") != std::string::npos && line.find(": tap ") != std::string::npos &&
         line.find("Button failed") == std::string::npos) {
       const size_t at = line.find("script line ") + 12;

@@ -1,9 +1,8 @@
 #include "platform/ads/AdSimSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/prefs/AtomicFile.h"
 
 using nlohmann::json;
 
@@ -283,15 +282,17 @@ bool ApplyAdSimOverrides(const std::vector<std::string>& overrides, AdSimSetting
 
 bool LoadAdSimSettings(const std::string& path, const std::vector<std::string>& overrides, AdSimSettings& out,
                        std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "ad settings: cannot read " + path;
+  // Only a regular file of a sane size: a FIFO in its place would block the start for ever, a
+  // link to a device would read without end.
+  std::string text, why;
+  const ReadStatus read = AtomicFile::Read(path, text, kMaxAdSimSettingsBytes, &why);
+  if (read != ReadStatus::Ok) {
+    if (error)
+      *error = "ad settings: " + (read == ReadStatus::Missing || why.empty() ? "cannot read " + path : why);
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
   AdSimSettings s = out;
-  if (!ParseAdSimSettings(ss.str(), s, error)) return false;
+  if (!ParseAdSimSettings(text, s, error)) return false;
   if (!ApplyAdSimOverrides(overrides, s, error)) return false;
   out = std::move(s);
   return true;

@@ -6,6 +6,7 @@
 //
 // Scripts: a format's `fillScript` / `outcomeScript` is consumed one entry per load / show;
 // once empty, `fill` / `outcome` apply.
+#include <cstddef>
 #include <deque>
 #include <map>
 #include <string>
@@ -64,6 +65,8 @@ struct AdSimSettings {
 // Parses settings over the defaults; unknown keys and wrongly typed values are errors (a typo in
 // a QA script must not pass silently). Returns false and sets *error on failure.
 bool ParseAdSimSettings(const std::string& jsonText, AdSimSettings& out, std::string* error);
+// The largest settings file read; a bigger one, or anything but a regular file, is refused.
+constexpr std::size_t kMaxAdSimSettingsBytes = std::size_t{1} << 20;
 // Reads a settings file, then applies overrides like "unity.placements.rewardedVideo.outcome=skipped"
 // or "admob.interstitial.fillScript=[false,true]" (the value is JSON, or a bare word taken as text).
 bool LoadAdSimSettings(const std::string& path, const std::vector<std::string>& overrides, AdSimSettings& out,

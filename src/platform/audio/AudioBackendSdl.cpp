@@ -77,7 +77,7 @@ class SdlMixerBackend : public AudioBackend {
     w = {};
     if (clip && !clip->ReadyAt(rate_)) {
       // Still being synthesized: it starts from Advance() once ready, without holding the frame.
-      ClipRenderQueue::Request(clip, rate_);
+      ClipRenderQueue::Request(clip, rate_, /*first=*/true);
       Mix_HaltChannel(channel);
       playing_[static_cast<size_t>(channel)] = clip;
       w = {clip, loop};

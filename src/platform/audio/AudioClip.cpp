@@ -62,12 +62,19 @@ class Worker {
     if (thread_.joinable()) thread_.join();
   }
 
-  void Request(const AudioClipPtr& clip, int rate) {
+  void Request(const AudioClipPtr& clip, int rate, bool first) {
     if (!clip || !clip->lazy() || clip->ReadyAt(rate)) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& [c, r] : queue_)
-      if (c == clip && r == rate) return;
-    queue_.emplace_back(clip, rate);
+    for (auto it = queue_.begin(); it != queue_.end(); ++it)
+      if (it->first == clip && it->second == rate) {
+        if (!first) return;
+        queue_.erase(it);
+        break;
+      }
+    if (first)
+      queue_.emplace_front(clip, rate);
+    else
+      queue_.emplace_back(clip, rate);
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     wake_.notify_all();
   }
@@ -112,8 +119,8 @@ Worker& SharedWorker() {
 
 }  // namespace
 
-void ClipRenderQueue::Request(const AudioClipPtr& clip, int rate) {
-  SharedWorker().Request(clip, rate);
+void ClipRenderQueue::Request(const AudioClipPtr& clip, int rate, bool first) {
+  SharedWorker().Request(clip, rate, first);
 }
 
 void ClipRenderQueue::Drain() {

@@ -54,7 +54,9 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 // already queued or rendered are ignored; the worker stops and joins at exit.
 class ClipRenderQueue {
  public:
-  static void Request(const AudioClipPtr& clip, int rate);
+  // `first`: a sound asked to play now, rendered before the clips only prepared ahead (on a busy
+  // machine the whole bank may take seconds, and the shot must not wait behind the music).
+  static void Request(const AudioClipPtr& clip, int rate, bool first = false);
   // Waits until every request so far is done (tests, benchmarks).
   static void Drain();
 };

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/ads/AdNetworkA.h"
 #include "platform/ads/AdNetworkB.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/AdSimSettings.h"
 #include "support/EngineTest.h"
+#include "support/RunProgram.h"
 
 using namespace dl::ads;
 
@@ -82,6 +87,34 @@ TEST(AdSimSettings, MistakesAreReportedAndLeaveTheSettingsAlone) {
   EXPECT_FALSE(ParseAdSimSettings("{\"admob\": ", s, &error));
   EXPECT_FALSE(ParseAdSimSettings("{\"admob\": {\"popup\": {}}}", s, &error));
   EXPECT_FALSE(LoadAdSimSettings("/nonexistent/ad_networks.json", {}, s, &error));
+}
+
+// Only a regular file of a sane size is read: a FIFO would block the start for ever, and a link
+// to a device or a runaway file would read without end. What was set before stays.
+TEST(AdSimSettings, OnlyARegularFileOfASaneSizeIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path dir = dltest::FreshTestDir("deadline-adsimfile");
+  const fs::path fifo = dir / "fifo.json", device = dir / "zero.json", huge = dir / "huge.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", device);
+  std::ofstream(huge) << std::string(kMaxAdSimSettingsBytes + 1, ' ');
+  struct Case {
+    fs::path path;
+    std::string message;
+  };
+  for (const Case& c : {Case{fifo, "ad settings: " + fifo.string() + " is not a regular file"},
+                        Case{device, "ad settings: " + device.string() + " is not a regular file"},
+                        Case{huge, "ad settings: " + huge.string() + " is larger than 1048576 bytes"},
+                        Case{dir / "none.json",
+                             "ad settings: cannot read " + (dir / "none.json").string()}}) {
+    AdSimSettings s = AdSimSettings::Defaults();
+    s.unity.initLatency = 7.0;
+    std::string error;
+    EXPECT_FALSE(LoadAdSimSettings(c.path.string(), {}, s, &error));
+    EXPECT_EQ(error, c.message);
+    EXPECT_DOUBLE_EQ(s.unity.initLatency, 7.0);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(AdSimSettings, ConfigureReachesBothNetworks) {

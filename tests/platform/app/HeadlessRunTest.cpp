@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/LoopbackHttpServer.h"
@@ -189,12 +190,19 @@ TEST_F(HeadlessRunTest, QuittingWhileThePictureHostStallsSavesAndEndsAtOnce) {
   dltest::SilentListener host;
   const fs::path config = dir / "ads.json";
   std::ofstream(config) << "{\"CompaignImgURL\": \"" << host.Url("/picture.png") << "\"}";
-  const auto start = std::chrono::steady_clock::now();
+  // The same run with the bundled picture, which arrives at once: how long this machine takes
+  // (a loaded CI core under the sanitizers may need seconds).
+  auto timed = [](const std::string& args) {
+    const auto start = std::chrono::steady_clock::now();
+    ProgramRun r = RunDeadline(args);
+    return std::make_pair(r, std::chrono::steady_clock::now() - start);
+  };
+  const auto [plain, usual] = timed("--headless --seconds 1.5 --data-dir " + (dir / "plain").string());
+  ASSERT_EQ(plain.exitCode, 0) << plain.output;
   // The picture is asked for 1 s in and would arrive 1 s later; the run ends in between.
-  ProgramRun r = RunDeadline(Headless("--seconds 1.5 --ad-config file://" + config.string()));
-  const auto took = std::chrono::steady_clock::now() - start;
+  const auto [r, took] = timed(Headless("--seconds 1.5 --ad-config file://" + config.string()));
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_LT(took, std::chrono::seconds(6)) << r.output;
+  EXPECT_LT(took, usual + std::chrono::seconds(5)) << r.output;
   EXPECT_TRUE(fs::exists(dir / "prefs.json"));
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <set>
 
 #include "platform/engine/Log.h"
@@ -138,6 +141,48 @@ TEST_F(SoundBankTest, TheWorkerRendersRequestedClipsAhead) {
   EXPECT_TRUE(tune->ReadyAt(44100));
   EXPECT_TRUE(click->ReadyAt(44100));
   EXPECT_FALSE(bank.Get("Shot")->ReadyAt(44100)) << "only what was asked for";
+}
+
+// A sound asked to play now goes before the clips only prepared ahead, queued or not.
+TEST_F(SoundBankTest, ASoundAskedToPlayIsRenderedBeforeThosePreparedAhead) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool entered = false, open = false;
+  std::vector<std::string> order;
+  auto lazy = [&](const std::string& name, bool gate) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = name;
+    c->length = 0.1;
+    c->render = [&, name, gate](int) {
+      std::unique_lock<std::mutex> lock(m);
+      if (gate) {
+        entered = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return open; });
+      }
+      order.push_back(name);
+      return std::vector<int16_t>(10, 0);
+    };
+    return AudioClipPtr(c);
+  };
+  // The worker is held on the first clip until every request is in.
+  const AudioClipPtr gate = lazy("gate", true), music = lazy("music", false), step = lazy("step", false),
+                     shot = lazy("shot", false), click = lazy("click", false);
+  ClipRenderQueue::Request(gate, 44100);
+  {
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return entered; });
+  }
+  for (const AudioClipPtr& c : {music, step, shot}) ClipRenderQueue::Request(c, 44100);
+  ClipRenderQueue::Request(shot, 44100, /*first=*/true);   // already queued: moves up
+  ClipRenderQueue::Request(click, 44100, /*first=*/true);  // new: goes in front
+  {
+    std::lock_guard<std::mutex> lock(m);
+    open = true;
+  }
+  cv.notify_all();
+  ClipRenderQueue::Drain();
+  EXPECT_EQ(order, (std::vector<std::string>{"gate", "click", "shot", "music", "step"}));
 }
 
 TEST_F(SoundBankTest, AFaultyRecipeIsLeftOutAndTheOthersKept) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -169,7 +170,9 @@ TEST_F(ScriptTest, OtherModulesAddCommands) {
 }
 
 TEST_F(ScriptTest, LoadsFromAFile) {
-  const auto path = std::filesystem::temp_directory_path() / "dl_input_script_test.txt";
+  // The pid keeps two builds' suites, run at once, out of each other's file.
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("dl_input_script_test-" + std::to_string(::getpid()) + ".txt");
   { std::ofstream(path) << "0.1 tap PlayButton\n"; }
   std::string error;
   ASSERT_TRUE(in().LoadScript(path.string(), &error)) << error;

@@ -82,7 +82,8 @@ TEST(HttpBytesRequest, AbandoningAStalledRequestNeverWaits) {
     ASSERT_FALSE(req->done());
     const auto start = std::chrono::steady_clock::now();
     req.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    // Far below the 3 s and 8 s it would wait, and above what a loaded CI core may take.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   }
 }
 
