@@ -29,6 +29,8 @@ struct DrawRecord {
   PrimitiveKind kind;
   int detail;
   glm::mat4 clipFromObject;  // the pass's view-projection times the model
+  glm::mat4 worldFromObject;
+  bool lit;                  // a camera's lit pass (not the shadow map's)
   bool culled;               // back faces culled (closed meshes)
   bool frontClockwise;       // the winding that faced the pass
 };
@@ -58,6 +60,10 @@ class SceneRenderer {
   void ClearStats() { stats_ = {}; }
   // While set, every mesh draw of the cameras' passes and of the shadow map is appended here.
   void RecordDraws(std::vector<DrawRecord>* out) { record_ = out; }
+  // Binds the lit program of the default material with the lighting, fog and shadow map of the
+  // last perspective camera drawn while recording, for world-space meshes in grey; false when
+  // there was none. Leaves the program bound.
+  bool UseRecordedLighting();
 
   // Texels along a side of the shadow map (it covers about 60 m around the camera).
   int shadowMapSize = 1024;
@@ -94,6 +100,7 @@ class SceneRenderer {
   void DrawSky(const View& v);
   void DrawParticles(RenderWorld& world, const View& v);
   void DrawItem(const Item& it, const glm::mat4& viewProj);
+  void SetViewUniforms(Shader& lit, const View& v) const;
 
   // One lit program per variant (see kLitVariantDefines); the draw loop switches as it goes.
   static constexpr int kLitVariants = 6;
@@ -116,6 +123,8 @@ class SceneRenderer {
   std::vector<ShadowCaster> casters_;
   SceneStats stats_;
   std::vector<DrawRecord>* record_ = nullptr;
+  View recordedView_{};
+  bool hasRecordedView_ = false;
   std::shared_ptr<Texture> warmTexture_;
   bool ready_ = false;
 };
