@@ -48,10 +48,14 @@ uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
 uniform bool uShadows;
 
-// x^(1/2.2) on 0..1 from three square roots (within half an 8-bit step of pow, and far cheaper
-// on software GL, where pow is a log and an exp per channel).
+// x^(1/2.2) on 0..1 from x^(1/2), x^(1/4) and x^(1/8) (within half an 8-bit step of pow, and far
+// cheaper on software GL, where pow is a log and an exp per channel). The roots come from
+// inverse square roots, which software GL estimates in a step, where a square root is a slow
+// exact instruction.
 vec3 Gamma(vec3 x) {
-  vec3 s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
+  x = max(x, vec3(1e-8));
+  vec3 r1 = inversesqrt(x);
+  vec3 s1 = x * r1, s2 = inversesqrt(r1), s3 = s2 * inversesqrt(s2);
   return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
 }
 
@@ -146,10 +150,14 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;    // towards the sun
 uniform vec3 uSunColor;
-// x^(1/2.2) on 0..1 from three square roots (within half an 8-bit step of pow, and far cheaper
-// on software GL, where pow is a log and an exp per channel).
+// x^(1/2.2) on 0..1 from x^(1/2), x^(1/4) and x^(1/8) (within half an 8-bit step of pow, and far
+// cheaper on software GL, where pow is a log and an exp per channel). The roots come from
+// inverse square roots, which software GL estimates in a step, where a square root is a slow
+// exact instruction.
 vec3 Gamma(vec3 x) {
-  vec3 s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
+  x = max(x, vec3(1e-8));
+  vec3 r1 = inversesqrt(x);
+  vec3 s1 = x * r1, s2 = inversesqrt(r1), s3 = s2 * inversesqrt(s2);
   return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
 }
 void main() {
