@@ -3,10 +3,10 @@
 // on the CPU beforehand and drawn in one call with a flat colour into a 1280x720 target with
 // depth test and back-face culling, as the frame culls them, and the frame's multisampling. What a frame costs above this is
 // the renderer's own work (state changes, shading, shadows, the sky, the UI).
-// LitTriangleFloor draws the lit passes' triangles instead in world space, in one draw with the
-// renderer's own lit program, lighting, fog and shadow map (the shadow pass's triangles go in a
-// second, depth-only draw): what a frame costs above that is the engine's organisation (draws,
-// state changes, the shadow map, the sky, the UI) beyond the look itself.
+// LitTriangleFloor draws the main camera's triangles instead in world space, in one draw with
+// the renderer's own lit program, view, lighting, fog and shadow map (the shadow pass's and any
+// other camera's triangles go in a second, depth-only draw): what a frame costs above that is the
+// engine's organisation (draws, state changes, the shadow map, the sky, the UI) beyond the look.
 #include <epoxy/gl.h>
 
 #include <cstddef>
@@ -124,7 +124,9 @@ class LitTriangleFloor {
       if (a) glDeleteVertexArrays(1, &a);
   }
 
-  bool Build(const std::vector<dl::DrawRecord>& draws, glm::ivec2 size, int samples, std::string* error) {
+  // `litCamera` is the camera pass whose triangles are lit (SceneRenderer::recordedCamera).
+  bool Build(const std::vector<dl::DrawRecord>& draws, int litCamera, glm::ivec2 size, int samples,
+             std::string* error) {
     static constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec4 aClip;
 void main() { gl_Position = aClip; }
@@ -144,18 +146,20 @@ void main() {}
       const dl::MeshData& m = Mesh(d.kind, d.detail);
       const glm::mat3 normalMat(glm::inverseTranspose(d.worldFromObject));
       for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        if (!d.lit) {
+        if (d.camera < 0 || d.camera != litCamera) {
           glm::vec4 a = d.clipFromObject * glm::vec4(m.vertices[m.indices[i]].position, 1.0f);
           glm::vec4 b = d.clipFromObject * glm::vec4(m.vertices[m.indices[i + 1]].position, 1.0f);
           glm::vec4 c = d.clipFromObject * glm::vec4(m.vertices[m.indices[i + 2]].position, 1.0f);
           if (d.frontClockwise) std::swap(b, c);
           shadow.insert(shadow.end(), {a, b, c});
+          if (!d.culled) shadow.insert(shadow.end(), {a, c, b});
           continue;
         }
         dl::MeshVertex v[3];
         for (int k = 0; k < 3; ++k) {
           const dl::MeshVertex& src = m.vertices[m.indices[i + k]];
-          v[k] = {glm::vec3(d.worldFromObject * glm::vec4(src.position, 1.0f)), normalMat * src.normal, src.uv};
+          v[k] = {glm::vec3(d.worldFromObject * glm::vec4(src.position, 1.0f)), normalMat * src.normal,
+                  src.uv};
         }
         // Drawn with clockwise fronts, as the renderer draws an unmirrored mesh.
         if (!d.frontClockwise) std::swap(v[1], v[2]);
@@ -173,11 +177,14 @@ void main() {}
                  GL_STATIC_DRAW);
     const GLsizei stride = sizeof(dl::MeshVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(dl::MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(dl::MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(dl::MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(dl::MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(dl::MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(dl::MeshVertex, uv)));
     glBindVertexArray(vao_[1]);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_[1]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadow.size() * sizeof(glm::vec4)), shadow.data(),

@@ -109,7 +109,7 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   const double floorMs = std::chrono::duration<double, std::milli>(Clock::now() - floorStart).count() / floorRuns;
   const double floorCpuMs = (ProcessCpuMs() - floorCpuStart) / floorRuns;
   bench::LitTriangleFloor litFloor;
-  if (!litFloor.Build(draws, size, gl.renderer->samples, &error)) {
+  if (!litFloor.Build(draws, gl.renderer->scene().recordedCamera(), size, gl.renderer->samples, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -120,7 +120,8 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
     litFloor.Draw(gl.renderer->scene());
     glFinish();
   }
-  const double litFloorMs = std::chrono::duration<double, std::milli>(Clock::now() - litStart).count() / floorRuns;
+  const double litFloorMs =
+      std::chrono::duration<double, std::milli>(Clock::now() - litStart).count() / floorRuns;
   const dl::SceneStats& s = gl.renderer->scene().stats();
   state.counters["draws"] = gl.renderer->stats().drawCalls;
   state.counters["tris"] = s.triangles;

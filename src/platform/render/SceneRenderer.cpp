@@ -158,6 +158,7 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyCol
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (world) TrackMovement(*world);
+  if (record_) recordedCamera_ = -1;
   for (Camera* cam : cams) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
     DrawCamera(*cam, *world, target);
@@ -334,9 +335,9 @@ void SceneRenderer::DrawLit(const View& v, bool blended) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, v.shadows ? shadowPass_.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
-  if (record_ && !blended && !v.orthographic) {
+  if (record_ && !blended && !v.orthographic && recordedCamera_ < 0) {
     recordedView_ = v;
-    hasRecordedView_ = true;
+    recordedCamera_ = stats_.cameras;
   }
   if (blended) {
     glEnable(GL_BLEND);
@@ -368,7 +369,7 @@ void SceneRenderer::SetViewUniforms(Shader& lit, const View& v) const {
 }
 
 bool SceneRenderer::UseRecordedLighting() {
-  if (!hasRecordedView_) return false;
+  if (recordedCamera_ < 0) return false;
   Shader& lit = lit_[LitVariant(Material{}, false)];
   SetViewUniforms(lit, recordedView_);
   const ItemUniforms& u = itemLoc_[LitVariant(Material{}, false)];
@@ -425,8 +426,9 @@ void SceneRenderer::DrawItem(const Item& it, const glm::mat4& viewProj) {
   glFrontFace(mirrored ? GL_CCW : GL_CW);  // see Camera::ViewMatrix: the view mirrors Z
   const GpuMesh& mesh = *meshes_[static_cast<int>(it.mr->mesh)][it.detail];
   mesh.Draw();
-  if (record_) record_->push_back(
-        {it.mr->mesh, it.detail, viewProj * it.model, it.model, PrimitiveIsClosed(it.mr->mesh), !mirrored, true});
+  if (record_)
+    record_->push_back({it.mr->mesh, it.detail, viewProj * it.model, PrimitiveIsClosed(it.mr->mesh),
+                        !mirrored, it.model, stats_.cameras});
   stats_.triangles += mesh.indexCount() / 3;
   ++stats_.drawCalls;
 }

@@ -29,10 +29,10 @@ struct DrawRecord {
   PrimitiveKind kind;
   int detail;
   glm::mat4 clipFromObject;  // the pass's view-projection times the model
-  glm::mat4 worldFromObject;
-  bool lit;                  // a camera's lit pass (not the shadow map's)
   bool culled;               // back faces culled (closed meshes)
   bool frontClockwise;       // the winding that faced the pass
+  glm::mat4 worldFromObject;
+  int camera;                // the frame's camera pass, in drawing order; -1 for the shadow map
 };
 
 struct SceneStats {
@@ -60,10 +60,12 @@ class SceneRenderer {
   void ClearStats() { stats_ = {}; }
   // While set, every mesh draw of the cameras' passes and of the shadow map is appended here.
   void RecordDraws(std::vector<DrawRecord>* out) { record_ = out; }
-  // Binds the lit program of the default material with the lighting, fog and shadow map of the
-  // last perspective camera drawn while recording, for world-space meshes in grey; false when
-  // there was none. Leaves the program bound.
+  // Binds the lit program of the default material with the view, lighting, fog and shadow map
+  // of the first perspective camera of the last frame recorded, for world-space meshes in grey;
+  // false when there was none. Leaves the program bound.
   bool UseRecordedLighting();
+  // That camera's pass (as in DrawRecord::camera), or -1.
+  int recordedCamera() const { return recordedCamera_; }
 
   // Texels along a side of the shadow map (it covers about 60 m around the camera).
   int shadowMapSize = 1024;
@@ -124,7 +126,7 @@ class SceneRenderer {
   SceneStats stats_;
   std::vector<DrawRecord>* record_ = nullptr;
   View recordedView_{};
-  bool hasRecordedView_ = false;
+  int recordedCamera_ = -1;
   std::shared_ptr<Texture> warmTexture_;
   bool ready_ = false;
 };
