@@ -64,7 +64,8 @@ double ProcessCpuMs() {
 }
 
 // Times frames of a loaded scene at 1280x720 (ticked on the fixed clock, drawn and finished),
-// then the same triangles drawn bare (see TriangleFloor.h) as the counter `vs_floor`.
+// then the same triangles drawn bare (see TriangleFloor.h) as the counter `vs_floor`, and
+// lit in one draw as `vs_lit_floor`.
 void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   const glm::ivec2 size{1280, 720};
   // Draw a second of frames first: shaders compile, textures upload, still casters settle into
@@ -107,12 +108,32 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   }
   const double floorMs = std::chrono::duration<double, std::milli>(Clock::now() - floorStart).count() / floorRuns;
   const double floorCpuMs = (ProcessCpuMs() - floorCpuStart) / floorRuns;
+  bench::LitTriangleFloor litFloor;
+  if (!litFloor.Build(draws, gl.renderer->scene().recordedCamera(), size, gl.renderer->samples, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const bool lit = litFloor.Draw(gl.renderer->scene());
+  glFinish();
+  const auto litStart = Clock::now();
+  for (int i = 0; lit && i < floorRuns; ++i) {
+    litFloor.Draw(gl.renderer->scene());
+    glFinish();
+  }
+  const double litFloorMs =
+      std::chrono::duration<double, std::milli>(Clock::now() - litStart).count() / floorRuns;
   const dl::SceneStats& s = gl.renderer->scene().stats();
   state.counters["draws"] = gl.renderer->stats().drawCalls;
   state.counters["tris"] = s.triangles;
   state.counters["shadow_moving"] = s.shadows.movingCasters;
   state.counters["floor_ms"] = floorMs;
   state.counters["vs_floor"] = frameMs / floorMs;
+  // Against the same triangles lit and shadowed as the frame lights them, in one draw (a scene
+  // without a lit perspective camera has no such floor).
+  if (lit) {
+    state.counters["lit_floor_ms"] = litFloorMs;
+    state.counters["vs_lit_floor"] = frameMs / litFloorMs;
+  }
   // The same in CPU time of every thread (the driver's rasterizer threads too): steadier than
   // wall time on a machine busy with other work.
   state.counters["cpu_ms"] = frameCpuMs;

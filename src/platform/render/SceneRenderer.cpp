@@ -158,6 +158,7 @@ void SceneRenderer::Render(Engine& engine, glm::ivec2 target, glm::vec4 emptyCol
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (world) TrackMovement(*world);
+  if (record_) recordedCamera_ = -1;
   for (Camera* cam : cams) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
     DrawCamera(*cam, *world, target);
@@ -327,28 +328,17 @@ void SceneRenderer::DrawSky(const View& v) {
 void SceneRenderer::DrawLit(const View& v, bool blended) {
   const std::vector<const Item*>& list = blended ? blended_ : opaque_;
   if (list.empty()) return;
-  const RenderSettings& rs = *v.settings;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  for (Shader& lit : lit_) {
-    lit.Use();
-    lit.Set("uViewProj", v.viewProj);
-    lit.Set("uLightViewProj", v.lightViewProj);
-    lit.Set("uLightDir", v.lightDir);
-    lit.Set("uLightColor", v.lightColor);
-    lit.Set("uAmbSky", Linear(rs.ambientSky) * rs.ambientIntensity);
-    lit.Set("uAmbGround", Linear(rs.ambientGround) * rs.ambientIntensity);
-    lit.Set("uCamPos", v.camPos);
-    lit.Set("uFogColor", Linear(rs.fogColor));
-    lit.Set("uFogDensity", v.fogDensity);
-    lit.Set("uShadows", v.shadows ? 1 : 0);
-    lit.Set("uTex", 0);
-    lit.Set("uShadowMap", 1);
-  }
+  for (Shader& lit : lit_) SetViewUniforms(lit, v);
   litInUse_ = -1;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, v.shadows ? shadowPass_.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
+  if (record_ && !blended && !v.orthographic && recordedCamera_ < 0) {
+    recordedView_ = v;
+    recordedCamera_ = stats_.cameras;
+  }
   if (blended) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -359,6 +349,47 @@ void SceneRenderer::DrawLit(const View& v, bool blended) {
   }
   for (const Item* it : list) DrawItem(*it, v.viewProj);
   glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::SetViewUniforms(Shader& lit, const View& v) const {
+  const RenderSettings& rs = *v.settings;
+  lit.Use();
+  lit.Set("uViewProj", v.viewProj);
+  lit.Set("uLightViewProj", v.lightViewProj);
+  lit.Set("uLightDir", v.lightDir);
+  lit.Set("uLightColor", v.lightColor);
+  lit.Set("uAmbSky", Linear(rs.ambientSky) * rs.ambientIntensity);
+  lit.Set("uAmbGround", Linear(rs.ambientGround) * rs.ambientIntensity);
+  lit.Set("uCamPos", v.camPos);
+  lit.Set("uFogColor", Linear(rs.fogColor));
+  lit.Set("uFogDensity", v.fogDensity);
+  lit.Set("uShadows", v.shadows ? 1 : 0);
+  lit.Set("uTex", 0);
+  lit.Set("uShadowMap", 1);
+}
+
+bool SceneRenderer::UseRecordedLighting() {
+  if (recordedCamera_ < 0) return false;
+  Shader& lit = lit_[LitVariant(Material{}, false)];
+  SetViewUniforms(lit, recordedView_);
+  const ItemUniforms& u = itemLoc_[LitVariant(Material{}, false)];
+  const glm::mat4 model(1.0f);
+  const glm::mat3 normalMat(1.0f);
+  const glm::vec4 grey(0.2f, 0.2f, 0.2f, 1.0f);
+  const glm::vec2 texScale(1.0f);
+  const glm::vec3 emission(0.0f);
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
+  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &normalMat[0][0]);
+  glUniform4fv(u.color, 1, &grey[0]);
+  glUniform2fv(u.texScale, 1, &texScale[0]);
+  glUniform3fv(u.emission, 1, &emission[0]);
+  glUniform1f(u.smooth, Material{}.smoothness);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, recordedView_.shadows ? shadowPass_.texture() : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  litInUse_ = -1;
+  return true;
 }
 
 int SceneRenderer::LitVariant(const Material& m, bool textured) {
@@ -395,7 +426,9 @@ void SceneRenderer::DrawItem(const Item& it, const glm::mat4& viewProj) {
   glFrontFace(mirrored ? GL_CCW : GL_CW);  // see Camera::ViewMatrix: the view mirrors Z
   const GpuMesh& mesh = *meshes_[static_cast<int>(it.mr->mesh)][it.detail];
   mesh.Draw();
-  if (record_) record_->push_back({it.mr->mesh, it.detail, viewProj * it.model, PrimitiveIsClosed(it.mr->mesh), !mirrored});
+  if (record_)
+    record_->push_back({it.mr->mesh, it.detail, viewProj * it.model, PrimitiveIsClosed(it.mr->mesh),
+                        !mirrored, it.model, stats_.cameras});
   stats_.triangles += mesh.indexCount() / 3;
   ++stats_.drawCalls;
 }

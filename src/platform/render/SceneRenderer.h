@@ -31,6 +31,8 @@ struct DrawRecord {
   glm::mat4 clipFromObject;  // the pass's view-projection times the model
   bool culled;               // back faces culled (closed meshes)
   bool frontClockwise;       // the winding that faced the pass
+  glm::mat4 worldFromObject;
+  int camera;                // the frame's camera pass, in drawing order; -1 for the shadow map
 };
 
 struct SceneStats {
@@ -58,6 +60,12 @@ class SceneRenderer {
   void ClearStats() { stats_ = {}; }
   // While set, every mesh draw of the cameras' passes and of the shadow map is appended here.
   void RecordDraws(std::vector<DrawRecord>* out) { record_ = out; }
+  // Binds the lit program of the default material with the view, lighting, fog and shadow map
+  // of the first perspective camera of the last frame recorded, for world-space meshes in grey;
+  // false when there was none. Leaves the program bound.
+  bool UseRecordedLighting();
+  // That camera's pass (as in DrawRecord::camera), or -1.
+  int recordedCamera() const { return recordedCamera_; }
 
   // Texels along a side of the shadow map (it covers about 60 m around the camera).
   int shadowMapSize = 1024;
@@ -94,6 +102,7 @@ class SceneRenderer {
   void DrawSky(const View& v);
   void DrawParticles(RenderWorld& world, const View& v);
   void DrawItem(const Item& it, const glm::mat4& viewProj);
+  void SetViewUniforms(Shader& lit, const View& v) const;
 
   // One lit program per variant (see kLitVariantDefines); the draw loop switches as it goes.
   static constexpr int kLitVariants = 6;
@@ -116,6 +125,8 @@ class SceneRenderer {
   std::vector<ShadowCaster> casters_;
   SceneStats stats_;
   std::vector<DrawRecord>* record_ = nullptr;
+  View recordedView_{};
+  int recordedCamera_ = -1;
   std::shared_ptr<Texture> warmTexture_;
   bool ready_ = false;
 };

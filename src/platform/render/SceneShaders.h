@@ -48,10 +48,14 @@ uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
 uniform bool uShadows;
 
-// x^(1/2.2) on 0..1 from three square roots (within half an 8-bit step of pow, and far cheaper
-// on software GL, where pow is a log and an exp per channel).
+// x^(1/2.2) on 0..1 from x^(1/2), x^(1/4) and x^(1/8) (within half an 8-bit step of pow, and far
+// cheaper on software GL, where pow is a log and an exp per channel). The roots come from
+// inverse square roots, which software GL estimates in a step, where a square root is a slow
+// exact instruction.
 vec3 Gamma(vec3 x) {
-  vec3 s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
+  x = max(x, vec3(1e-8));
+  vec3 r1 = inversesqrt(x);
+  vec3 s1 = x * r1, s2 = inversesqrt(r1), s3 = s2 * inversesqrt(s2);
   return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
 }
 
@@ -79,10 +83,14 @@ void main() {
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
     float sh = ndl > 0.0 ? Shadow(n, l) : 0.0;
-    vec3 v = normalize(uCamPos - vWorld);
-    vec3 h = normalize(l + v);
+    vec3 e = uCamPos - vWorld;
+    float e2 = dot(e, e);
+    vec3 v = e * inversesqrt(e2);
 #ifdef GLOSSY
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 120.0, uSmooth)) * uSmooth * 0.5;
+    // x^k as e^(k (x - 1)): equal at the highlight's peak and within a few hundredths of it
+    // elsewhere, one exp where pow is a log and an exp on software GL.
+    vec3 h = normalize(l + v);
+    float spec = exp2((max(dot(n, h), 0.0) - 1.0) * mix(8.0, 120.0, uSmooth) * 1.442695) * uSmooth * 0.5;
 #else
     float spec = 0.0;
 #endif
@@ -91,8 +99,8 @@ void main() {
     float f = 1.0 - max(dot(n, v), 0.0);
     float rim = f * f * f * 0.25;
     col = base.rgb * (amb * (1.0 + rim) + uLightColor * ndl * sh) + uLightColor * spec * sh + uEmission;
-    float d = length(uCamPos - vWorld) * uFogDensity;
-    col = mix(uFogColor, col, exp(-d * d));
+    // e^-(distance * density)^2 from the squared distance: no square root.
+    col = mix(uFogColor, col, exp2(e2 * (uFogDensity * uFogDensity * -1.442695)));
   }
 #endif
   // Soft shoulder instead of a hard clip for lamps and flashes.
@@ -120,36 +128,49 @@ void main() {}
 )";
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  // Points on the near and far planes are affine in the screen position, so is their
+  // difference: the view ray interpolates exactly from the corners, and each pixel only
+  // normalizes it.
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 oColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;    // towards the sun
 uniform vec3 uSunColor;
-// x^(1/2.2) on 0..1 from three square roots (within half an 8-bit step of pow, and far cheaper
-// on software GL, where pow is a log and an exp per channel).
+// x^(1/2.2) on 0..1 from x^(1/2), x^(1/4) and x^(1/8) (within half an 8-bit step of pow, and far
+// cheaper on software GL, where pow is a log and an exp per channel). The roots come from
+// inverse square roots, which software GL estimates in a step, where a square root is a slow
+// exact instruction.
 vec3 Gamma(vec3 x) {
-  vec3 s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
+  x = max(x, vec3(1e-8));
+  vec3 r1 = inversesqrt(x);
+  vec3 s1 = x * r1, s2 = inversesqrt(r1), s3 = s2 * inversesqrt(s2);
   return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
 }
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
-  vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
+  vec3 d = normalize(vDir);
+  // The gradient's y^0.6 as y^0.625 from square roots, and the sun's powers by squaring: pow
+  // is a log and an exp on software GL, and the sky covers much of the screen.
+  float y = max(d.y, 0.0), r = sqrt(y);
+  float up = r * sqrt(sqrt(r));
+  vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, up) : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
   float s = max(dot(d, uSunDir), 0.0);
-  col += uSunColor * (pow(s, 600.0) * 4.0 + pow(s, 12.0) * 0.12);
+  float s2 = s * s, s4 = s2 * s2, s12 = s4 * s4 * s4, s24 = s12 * s12, s48 = s24 * s24;
+  float s96 = s48 * s48, s192 = s96 * s96, s384 = s192 * s192;
+  col += uSunColor * (s384 * s192 * s24 * 4.0 + s12 * 0.12);
   col = col / (1.0 + max(col - 0.8, 0.0));
   oColor = vec4(Gamma(max(col, 0.0)), 1.0);
 }

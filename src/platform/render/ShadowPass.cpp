@@ -101,7 +101,9 @@ void ShadowPass::DrawCasters(const std::vector<ShadowCaster>& casters, bool cach
     glFrontFace(mirrored ? GL_CW : GL_CCW);
     depth_.Set("uModel", *c.model);
     meshes[static_cast<int>(kind)][detail]->Draw();
-    if (record) record->push_back({kind, detail, lightViewProj * *c.model, PrimitiveIsClosed(kind), mirrored});
+    if (record)
+      record->push_back(
+          {kind, detail, lightViewProj * *c.model, PrimitiveIsClosed(kind), mirrored, *c.model, -1});
     ++stats_.drawCalls;
   }
 }
