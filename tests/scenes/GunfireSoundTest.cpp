@@ -61,9 +61,12 @@ TEST(GunfireSound, AWindowedRunIsSilentWhileThePlayerWaitsAndLoudWhileItFires) {
   std::ofstream(content / "levels.json") << levels.dump();
   {
     std::ofstream script(dir / "fire.txt");
+    // Sounds are synthesized on a low-priority worker the first time they are asked for; on a busy
+    // machine the first shots wait for it and are heard together. 4.5 s of fire leaves seconds of
+    // single shots after that, however late the gun's sound is ready.
     script << "1.0 tap ObjectiveOkButton\n";
-    for (int i = 0; i < 20; ++i) script << 3.0 + 0.15 * i << " fire\n";
-    script << "6.5 quit\n";
+    for (int i = 0; i < 30; ++i) script << 4.0 + 0.15 * i << " fire\n";
+    script << "9.5 quit\n";
   }
   const fs::path capture = dir / "sound.raw";
   const std::string env = WindowedEnvironment(capture);
@@ -73,7 +76,7 @@ TEST(GunfireSound, AWindowedRunIsSilentWhileThePlayerWaitsAndLoudWhileItFires) {
       "--level 1 --data-dir " + dir.string() + " --script " + (dir / "fire.txt").string() + " --trace",
       withContent);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  ASSERT_NE(run.output.find("script line 21: fire"), std::string::npos) << run.output;
+  ASSERT_NE(run.output.find("script line 31: fire"), std::string::npos) << run.output;
 
   const std::vector<double> rms = Loudness(capture);
   ASSERT_GT(rms.size(), 50u) << "at least five seconds recorded";
