@@ -1,8 +1,8 @@
 #pragma once
 // The floor a frame is measured against: the very triangles the frame's passes drew, transformed
 // on the CPU beforehand and drawn in one call with a flat colour into a 1280x720 target with
-// depth test and back-face culling, as the frame culls them, and the frame's multisampling. What a frame costs above this is
-// the renderer's own work (state changes, shading, shadows, the sky, the UI).
+// depth test and back-face culling, as the frame culls them, and the frame's multisampling. What a frame
+// costs above this is the renderer's own work (state changes, shading, shadows, the sky, the UI).
 // LitTriangleFloor draws the main camera's triangles instead in world space, in one draw with
 // the renderer's own lit program, view, lighting, fog and shadow map (the shadow pass's and any
 // other camera's triangles go in a second, depth-only draw): what a frame costs above that is the

@@ -254,7 +254,8 @@ struct BareSide {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, states.back().get(), shape);
     bodies.push_back(std::make_unique<btRigidBody>(info));
     if (kinematic) {
-      bodies.back()->setCollisionFlags(bodies.back()->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      bodies.back()->setCollisionFlags(bodies.back()->getCollisionFlags() |
+                                       btCollisionObject::CF_KINEMATIC_OBJECT);
       bodies.back()->setActivationState(DISABLE_DEACTIVATION);
     }
     world.addRigidBody(bodies.back().get());
@@ -271,7 +272,8 @@ struct BareSide {
     const glm::vec3 player = PlayerAt(f);
     for (int i = 0; i < static_cast<int>(agents.size()); ++i) {
       Agent& a = agents[static_cast<size_t>(i)];
-      const glm::vec3 at(crowd->getAgent(i)->npos[0], crowd->getAgent(i)->npos[1], crowd->getAgent(i)->npos[2]);
+      const glm::vec3 at(crowd->getAgent(i)->npos[0], crowd->getAgent(i)->npos[1],
+                         crowd->getAgent(i)->npos[2]);
       const float d = glm::distance(at, player);
       const bool run = d <= kChase;
       if (run != a.running) {

@@ -24,10 +24,18 @@ void Populate(dl::Engine& e, std::vector<dl::Component*>& all) {
   for (int i = 0; i < kCount; ++i) {
     auto* o = e.CreateObject("o");
     switch (i % 4) {
-      case 0: all.push_back(o->AddComponent<Mover<1>>()); break;
-      case 1: all.push_back(o->AddComponent<Mover<2>>()); break;
-      case 2: all.push_back(o->AddComponent<Mover<3>>()); break;
-      default: all.push_back(o->AddComponent<Mover<4>>()); break;
+      case 0:
+        all.push_back(o->AddComponent<Mover<1>>());
+        break;
+      case 1:
+        all.push_back(o->AddComponent<Mover<2>>());
+        break;
+      case 2:
+        all.push_back(o->AddComponent<Mover<3>>());
+        break;
+      default:
+        all.push_back(o->AddComponent<Mover<4>>());
+        break;
     }
   }
 }

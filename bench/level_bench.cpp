@@ -73,7 +73,8 @@ std::unique_ptr<dl::Engine> StartLevel(int level, double playSeconds, std::strin
   GameDataAsset::Reset();
   auto e = std::make_unique<dl::Engine>();
   dl::ads::AdSimSettings sim;
-  if (!dl::ads::LoadAdSimSettings(dl::ContentPath("ad_networks.json").string(), {}, sim, error)) return nullptr;
+  if (!dl::ads::LoadAdSimSettings(dl::ContentPath("ad_networks.json").string(), {}, sim, error))
+    return nullptr;
   dl::ads::ConfigureAdSdks(*e, sim);
   e->GetSystem<dl::UiSystem>().SetScreenSize({1280, 720});
   RegisterGameScenes(*e);
@@ -113,7 +114,8 @@ struct BareWorld {
         if (auto* b = dynamic_cast<dl::BoxCollider*>(col))
           shape = std::make_unique<btBoxShape>(dl::physics::ToBt(glm::abs(b->size * scale) * 0.5f));
         else if (auto* cap = dynamic_cast<dl::CapsuleCollider*>(col))
-          shape = std::make_unique<btCapsuleShape>(cap->radius, std::max(0.0f, cap->height - 2 * cap->radius));
+          shape =
+              std::make_unique<btCapsuleShape>(cap->radius, std::max(0.0f, cap->height - 2 * cap->radius));
         else if (auto* s = dynamic_cast<dl::SphereCollider*>(col))
           shape = std::make_unique<btSphereShape>(s->radius);
         else
@@ -123,11 +125,13 @@ struct BareWorld {
         const glm::vec3 at = obj->transform().TransformPoint(col->center);
         o->setWorldTransform(dl::physics::ToBt(at, obj->transform().rotation()));
         o->setUserIndex(obj->layer);
-        if (col->isTrigger) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (col->isTrigger)
+          o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         // As the engine files them: solids without a body are static, bodies here are kinematic
         // (the player's, the enemies'), so only they meet the static world in the broadphase.
         const dl::Rigidbody* body = nullptr;
-        for (const dl::GameObject* p = obj.get(); p && !body; p = p->parent()) body = p->GetComponent<dl::Rigidbody>();
+        for (const dl::GameObject* p = obj.get(); p && !body; p = p->parent())
+          body = p->GetComponent<dl::Rigidbody>();
         if (!body) {
           o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
           world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
@@ -317,7 +321,8 @@ BareBakeInput PrepareBake(const dl::NavGeometry& g) {
   for (const glm::vec3& v : g.vertices) in.verts.insert(in.verts.end(), {v.x, v.y, v.z});
   in.tris = g.indices;
   for (size_t t = 0; t + 2 < in.tris.size(); t += 3) {
-    const glm::vec3 &a = g.vertices[in.tris[t]], &b = g.vertices[in.tris[t + 1]], &c = g.vertices[in.tris[t + 2]];
+    const glm::vec3 &a = g.vertices[in.tris[t]], &b = g.vertices[in.tris[t + 1]],
+                    &c = g.vertices[in.tris[t + 2]];
     if (glm::cross(b - a, c - a).y < 0.0f) std::swap(in.tris[t + 1], in.tris[t + 2]);
   }
   for (const dl::NavBox& b : g.obstacles) {
@@ -381,8 +386,10 @@ dtNavMesh* BareBake(const BareBakeInput& in, const dl::NavMeshSettings& s) {
       rcHeightfield* hf = rcAllocHeightfield();
       rcCreateHeightfield(&ctx, *hf, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch);
       std::vector<unsigned char> areas(ntris, 0);
-      rcMarkWalkableTriangles(&ctx, c.walkableSlopeAngle, in.verts.data(), nverts, in.tris.data(), ntris, areas.data());
-      rcRasterizeTriangles(&ctx, in.verts.data(), nverts, in.tris.data(), areas.data(), ntris, *hf, c.walkableClimb);
+      rcMarkWalkableTriangles(&ctx, c.walkableSlopeAngle, in.verts.data(), nverts, in.tris.data(), ntris,
+                              areas.data());
+      rcRasterizeTriangles(&ctx, in.verts.data(), nverts, in.tris.data(), areas.data(), ntris, *hf,
+                           c.walkableClimb);
       rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *hf);
       rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *hf);
       rcFilterWalkableLowHeightSpans(&ctx, c.walkableHeight, *hf);
@@ -513,7 +520,8 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
   state.counters["draws"] = renderer->stats().drawCalls;
   state.counters["meshes"] = static_cast<double>(e->GetSystem<dl::RenderWorld>().meshes().size());
   renderer->samples = 4;
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LevelFrameDrawn)->Arg(4)->Arg(0)->ArgName("msaa")->Unit(benchmark::kMillisecond)->UseRealTime();
 

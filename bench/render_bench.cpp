@@ -19,16 +19,16 @@
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/Settings.h"
 #include "platform/render/Font.h"
 #include "platform/render/GlContext.h"
-#include "support/scenery/RenderDemo.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/TextLayout.h"
-#include "platform/prefs/Prefs.h"
-#include "platform/prefs/Settings.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/Scenes.h"
+#include "support/scenery/RenderDemo.h"
 #if __has_include("scenes/LevelJump.h") && __has_include("level/UIManager.h")
 #include "level/UIManager.h"
 #include "scenes/LevelJump.h"
@@ -106,7 +106,8 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
     floor.Draw();
     glFinish();
   }
-  const double floorMs = std::chrono::duration<double, std::milli>(Clock::now() - floorStart).count() / floorRuns;
+  const double floorMs =
+      std::chrono::duration<double, std::milli>(Clock::now() - floorStart).count() / floorRuns;
   const double floorCpuMs = (ProcessCpuMs() - floorCpuStart) / floorRuns;
   bench::LitTriangleFloor litFloor;
   if (!litFloor.Build(draws, gl.renderer->scene().recordedCamera(), size, gl.renderer->samples, &error)) {
@@ -359,7 +360,8 @@ void BM_MainMenuFrame(benchmark::State& state) {
     glFinish();
   }
   // CPU of every thread (the driver's rasterizer threads too) a frame: what an idle menu costs.
-  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["cpu_ms"] =
+      (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["quads"] = gl.renderer->stats().uiQuads;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -50,7 +50,8 @@ double CoreMHz() {
   int current = -1;
   while (std::getline(info, line)) {
     if (line.rfind("processor", 0) == 0) current = std::atoi(line.substr(line.find(':') + 1).c_str());
-    if (current == cpu && line.rfind("cpu MHz", 0) == 0) return std::atof(line.substr(line.find(':') + 1).c_str());
+    if (current == cpu && line.rfind("cpu MHz", 0) == 0)
+      return std::atof(line.substr(line.find(':') + 1).c_str());
   }
   return 0.0;
 }
@@ -93,7 +94,8 @@ void BM_SoakAutoplay(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ProcessCpuSeconds();
     const int code = dl::RunApp(static_cast<int>(argv.size()), argv.data(), config);
-    const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60.0;
+    const double minutes =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60.0;
     const double cpuMinutes = (ProcessCpuSeconds() - cpuStart) / 60.0;
     std::filesystem::remove_all(dir);
 

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,13 +38,14 @@ double ProcessCpuMs(pid_t pid) {
   if (!p) return 0;
   unsigned long utime = 0, stime = 0;
   // Fields after the name: state, then 10 numbers, then utime and stime.
-  if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2) return 0;
+  if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+    return 0;
   return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 struct Run {
-  double ms = -1;     // wall time to the marker; < 0 when it never came
-  double cpuMs = 0;   // CPU time the program had used by then
+  double ms = -1;    // wall time to the marker; < 0 when it never came
+  double cpuMs = 0;  // CPU time the program had used by then
 };
 
 // Time from spawn to the first stderr/stdout line containing `marker`; fails when the program

@@ -22,9 +22,8 @@ dl::AppConfig GameLikeConfig() {
   dl::AppConfig config;
   config.flags.push_back({"--ad-config", true, "address", [](const std::string&) { return -1; }});
   config.flags.push_back({"--autoplay", false, "bot", [](const std::string&) { return -1; }});
-  config.flags.push_back({"--inspect-ad-config", true, "inspect", [](const std::string& v) {
-                            return v.empty() ? 1 : 0;
-                          }});
+  config.flags.push_back(
+      {"--inspect-ad-config", true, "inspect", [](const std::string& v) { return v.empty() ? 1 : 0; }});
   return config;
 }
 }  // namespace

@@ -23,7 +23,9 @@ bool In(float v, double most) {
 }
 
 Counter CounterOf(Archetype a) {
-  return a == Archetype::kZombie ? Counter::kZombies : a == Archetype::kShooter ? Counter::kShooters : Counter::kNone;
+  return a == Archetype::kZombie    ? Counter::kZombies
+         : a == Archetype::kShooter ? Counter::kShooters
+                                    : Counter::kNone;
 }
 }  // namespace
 
@@ -40,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(!name.empty());
     Require(k.counter == CounterOf(k.archetype));
     Require(In(k.walkSpeed, kMaxSpeed) && In(k.runSpeed, kMaxSpeed));
-    Require(In(k.chaseRadius, kMaxDistance) && In(k.catchRadius, kMaxDistance) && In(k.attackRange, kMaxDistance) &&
-            In(k.stopDistance, kMaxDistance) && In(k.shootingRange, kMaxDistance) && In(k.gunRange, kMaxDistance));
-    Require(In(k.attackDamage, kMaxDamage) && In(k.attackInterval, kMaxInterval) && In(k.hitPoints, kMaxHitPoints));
+    Require(In(k.chaseRadius, kMaxDistance) && In(k.catchRadius, kMaxDistance) &&
+            In(k.attackRange, kMaxDistance) && In(k.stopDistance, kMaxDistance) &&
+            In(k.shootingRange, kMaxDistance) && In(k.gunRange, kMaxDistance));
+    Require(In(k.attackDamage, kMaxDamage) && In(k.attackInterval, kMaxInterval) &&
+            In(k.hitPoints, kMaxHitPoints));
     Require(k.archetype != Archetype::kZombie || k.catchRadius < k.chaseRadius);
   }
   return 0;

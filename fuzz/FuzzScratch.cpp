@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <system_error>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace fuzz {
 namespace fs = std::filesystem;

@@ -44,15 +44,18 @@ bool Capped(const std::vector<T>& list, std::size_t most) {
 void CheckScenery(const leveldata::Level& l) {
   Require(Capped(l.streets, kMaxStreets) && Capped(l.buildings, kMaxSolids) && Capped(l.cover, kMaxSolids) &&
           Capped(l.decor, kMaxDecor) && Capped(l.waypoints, kMaxWaypoints) && Capped(l.props, kMaxProps));
-  for (const auto& s : l.streets) Require(Bounded(s.center) && Bounded(s.size) && s.size.x > 0 && s.size.y > 0 && Yaw(s.yaw));
+  for (const auto& s : l.streets)
+    Require(Bounded(s.center) && Bounded(s.size) && s.size.x > 0 && s.size.y > 0 && Yaw(s.yaw));
   for (const auto* boxes : {&l.buildings, &l.cover})
     for (const auto& b : *boxes)
-      Require(Bounded(b.position) && Bounded(b.size) && b.size.x > 0 && b.size.y > 0 && b.size.z > 0 && Yaw(b.yaw));
+      Require(Bounded(b.position) && Bounded(b.size) && b.size.x > 0 && b.size.y > 0 && b.size.z > 0 &&
+              Yaw(b.yaw));
   for (const auto& d : l.decor) Require(Bounded(d.position) && Yaw(d.yaw));
   for (const auto& w : l.waypoints) Require(Bounded(w));
   for (const auto& p : l.props) Require(Bounded(p.position) && Yaw(p.yaw));
   Require(l.groundSize.x > 0 && l.groundSize.y > 0 && l.groundSize.x <= 400 && l.groundSize.y <= 400);
-  Require(l.light.period > 0 && std::isfinite(l.light.period) && l.light.divisor > 0 && std::isfinite(l.light.divisor));
+  Require(l.light.period > 0 && std::isfinite(l.light.period) && l.light.divisor > 0 &&
+          std::isfinite(l.light.divisor));
   for (float t : {0.0f, 0.5f, 1.0f}) Require(std::isfinite(l.light.curve.Evaluate(t)));
   Require(l.atmosphere.fogDensity >= 0 && l.atmosphere.fogDensity <= 1);
 }

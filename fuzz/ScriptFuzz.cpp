@@ -27,11 +27,12 @@ void BuildScreen(dl::Engine& engine) {
   auto* play = dl::ui::CreateButton(engine, canvas, "PlayButton", {0.5f, 0.5f}, {0, 0}, {200, 80}, "PLAY");
   auto* ok = dl::ui::CreateButton(engine, canvas, "OkButton", {0.5f, 0.5f}, {0, -100}, {200, 80}, "OK");
   ok->interactable = false;
-  auto* name = dl::ui::CreateInputField(engine, canvas, "NameInput", {0.5f, 0.5f}, {0, 100}, {300, 60}, "name");
+  auto* name =
+      dl::ui::CreateInputField(engine, canvas, "NameInput", {0.5f, 0.5f}, {0, 100}, {300, 60}, "name");
   name->onValueChanged.AddListener([ok](const std::string& t) { ok->interactable = !t.empty(); });
   // A button that opens a panel over the others, so taps meet covered buttons too.
-  dl::GameObject* cover = dl::ui::CreateButton(engine, canvas, "Cover", {0.5f, 0.5f}, {0, 0}, {800, 600}, "")
-                              ->gameObject();
+  dl::GameObject* cover =
+      dl::ui::CreateButton(engine, canvas, "Cover", {0.5f, 0.5f}, {0, 0}, {800, 600}, "")->gameObject();
   cover->SetActive(false);
   play->onClick.AddListener([cover] { cover->SetActive(true); });
 }

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
                           true, "URL"});
   // The level screen's lock holds: a locked level is played the way its rewarded video opens it.
   const char* levelHelp =
-      "start straight into level N (1 to the level count of data/levels.json) with the saved weapon; a level the saved record has not opened "
+      "start straight into level N (1 to the level count of data/levels.json) with the saved weapon; a level "
+      "the saved record has not opened "
       "plays as through its video: once, recording nothing";
   config.flags.push_back({"--level", true, levelHelp,
                           [](const std::string& value) {
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
                             if (n < 0) {
                               const int count = GameLevelCount();
                               std::cerr << "deadline: --level wants a level number from 1 to "
-                                        << (count > 0 ? count : leveldata::kMaxLevels) << ", got '" << value << "'\n";
+                                        << (count > 0 ? count : leveldata::kMaxLevels) << ", got '" << value
+                                        << "'\n";
                               return 2;
                             }
                             RequestStartLevel(n);

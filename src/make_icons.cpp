@@ -18,8 +18,8 @@ int WriteCampaignPicture(const std::string& file) {
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder);
   const auto pixels = scenes::DrawCampaignPicture();
-  if (!stbi_write_png(file.c_str(), scenes::kCampaignPictureWidth, scenes::kCampaignPictureHeight, 3, pixels.data(),
-                      scenes::kCampaignPictureWidth * 3)) {
+  if (!stbi_write_png(file.c_str(), scenes::kCampaignPictureWidth, scenes::kCampaignPictureHeight, 3,
+                      pixels.data(), scenes::kCampaignPictureWidth * 3)) {
     std::fprintf(stderr, "cannot write %s\n", file.c_str());
     return 1;
   }

@@ -6,8 +6,8 @@
 
 #include "platform/engine/Content.h"
 #include "platform/engine/Log.h"
-#include "platform/prefs/AtomicFile.h"
 #include "platform/net/HttpClient.h"
+#include "platform/prefs/AtomicFile.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ std::string CampaignPictureUrl(const std::string& address, bool localConfigurati
 std::string LoadAdConfigUrl(const std::string& settingsPath) {
   // Only a regular file of a sane size: a FIFO in its place would block the start for ever.
   std::string text;
-  if (dl::AtomicFile::Read(settingsPath, text, 1u << 20, nullptr) != dl::ReadStatus::Ok) return BundledAdConfigUrl();
+  if (dl::AtomicFile::Read(settingsPath, text, 1u << 20, nullptr) != dl::ReadStatus::Ok)
+    return BundledAdConfigUrl();
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) {
     dl::Log::Write("Ad settings " + settingsPath +

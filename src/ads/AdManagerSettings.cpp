@@ -1,6 +1,5 @@
 #include "ads/AdManagerSettings.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "ads/AdConfigUrl.h"

@@ -91,8 +91,9 @@ int AutoplayExitStatus(const AutoplayRun& run) {
 std::string AttemptLine(const LevelAttempt& a) {
   char buf[200];
   if (a.complete) {
-    std::snprintf(buf, sizeof buf, "autoplay: level %d complete in %.1f s (kills %d/%d, health %d, coins %+d)",
-                  a.level, a.seconds, a.kills, a.killTarget, a.health, a.coinsGained);
+    std::snprintf(buf, sizeof buf,
+                  "autoplay: level %d complete in %.1f s (kills %d/%d, health %d, coins %+d)", a.level,
+                  a.seconds, a.kills, a.killTarget, a.health, a.coinsGained);
   } else {
     std::snprintf(buf, sizeof buf, "autoplay: level %d failed: %s", a.level, a.reason.c_str());
   }

@@ -46,7 +46,9 @@ void AutoplaySystem::LateUpdate(dl::Engine& engine) {
       return;
     }
     // The purse as the menus show it, so a level's result can say what it paid.
-    const char* purse = scene_ == "LevelSelection" ? "CoinLabel" : scene_ == "WeaponSelection" ? "CoinText" : nullptr;
+    const char* purse = scene_ == "LevelSelection"    ? "CoinLabel"
+                        : scene_ == "WeaponSelection" ? "CoinText"
+                                                      : nullptr;
     if (purse)
       if (const auto shown = LeadingNumber(ShownText(engine, purse))) coins_ = shown;
     menus_.Step(engine, levelNumber_);
@@ -120,8 +122,8 @@ void AutoplaySystem::Finish(dl::Engine& engine) {
   AutoplayReport& report = run_->report;
   report.finished = true;
   level_.Hands().Release(engine);
-  Print("autoplay: " + std::to_string(report.levelsComplete) + "/" + std::to_string(run_->options.levelsToPlay) +
-        " levels complete");
+  Print("autoplay: " + std::to_string(report.levelsComplete) + "/" +
+        std::to_string(run_->options.levelsToPlay) + " levels complete");
   engine.Quit();
 }
 

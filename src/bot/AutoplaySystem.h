@@ -32,8 +32,8 @@ class AutoplaySystem : public dl::System {
   LevelPilot level_;
   std::string scene_;
   double sceneSince_ = 0.0;  // real time the screen was loaded
-  int levelNumber_ = 1;  // the level being played
-  int attempt_ = 1;       // of that level
+  int levelNumber_ = 1;      // the level being played
+  int attempt_ = 1;          // of that level
   bool inLevel_ = false;
   std::optional<int> coins_;  // the purse as last shown
 };

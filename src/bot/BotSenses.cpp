@@ -104,7 +104,8 @@ std::optional<Eye> ReadEye(dl::Engine& engine) {
   eye.forward = glm::normalize(camera->transform().forward());
   // Where the shots go: a kicked view (recoil, a blow) settles back by itself, and a player holds
   // the aim through it rather than chasing the shaking picture.
-  if (const auto* look = body->GetComponent<dl::PlayerLook>()) eye.forward = glm::normalize(look->AimForward());
+  if (const auto* look = body->GetComponent<dl::PlayerLook>())
+    eye.forward = glm::normalize(look->AimForward());
   eye.feet = body->transform().position();
   eye.yaw = YawOf(eye.forward);
   eye.elevation = ElevationOf(eye.forward);

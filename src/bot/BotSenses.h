@@ -38,7 +38,7 @@ Hud ReadHud(dl::Engine& engine);
 struct Eye {
   glm::vec3 position{0.0f};
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
-  glm::vec3 feet{0.0f};  // the player's body, for walking
+  glm::vec3 feet{0.0f};    // the player's body, for walking
   float yaw = 0.0f;        // degrees about world up, atan2(forward.x, forward.z)
   float elevation = 0.0f;  // degrees above the horizon
 };

@@ -12,8 +12,8 @@
 
 namespace bot {
 namespace {
-constexpr double kReadPause = 0.8;     // seconds a person takes to read a panel before tapping
-constexpr float kSightRange = 45.0f;   // metres: farther figures are lost in the haze
+constexpr double kReadPause = 0.8;    // seconds a person takes to read a panel before tapping
+constexpr float kSightRange = 45.0f;  // metres: farther figures are lost in the haze
 // Seconds an attempt may take beyond the level's own time: the objectives (which start by
 // themselves after 10 s), the level's ads, the complete panel's delay, cascade and ad.
 constexpr double kPanelsTime = 60.0;
@@ -76,7 +76,8 @@ LevelPilot::Status LevelPilot::Step(dl::Engine& engine) {
     }
     case Phase::Result:
       // The panel's buttons come in one after another; the result is read once they are there.
-      if (realNow_ - phaseSince_ < kReadPause || !BotHands::CanTap(engine, "RestartButton")) return Status::Playing;
+      if (realNow_ - phaseSince_ < kReadPause || !BotHands::CanTap(engine, "RestartButton"))
+        return Status::Playing;
       ReadResult(engine);
       phase_ = Phase::Leaving;
       phaseSince_ = realNow_;
@@ -107,7 +108,7 @@ bool LevelPilot::ReadResult(dl::Engine& engine) {
   attempt_.killTarget = lastHud_.killTarget;
   attempt_.health = static_cast<int>(std::lround(lastHud_.health * 100.0f));
   if (!attempt_.complete)
-    attempt_.reason = lastHud_.health <= 0.005f                          ? "died"
+    attempt_.reason = lastHud_.health <= 0.005f                            ? "died"
                       : lastHud_.secondsLeft && *lastHud_.secondsLeft <= 1 ? "time up"
                                                                            : "the level ended";
   if (const auto balance = LeadingNumber(ShownText(engine, "CoinText"))) {
@@ -126,8 +127,8 @@ void LevelPilot::Learn(const Eye& eye) {
       if (std::fabs(sentPixels_[i]) < 1.0f || std::fabs(turned[i]) < 0.05f) continue;
       const float estimate = turned[i] / sentPixels_[i];
       if (!std::isfinite(estimate) || std::fabs(estimate) > 50.0f || std::fabs(estimate) < 0.001f) continue;
-      degreesPerPixel_[i] = (estimate > 0) == (degreesPerPixel_[i] > 0) ? 0.5f * (degreesPerPixel_[i] + estimate)
-                                                                       : estimate;
+      degreesPerPixel_[i] =
+          (estimate > 0) == (degreesPerPixel_[i] > 0) ? 0.5f * (degreesPerPixel_[i] + estimate) : estimate;
     }
   }
   haveLast_ = true;
@@ -159,8 +160,10 @@ void LevelPilot::Play(dl::Engine& engine, const Eye& eye, const Hud& hud) {
   lastHealth_ = hud.health;
 
   const std::vector<SeenEnemy> seen = SeeEnemies(engine, eye, 52.0f, 36.0f, kSightRange);
-  if (seen.empty()) seenSince_ = -1.0;
-  else if (seenSince_ < 0.0) seenSince_ = now_;
+  if (seen.empty())
+    seenSince_ = -1.0;
+  else if (seenSince_ < 0.0)
+    seenSince_ = now_;
   if (!seen.empty() && now_ - seenSince_ < skill_.reaction) {
     // Something came into view: the eye stops on it while the hand catches up.
     hands_.HoldFire(engine, false);
@@ -170,8 +173,9 @@ void LevelPilot::Play(dl::Engine& engine, const Eye& eye, const Hud& hud) {
     return;
   }
   if (!seen.empty()) {
-    const auto nearest = std::min_element(seen.begin(), seen.end(),
-                                          [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
+    const auto nearest =
+        std::min_element(seen.begin(), seen.end(),
+                         [](const SeenEnemy& a, const SeenEnemy& b) { return a.distance < b.distance; });
     lastSeen_ = nearest->aim;
     lastSeenAt_ = now_;
     Fight(engine, eye, *nearest);
@@ -198,7 +202,8 @@ void LevelPilot::Fight(dl::Engine& engine, const Eye& eye, const SeenEnemy& targ
   }
   const glm::vec3 to = target.aim + aimOffset_ - eye.position;
   TurnTowards(engine, eye, YawOf(to), ElevationOf(to), skill_.turnPerFrame);
-  const float off = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), eye.forward), -1.0f, 1.0f)));
+  const float off =
+      glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), eye.forward), -1.0f, 1.0f)));
   const float tolerance = glm::degrees(std::atan(0.3f / target.distance));
   // Press and let go on alternate frames: a semi-automatic weapon fires on each press.
   const bool press = off <= tolerance && !fireDown_;

@@ -73,9 +73,9 @@ class LevelPilot {
   std::string leaveBy_;
   bool nextLevelOffered_ = false;
   double now_ = 0.0, realNow_ = 0.0;
-  double phaseSince_ = 0.0;     // real time the phase began
-  double startedAt_ = 0.0;      // game time of the objectives' OK
-  Hud lastHud_;                 // the HUD as last seen while playing
+  double phaseSince_ = 0.0;  // real time the phase began
+  double startedAt_ = 0.0;   // game time of the objectives' OK
+  Hud lastHud_;              // the HUD as last seen while playing
   float lastHealth_ = 1.0f;
 
   // Looking: degrees per pixel of mouse motion, learned from what each motion turned.

@@ -55,7 +55,8 @@ void AiScript::Update() {
     if (nav) nav->SetDestination(transform().position());
     FaceTarget(at);
     if (a) a->Play("shoot");
-    if (auto* gun = gameObject()->GetComponent<RayCastShootingOfEnemy>(); gun && gun->enabled()) gun->ShootPlayer();
+    if (auto* gun = gameObject()->GetComponent<RayCastShootingOfEnemy>(); gun && gun->enabled())
+      gun->ShootPlayer();
     shootingCheck = false;
     return;
   }

@@ -4,7 +4,8 @@
 // within ShootingRange, stands, faces the target and fires one shot through the
 // RayCastShootingOfEnemy on its object. Its health is its own: every hit of the player's weapon
 // takes 30, and at 0 or below it plays "Die", stops shooting and 2 s later counts its kill on the
-// level's GamePlayHandler (and on the HUD's kill label, when one is wired) and is removed. Legacy clips "run", "shoot" and "Die".
+// level's GamePlayHandler (and on the HUD's kill label, when one is wired) and is removed. Legacy clips
+// "run", "shoot" and "Die".
 #include <limits>
 
 #include "platform/engine/Component.h"
@@ -26,10 +27,10 @@ class AiScript : public dl::Component {
   float ShootingRange = 200.0f;
   bool shootingCheck = false;
   int EnemyHealth = 100;
-  int startHealth = 100;  // EnemyHealth when it starts
+  int startHealth = 100;                      // EnemyHealth when it starts
   dl::Handle<dl::NavMeshAgent> navMeshAgent;  // looked up at start
   float distanceToTarget = std::numeric_limits<float>::infinity();
-  dl::Handle<dl::Animation> anim;  // looked up at start
+  dl::Handle<dl::Animation> anim;   // looked up at start
   dl::Handle<dl::Text> enemyCount;  // HUD kill label; optional, left alone when unset
 
   void EnemyDamage();

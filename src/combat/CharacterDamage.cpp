@@ -77,7 +77,8 @@ void CharacterDamage::ApplyDamage(float damage, const glm::vec3& attackDir, cons
   } else {
     // A character with neither the tag nor a brain takes nothing on this road.
     if (!brain) return;
-    if (!brain->damaged && !brain->huntPlayer && HealthFraction() < kAlertThreshold && attacker && !isExplosion)
+    if (!brain->damaged && !brain->huntPlayer && HealthFraction() < kAlertThreshold && attacker &&
+        !isExplosion)
       AlertBrain(*brain, attacker, isPlayer);
   }
   if (hitPoints - damage <= 0.0f) {
@@ -155,9 +156,10 @@ void CharacterDamage::KillRake() {
   if (auto* agent = gameObject()->GetComponent<dl::NavMeshAgent>()) agent->isStopped = true;
 }
 
-void CharacterDamage::ApplyplayerDamage(float damage, const glm::vec3& /*attackDir*/, const glm::vec3& attackerPos,
-                                        dl::GameObject* /*attacker*/, bool /*isPlayer*/, bool /*isExplosion*/,
-                                        dl::Rigidbody* /*hitBody*/, float /*bodyForce*/) {
+void CharacterDamage::ApplyplayerDamage(float damage, const glm::vec3& /*attackDir*/,
+                                        const glm::vec3& attackerPos, dl::GameObject* /*attacker*/,
+                                        bool /*isPlayer*/, bool /*isExplosion*/, dl::Rigidbody* /*hitBody*/,
+                                        float /*bodyForce*/) {
   if (bloodPartical) engine().Instantiate(bloodPartical, attackerPos);
   dl::Log::Write("ApplayPlayerD");
   if (hitPoints <= 0.0f) {

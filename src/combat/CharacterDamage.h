@@ -36,14 +36,14 @@ class Text;
 
 class CharacterDamage : public dl::DamageReceiver {
  public:
-  dl::Prefab bloodPartical;                     // spawned where the player's weapon hits
-  dl::Handle<dl::NpcBrain> AIComponent;         // looked up when empty
+  dl::Prefab bloodPartical;              // spawned where the player's weapon hits
+  dl::Handle<dl::NpcBrain> AIComponent;  // looked up when empty
   dl::Handle<dl::BodyRemover> RemoveBodyComponent;
   bool IsRake = false;
   float hitPoints = 100.0f;
-  float initialHitPoints = 0.0f;  // taken when enabled
-  float attackForce = 0.1f;       // ragdoll push scale
-  dl::Prefab gunItem;             // pickup dropped by a ragdolling character
+  float initialHitPoints = 0.0f;      // taken when enabled
+  float attackForce = 0.1f;           // ragdoll push scale
+  dl::Prefab gunItem;                 // pickup dropped by a ragdolling character
   dl::Handle<dl::GameObject> gunObj;  // the gun in its hand
   dl::Handle<dl::GameObject> gunInst;
   std::vector<dl::Handle<dl::Rigidbody>> bodies;  // more than one: the character has a ragdoll

@@ -37,7 +37,8 @@ constexpr float kChestPush = 10.0f;
 }  // namespace
 
 void CharacterDamage::PlayDieSound() {
-  if (dieSound) dl::PlayClipAtPosition(engine(), dieSound, transform().position(), 1.0f, 1.0f, 1.0f, 1.0f, 500.0f);
+  if (dieSound)
+    dl::PlayClipAtPosition(engine(), dieSound, transform().position(), 1.0f, 1.0f, 1.0f, 1.0f, 500.0f);
 }
 
 void CharacterDamage::CountOnLabel(int count) {
@@ -135,7 +136,8 @@ void CharacterDamage::IgnorePlayerCapsule(dl::GameObject& root) {
   const dl::CapsuleCollider* capsule = brain ? brain->playerCapsule() : nullptr;
   if (!capsule) return;
   auto& physics = engine().GetSystem<dl::PhysicsWorld>();
-  for (dl::Collider* c : root.GetComponentsInChildren<dl::Collider>(true)) physics.IgnoreCollision(c, capsule);
+  for (dl::Collider* c : root.GetComponentsInChildren<dl::Collider>(true))
+    physics.IgnoreCollision(c, capsule);
 }
 
 void CharacterDamage::PushDeadBody(dl::GameObject& body) {
@@ -155,7 +157,8 @@ void CharacterDamage::PushDeadBody(dl::GameObject& body) {
       rb->AddForce(ExplosionPush(4.5f + 3.0f * Draw01()), dl::ForceMode::Impulse);
     } else if (rb->gameObject()->name() == "Chest") {
       const glm::vec3 away = center - attackerPos2;
-      if (glm::dot(away, away) > 1e-12f) rb->AddForce(glm::normalize(away) * kChestPush, dl::ForceMode::Impulse);
+      if (glm::dot(away, away) > 1e-12f)
+        rb->AddForce(glm::normalize(away) * kChestPush, dl::ForceMode::Impulse);
     }
   }
 }

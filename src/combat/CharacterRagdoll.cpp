@@ -51,7 +51,8 @@ dl::Task CharacterDamage::ApplyForce(dl::Handle<dl::Rigidbody> body, float /*for
   co_await dl::WaitForSeconds(0.02);
   if (explosionCheck) {
     for (const auto& h : bodies)
-      if (dl::Rigidbody* rb = h.Get()) rb->AddForce(ExplosionPush(2.5f + 2.0f * Draw01()), dl::ForceMode::Impulse);
+      if (dl::Rigidbody* rb = h.Get())
+        rb->AddForce(ExplosionPush(2.5f + 2.0f * Draw01()), dl::ForceMode::Impulse);
   } else if (dl::Rigidbody* rb = body.Get()) {
     rb->AddForce(attackDir2 * attackForce, dl::ForceMode::Impulse);
   }

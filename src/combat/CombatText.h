@@ -9,6 +9,8 @@ namespace combattext {
 
 std::string Num(float v);
 std::string Vec(const glm::vec3& v);
-inline const char* Bool(bool b) { return b ? "True" : "False"; }
+inline const char* Bool(bool b) {
+  return b ? "True" : "False";
+}
 
 }  // namespace combattext

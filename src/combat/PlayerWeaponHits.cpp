@@ -33,7 +33,8 @@ bool IsDown(dl::GameObject& struck) {
   if (const auto* armed = struck.GetComponent<AiScript>()) return armed->EnemyHealth <= 0;
   if (const auto* hp = struck.GetComponent<CharacterDamage>()) return hp->hitPoints <= 0.0f;
   if (const auto* relay = struck.GetComponent<dl::BodyPartRelay>())
-    if (const auto* hp = dynamic_cast<const CharacterDamage*>(relay->receiver())) return hp->hitPoints <= 0.0f;
+    if (const auto* hp = dynamic_cast<const CharacterDamage*>(relay->receiver()))
+      return hp->hitPoints <= 0.0f;
   return false;
 }
 

@@ -22,7 +22,8 @@ void RayCastShootingOfEnemy::ShootPlayer() {
   dl::RaycastHit hit;
   if (!physics->Raycast(origin, muzzle->transform().forward(), range, dl::kDefaultRaycastLayers, hit)) return;
   dl::Log::Write("Gun Fire On");
-  if (const dl::GameObject* struck = hit.gameObject.Get(); struck && struck->tag == "Player") DestroyPlayerHealth();
+  if (const dl::GameObject* struck = hit.gameObject.Get(); struck && struck->tag == "Player")
+    DestroyPlayerHealth();
 }
 
 void RayCastShootingOfEnemy::PlayMuzzelFlash() {

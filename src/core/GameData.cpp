@@ -298,8 +298,8 @@ GameData GameData::FromAsset(const std::string& path) {
   // Only a regular file of a sane size: a FIFO in its place would block the start for ever.
   std::string text, why;
   if (dl::AtomicFile::Read(path, text, 1u << 20, &why) != dl::ReadStatus::Ok) {
-    dl::Log::Write("Game data asset " + path + " is missing or unreadable" + (why.empty() ? "" : " (" + why + ")") +
-                   "; using built-in starting values");
+    dl::Log::Write("Game data asset " + path + " is missing or unreadable" +
+                   (why.empty() ? "" : " (" + why + ")") + "; using built-in starting values");
     return DefaultAsset();
   }
   std::string error;

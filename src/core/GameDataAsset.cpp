@@ -15,4 +15,6 @@ std::shared_ptr<GameData> GameDataAsset::Shared() {
   return r;
 }
 
-void GameDataAsset::Reset(std::shared_ptr<GameData> record) { Slot() = std::move(record); }
+void GameDataAsset::Reset(std::shared_ptr<GameData> record) {
+  Slot() = std::move(record);
+}

@@ -12,7 +12,9 @@ void GameManager::Awake() {
   gameObject()->DontDestroyOnLoad();
 }
 
-void GameManager::ChangeScene(const std::string& SceneName) { engine().LoadScene(SceneName); }
+void GameManager::ChangeScene(const std::string& SceneName) {
+  engine().LoadScene(SceneName);
+}
 
 void GameManager::LoadingCheckOff() {
   Firsttimecheck = false;

@@ -6,7 +6,9 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
 
-void PersistentDataManager::Awake() { GetInstance(); }
+void PersistentDataManager::Awake() {
+  GetInstance();
+}
 
 bool PersistentDataManager::GetInstance() {
   if (instance && instance.Get() != this) {
@@ -18,7 +20,9 @@ bool PersistentDataManager::GetInstance() {
   return true;
 }
 
-void PersistentDataManager::Start() { LoadData(); }
+void PersistentDataManager::Start() {
+  LoadData();
+}
 
 void PersistentDataManager::OnApplicationQuit() {
   if (instance.Get() == this) SaveData();

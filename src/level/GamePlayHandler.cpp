@@ -55,5 +55,6 @@ void GamePlayHandler::Restart() {
 }
 
 void GamePlayHandler::ChecklevelPass() {
-  if (EnemyKilledCounter == EnemyActivated && UIManager::Instance) UIManager::Instance->OnLevelCompletePannelShow();
+  if (EnemyKilledCounter == EnemyActivated && UIManager::Instance)
+    UIManager::Instance->OnLevelCompletePannelShow();
 }

@@ -40,8 +40,10 @@ void LevelHud::Update() {
   if (input) input->lookHeld = !playing;
 
   if (const auto* in = engine().FindSystem<dl::InputSystem>()) {
-    if (in->touchCount() > 0) touchInUse_ = true;
-    else if (in->mouseDelta() != glm::vec2(0.0f)) touchInUse_ = false;
+    if (in->touchCount() > 0)
+      touchInUse_ = true;
+    else if (in->mouseDelta() != glm::vec2(0.0f))
+      touchInUse_ = false;
   }
   if (dl::GameObject* controls = touchControls.Get())
     if (controls->activeSelf() != touchInUse_) controls->SetActive(touchInUse_);

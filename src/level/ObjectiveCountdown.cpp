@@ -25,7 +25,8 @@ void ObjectiveCountdown::Update() {
   // Only seconds the player could see the panel count.
   if (Covered()) return;
   left_ -= time().deltaTime;
-  if (dl::Text* t = label.Get()) t->text = caption + "  (" + std::to_string(static_cast<int>(std::ceil(std::max(left_, 0.0f)))) + ")";
+  if (dl::Text* t = label.Get())
+    t->text = caption + "  (" + std::to_string(static_cast<int>(std::ceil(std::max(left_, 0.0f)))) + ")";
   if (left_ > 0.0f) return;
   done_ = true;
   if (dl::Text* t = label.Get()) t->text = caption;

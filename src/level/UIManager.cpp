@@ -86,8 +86,8 @@ void UIManager::Skip() {
   StopAllCoroutines();
   SetActive(hud, true);
   SetActive(cf, true);
-  for (const auto* piece : {&intro1, &intro2, &intro3, &intro4, &intro5, &intro6, &intro7, &intro8, &intro9,
-                            &intro10})
+  for (const auto* piece :
+       {&intro1, &intro2, &intro3, &intro4, &intro5, &intro6, &intro7, &intro8, &intro9, &intro10})
     SetActive(*piece, false);
   OnObjectivePannelShow();
 }

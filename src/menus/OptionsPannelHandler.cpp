@@ -7,8 +7,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/Settings.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #pragma once
 // The options screen behind the settings panel's "Controls & display": a page of display and
-// sound settings (a row per SettingDescriptor: sliders, on/off and stepping buttons), a page of key bindings and a page listing the
-// fixed game-pad controls. Every change goes to dl::Settings at once (saved with its atomic
-// writer at the end of the frame; while a slider is dragged, once the drag ends) and takes
-// effect at once: volumes through the audio utility, look and keys through the input system,
-// the window and the 3D render scale through the app.
+// sound settings (a row per SettingDescriptor: sliders, on/off and stepping buttons), a page of key bindings
+// and a page listing the fixed game-pad controls. Every change goes to dl::Settings at once (saved with its
+// atomic writer at the end of the frame; while a slider is dragged, once the drag ends) and takes effect at
+// once: volumes through the audio utility, look and keys through the input system, the window and the 3D
+// render scale through the app.
 //
 // A key button waits for the next key or mouse button (Esc cancels, Backspace clears the key);
 // keys shared by two actions are shown in red with a line naming them.
 #include <array>
-#include <glm/vec2.hpp>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 

@@ -77,7 +77,9 @@ SettingDescriptor WindowSize() {
     const auto& [w, h] = sizes.at(static_cast<size_t>(index));
     S().SetResolution(w, h);
   };
-  d.text = [] { return std::to_string(S().resolution().width) + " x " + std::to_string(S().resolution().height); };
+  d.text = [] {
+    return std::to_string(S().resolution().width) + " x " + std::to_string(S().resolution().height);
+  };
   return d;
 }
 
@@ -90,7 +92,8 @@ std::vector<SettingDescriptor> Build() {
       [] { return Percent(S().musicVolume()); }));
   rows.push_back(Slider(
       "EffectsVolumeSlider", "Effects volume", 0.0f, 1.0f, 0.05f, [] { return S().effectsVolume(); },
-      [](float v) { dl::AudioUtility::Instance().SetEffectsVolume(v); }, [] { return Percent(S().effectsVolume()); }));
+      [](float v) { dl::AudioUtility::Instance().SetEffectsVolume(v); },
+      [] { return Percent(S().effectsVolume()); }));
   rows.push_back(Slider(
       "SensitivitySlider", "Mouse sensitivity", St::kMinSensitivity, 4.0f, 0.05f,
       [] { return S().mouseSensitivity(); }, [](float v) { S().SetMouseSensitivity(v); },
@@ -117,10 +120,11 @@ std::vector<SettingDescriptor> Build() {
   rows.back().wholeNumbers = true;
   rows.push_back(Slider(
       "RenderScaleSlider", "3D resolution", St::kMinRenderScale, St::kMaxRenderScale, 0.05f,
-      [] { return S().renderScale(); }, [](float v) { S().SetRenderScale(v); }, [] { return Percent(S().renderScale()); }));
+      [] { return S().renderScale(); }, [](float v) { S().SetRenderScale(v); },
+      [] { return Percent(S().renderScale()); }));
   rows.push_back(Switch("FrameTimeButton", "Frame time (F3)", &St::showFrameTime, &St::SetShowFrameTime));
-  rows.push_back(
-      Switch("FocusPauseButton", "Pause when in background", &St::pauseOnFocusLoss, &St::SetPauseOnFocusLoss));
+  rows.push_back(Switch("FocusPauseButton", "Pause when in background", &St::pauseOnFocusLoss,
+                        &St::SetPauseOnFocusLoss));
   rows.push_back(Switch("ScreenShakeButton", "Screen shake", &St::screenShake, &St::SetScreenShake));
   return rows;
 }

@@ -23,8 +23,8 @@ struct SettingDescriptor {
   std::string label;  // the row's caption ("Vsync")
   Kind kind = Kind::kToggle;
   float min = 0.0f, max = 1.0f, step = 0.05f;  // kSlider
-  bool wholeNumbers = false;                    // kSlider
-  std::function<int()> choices;                 // kChoice: how many values it steps through
+  bool wholeNumbers = false;                   // kSlider
+  std::function<int()> choices;                // kChoice: how many values it steps through
   std::function<float()> read;
   std::function<void(float)> write;
   std::function<std::string()> text;  // what the value reads as ("80 %", "Auto", "1280 x 720", "ON")

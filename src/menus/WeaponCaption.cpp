@@ -7,8 +7,8 @@
 
 std::string WeaponCaption::Stats(const WeaponEntry& w) {
   const long rpm = w.fireInterval > 0.0f ? std::lround(60.0 / w.fireInterval) : 0;
-  return "DAMAGE " + std::to_string(std::lround(w.damage)) + "   " + std::to_string(rpm) + " RPM   MAGAZINE " +
-         std::to_string(w.magazine);
+  return "DAMAGE " + std::to_string(std::lround(w.damage)) + "   " + std::to_string(rpm) +
+         " RPM   MAGAZINE " + std::to_string(w.magazine);
 }
 
 void WeaponCaption::LateUpdate() {

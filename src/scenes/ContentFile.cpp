@@ -2,7 +2,8 @@
 
 #include "platform/prefs/AtomicFile.h"
 
-bool ReadContentFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* text, std::string* error) {
+bool ReadContentFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* text,
+                     std::string* error) {
   std::string out, why;
   switch (dl::AtomicFile::Read(path, out, maxBytes, &why)) {
     case dl::ReadStatus::Ok:

@@ -6,4 +6,5 @@
 #include <filesystem>
 #include <string>
 
-bool ReadContentFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* text, std::string* error);
+bool ReadContentFile(const std::filesystem::path& path, std::size_t maxBytes, std::string* text,
+                     std::string* error);

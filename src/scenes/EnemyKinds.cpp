@@ -69,18 +69,24 @@ Look ReadLook(const KindReader& r) {
 
 Counter ArchetypeCounter(Archetype a) {
   switch (a) {
-    case Archetype::kZombie: return Counter::kZombies;
-    case Archetype::kShooter: return Counter::kShooters;
-    case Archetype::kGunman: return Counter::kNone;
+    case Archetype::kZombie:
+      return Counter::kZombies;
+    case Archetype::kShooter:
+      return Counter::kShooters;
+    case Archetype::kGunman:
+      return Counter::kNone;
   }
   return Counter::kNone;
 }
 
 const char* CounterName(Counter c) {
   switch (c) {
-    case Counter::kZombies: return "zombies";
-    case Counter::kShooters: return "shooters";
-    case Counter::kNone: return "none";
+    case Counter::kZombies:
+      return "zombies";
+    case Counter::kShooters:
+      return "shooters";
+    case Counter::kNone:
+      return "none";
   }
   return "none";
 }
@@ -89,7 +95,8 @@ Counter ReadCounter(const KindReader& r, Archetype a) {
   const std::string k = r.Text("kills");
   const Counter expected = ArchetypeCounter(a);
   if (k != CounterName(expected))
-    r.Fail("kills", std::string("must be \"") + CounterName(expected) + "\": that is the counter its archetype's death raises (got \"" + k + "\")");
+    r.Fail("kills", std::string("must be \"") + CounterName(expected) +
+                        "\": that is the counter its archetype's death raises (got \"" + k + "\")");
   return expected;
 }
 
@@ -129,7 +136,8 @@ std::optional<KindTable> Parse(const std::string& text, std::string* error) {
     const json& kinds = doc["kinds"];
     if (kinds.empty()) throw Fault{"kinds: must name at least one enemy kind"};
     if (kinds.size() > kMaxKinds)
-      throw Fault{"kinds: holds " + std::to_string(kinds.size()) + " kinds; at most " + std::to_string(kMaxKinds)};
+      throw Fault{"kinds: holds " + std::to_string(kinds.size()) + " kinds; at most " +
+                  std::to_string(kMaxKinds)};
     KindTable table;
     for (const auto& [name, node] : kinds.items()) {
       if (name.empty()) throw Fault{"kinds: a kind's name must not be empty"};

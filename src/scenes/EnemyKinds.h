@@ -44,11 +44,11 @@ struct EnemyKind {
   float attackInterval = 1.5f;  // gunman: seconds between shots (a zombie's is its swing)
   float attackRange = 18.0f;    // gunman: how far it shoots
   float hitPoints = 100.0f;
-  float stopDistance = 7.0f;   // shooter: stands this far from the player
-  float shootingRange = 40.0f; // shooter: fires only within it
-  float gunRange = 60.0f;      // shooter: how far its shot reaches
-  float hearingRadius = 0.0f;  // zombie: runs to a shot of the player's fired this near; 0: deaf
-  float bodyStayTime = 15.0f;  // zombie: seconds its dead body lies before it is removed
+  float stopDistance = 7.0f;    // shooter: stands this far from the player
+  float shootingRange = 40.0f;  // shooter: fires only within it
+  float gunRange = 60.0f;       // shooter: how far its shot reaches
+  float hearingRadius = 0.0f;   // zombie: runs to a shot of the player's fired this near; 0: deaf
+  float bodyStayTime = 15.0f;   // zombie: seconds its dead body lies before it is removed
 };
 
 using KindTable = std::map<std::string, EnemyKind, std::less<>>;

@@ -26,8 +26,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/ParticleBurst.h"
 #include "platform/render/MeshParts.h"
+#include "platform/render/ParticleBurst.h"
 #include "scenes/EnemyKinds.h"
 #include "scenes/SoundAssets.h"
 #include "scenes/art/EnemyArt.h"
@@ -44,7 +44,7 @@ glm::quat Yaw(float degrees) {
 }
 
 int Variant(const std::string& name) {
-  return static_cast<int>(std::hash<std::string>{}(name) & 3u);
+  return static_cast<int>(std::hash<std::string>{}(name)&3u);
 }
 
 // The spawn point moved onto the walkable surface when there is one near it.
@@ -285,9 +285,15 @@ dl::GameObject* BuildEnemy(dl::Engine& engine, const EnemySpawn& spawn, const En
   engine.BeginBatch();
   dl::GameObject* root = nullptr;
   switch (kind.archetype) {
-    case enemykinds::Archetype::kZombie: root = BuildZombie(engine, spawn, wiring, kind); break;
-    case enemykinds::Archetype::kShooter: root = BuildShooter(engine, spawn, wiring, kind); break;
-    case enemykinds::Archetype::kGunman: root = BuildGunman(engine, spawn, wiring, kind); break;
+    case enemykinds::Archetype::kZombie:
+      root = BuildZombie(engine, spawn, wiring, kind);
+      break;
+    case enemykinds::Archetype::kShooter:
+      root = BuildShooter(engine, spawn, wiring, kind);
+      break;
+    case enemykinds::Archetype::kGunman:
+      root = BuildGunman(engine, spawn, wiring, kind);
+      break;
   }
   root->SetActive(false);
   engine.EndBatch();

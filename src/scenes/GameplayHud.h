@@ -15,15 +15,15 @@ class ObjectiveHandler;
 namespace gameplay {
 
 struct Hud {
-  dl::GameObject* root = nullptr;  // UIManager.hud
-  dl::GameObject* controls = nullptr;       // UIManager.cf
-  dl::GameObject* touchContent = nullptr;   // the on-screen controls themselves, shown on touch
+  dl::GameObject* root = nullptr;          // UIManager.hud
+  dl::GameObject* controls = nullptr;      // UIManager.cf
+  dl::GameObject* touchContent = nullptr;  // the on-screen controls themselves, shown on touch
   dl::GameObject* moveStick = nullptr;
   dl::GameObject* moveKnob = nullptr;
   dl::GameObject* lookArea = nullptr;
   dl::GameObject* fireButton = nullptr;
   dl::Text* timer = nullptr;
-  dl::Text* killCount = nullptr;  // "n"
+  dl::Text* killCount = nullptr;   // "n"
   dl::Text* killTarget = nullptr;  // "/ N"
   dl::Image* healthBar = nullptr;
   dl::Text* ammo = nullptr;
@@ -50,7 +50,8 @@ struct Panels {
 };
 
 // `canvas` is the level's canvas; the buttons call the controller's operations while it lives.
-Hud BuildHud(dl::Engine& e, dl::GameObject* canvas, const dl::Handle<UIManager>& ui, const std::string& title);
+Hud BuildHud(dl::Engine& e, dl::GameObject* canvas, const dl::Handle<UIManager>& ui,
+             const std::string& title);
 Panels BuildPanels(dl::Engine& e, dl::GameObject* canvas, const dl::Handle<UIManager>& ui, int level,
                    const std::string& title);
 

@@ -165,18 +165,21 @@ void BuildMiniMapPlan(Build& b, dl::GameObject* root) {
   };
   const leveldata::Level& l = b.level;
   constexpr float kDepth = -6.0f;  // under the ground, out of every other camera's way
-  flat("PlanGround", {0, kDepth, 0}, l.groundSize, 0.0f, glm::mix(l.groundColor, glm::vec4(0.1f, 0.1f, 0.1f, 1), 0.5f));
+  flat("PlanGround", {0, kDepth, 0}, l.groundSize, 0.0f,
+       glm::mix(l.groundColor, glm::vec4(0.1f, 0.1f, 0.1f, 1), 0.5f));
   for (const auto& s : l.streets)
     flat("PlanStreet", {s.center.x, kDepth + 0.1f, s.center.y}, s.size, s.yaw, {0.32f, 0.32f, 0.34f, 1});
   for (const auto& c : l.cover)
-    flat("PlanCover", c.position + glm::vec3(0, kDepth + 0.2f, 0), {c.size.x, c.size.z}, c.yaw, {0.55f, 0.5f, 0.4f, 1});
+    flat("PlanCover", c.position + glm::vec3(0, kDepth + 0.2f, 0), {c.size.x, c.size.z}, c.yaw,
+         {0.55f, 0.5f, 0.4f, 1});
   for (const auto& h : l.buildings)
     flat("PlanBuilding", glm::vec3(h.position.x, kDepth + 0.3f, h.position.z), {h.size.x, h.size.z}, h.yaw,
          {0.78f, 0.76f, 0.7f, 1});
   for (const auto& d : l.decor) {
     const glm::vec3 size = leveldata::DecorSize(d.kind);
     if (size.x * size.z >= 2.0f)
-      flat("PlanDecor", d.position + glm::vec3(0, kDepth + 0.2f, 0), {size.x, size.z}, d.yaw, {0.55f, 0.5f, 0.4f, 1});
+      flat("PlanDecor", d.position + glm::vec3(0, kDepth + 0.2f, 0), {size.x, size.z}, d.yaw,
+           {0.55f, 0.5f, 0.4f, 1});
   }
 }
 
@@ -296,7 +299,8 @@ void BuildControllers(Build& b) {
   readout->moveKnob = b.hud.moveKnob;
   readout->lookArea = b.hud.lookArea;
   readout->fireButton = b.hud.fireButton;
-  readout->panels = {b.panels.objectives, b.panels.pause, b.panels.complete, b.panels.failed, b.panels.watchVideo};
+  readout->panels = {b.panels.objectives, b.panels.pause, b.panels.complete, b.panels.failed,
+                     b.panels.watchVideo};
   b.rig.player->healthBar = b.hud.healthBar;
 
   auto* hurt = b.hud.hurtOverlay->AddComponent<PlayerHurtFeedback>();
@@ -313,7 +317,8 @@ void BakeNavMesh(const leveldata::Level& level, dl::Engine& e) {
   auto& nav = e.GetSystem<dl::NavigationSystem>();
   const dl::NavBuildResult r = nav.Build(gameplay::LevelNavGeometry(level), gameplay::LevelNavSettings());
   if (!r.ok()) {
-    dl::Log::Write("level " + std::to_string(level.number) + ": the navigation mesh did not bake: " + r.message);
+    dl::Log::Write("level " + std::to_string(level.number) +
+                   ": the navigation mesh did not bake: " + r.message);
     return;
   }
   dl::NavHit hit;
@@ -355,7 +360,8 @@ void BuildGameplayScene(dl::Engine& e) {
   DL_ASSERT(set, "the level scene needs data/levels.json, checked when the program starts");
   DL_ASSERT(GameManager::Instance, "the level scene needs the flow object of the first scene");
   const int n = GameManager::Instance->SelectedLevel;
-  DL_ASSERT(n >= 1 && n <= static_cast<int>(set->levels.size()), "the level scene needs a level the level file holds");
+  DL_ASSERT(n >= 1 && n <= static_cast<int>(set->levels.size()),
+            "the level scene needs a level the level file holds");
   const leveldata::Level& level = set->levels[static_cast<size_t>(n - 1)];
 
   e.BeginBatch();

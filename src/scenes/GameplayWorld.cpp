@@ -8,12 +8,12 @@
 #include "platform/engine/Assert.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshParts.h"
-#include "scenes/art/Figures.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshParts.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "scenes/LevelArt.h"
+#include "scenes/art/Figures.h"
 
 namespace gameplay {
 namespace {
@@ -28,7 +28,8 @@ glm::quat Yaw(float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
 }
 
-dl::Material Textured(glm::vec4 colour, std::shared_ptr<dl::Texture> tex, glm::vec2 repeats, float smooth = 0.1f) {
+dl::Material Textured(glm::vec4 colour, std::shared_ptr<dl::Texture> tex, glm::vec2 repeats,
+                      float smooth = 0.1f) {
   dl::Material m = dl::Material::Colored(colour, smooth);
   m.mainTexture = std::move(tex);
   m.textureScale = repeats;
@@ -77,7 +78,8 @@ void BuildStreets(dl::Engine& e, const Level& l, dl::GameObject* root) {
     strip->transform().localPosition = {s.center.x, 0.01f * static_cast<float>(n % 4 + 1), s.center.y};
     strip->transform().localRotation = Yaw(s.yaw);
     strip->transform().localScale = {s.size.x, 1.0f, s.size.y};
-    strip->AddComponent<dl::MeshRenderer>(K::Plane, Textured(s.color, levelart::Paving(), s.size / 4.0f, 0.2f))
+    strip
+        ->AddComponent<dl::MeshRenderer>(K::Plane, Textured(s.color, levelart::Paving(), s.size / 4.0f, 0.2f))
         ->castShadows = false;
     if (!s.markings) continue;
     // Dashes down the long axis, 2 m painted and 3 m bare.
@@ -85,11 +87,12 @@ void BuildStreets(dl::Engine& e, const Level& l, dl::GameObject* root) {
     const float length = alongZ ? s.size.y : s.size.x;
     for (float t = -length * 0.5f + 1.5f; t < length * 0.5f - 1.0f; t += 5.0f) {
       dl::GameObject* dash = e.CreateObject("Marking", strip);
-      dash->transform().localPosition = alongZ ? glm::vec3(0, 0.005f, t / s.size.y) : glm::vec3(t / s.size.x, 0.005f, 0);
-      dash->transform().localScale =
-          alongZ ? glm::vec3(0.15f / s.size.x, 1, 2.0f / s.size.y) : glm::vec3(2.0f / s.size.x, 1, 0.15f / s.size.y);
-      dash->AddComponent<dl::MeshRenderer>(K::Plane, dl::Material::Colored(dl::Rgb(0xD8C878), 0.3f))->castShadows =
-          false;
+      dash->transform().localPosition =
+          alongZ ? glm::vec3(0, 0.005f, t / s.size.y) : glm::vec3(t / s.size.x, 0.005f, 0);
+      dash->transform().localScale = alongZ ? glm::vec3(0.15f / s.size.x, 1, 2.0f / s.size.y)
+                                            : glm::vec3(2.0f / s.size.x, 1, 0.15f / s.size.y);
+      dash->AddComponent<dl::MeshRenderer>(K::Plane, dl::Material::Colored(dl::Rgb(0xD8C878), 0.3f))
+          ->castShadows = false;
     }
   }
 }
@@ -100,15 +103,16 @@ void BuildBuildings(dl::Engine& e, const Level& l, dl::GameObject* root) {
     const std::string name = "Building " + std::to_string(++n);
     const float tile = levelart::FacadeTile(b.look);
     auto facade = levelart::Facade(b.look);
-    const glm::vec2 repeats = facade ? glm::vec2(std::max(b.size.x, b.size.z) / tile, b.size.y / tile) : glm::vec2(1);
+    const glm::vec2 repeats =
+        facade ? glm::vec2(std::max(b.size.x, b.size.z) / tile, b.size.y / tile) : glm::vec2(1);
     dl::GameObject* block = Block(e, root, name, b, Textured(b.color, facade, repeats, 0.08f));
     // A darker parapet on top, so roofs read against the sky.
     if (b.size.y > 2.5f && b.position.y == 0.0f) {
       Box cap = b;
       cap.position.y = b.size.y;
       cap.size = {b.size.x + 0.3f, 0.35f, b.size.z + 0.3f};
-      Block(e, block->parent(), name + " Roof", cap, dl::Material::Colored(b.color * glm::vec4(0.45f, 0.45f, 0.45f, 1)),
-            false);
+      Block(e, block->parent(), name + " Roof", cap,
+            dl::Material::Colored(b.color * glm::vec4(0.45f, 0.45f, 0.45f, 1)), false);
     }
   }
 }
@@ -171,7 +175,8 @@ void BuildAtmosphere(dl::Engine& e, const Level& l) {
   rs->groundColor = l.groundColor * glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
 
   dl::GameObject* obj = e.CreateObject("Key Light");
-  obj->transform().localRotation = glm::quat(glm::radians(glm::vec3(l.light.angles.x, l.light.angles.y, 0.0f)));
+  obj->transform().localRotation =
+      glm::quat(glm::radians(glm::vec3(l.light.angles.x, l.light.angles.y, 0.0f)));
   auto* light = obj->AddComponent<dl::Light>();
   light->color = l.light.color;
   light->intensity = l.light.curve.Evaluate(0.0f) / l.light.divisor;

@@ -41,11 +41,16 @@ struct Fault {
 std::string OneLine(const std::string& text) {
   std::string out;
   for (const char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (static_cast<unsigned char>(c) < 0x20) out += '?';
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else if (static_cast<unsigned char>(c) < 0x20)
+      out += '?';
+    else
+      out += c;
   }
   return out;
 }
@@ -121,7 +126,8 @@ class Reader {
     if (s.size() != 7 || s[0] != '#') Fail(key, "must be a colour like \"#A0B0C0\" (got \"" + s + "\")");
     unsigned hex = 0;
     std::istringstream in(s.substr(1));
-    if (!(in >> std::hex >> hex) || !in.eof()) Fail(key, "must be a colour like \"#A0B0C0\" (got \"" + s + "\")");
+    if (!(in >> std::hex >> hex) || !in.eof())
+      Fail(key, "must be a colour like \"#A0B0C0\" (got \"" + s + "\")");
     return {((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f, (hex & 0xFF) / 255.0f, 1.0f};
   }
   // A list of objects, each read by `fn` with its own reader ("field[3]").
@@ -150,7 +156,8 @@ class Reader {
 // Reads field `f` of an element as "<list>[i].<f>" in messages.
 class Element {
  public:
-  Element(const Reader& r, std::string field, const json& node) : r_(node, r.where()), field_(std::move(field)) {}
+  Element(const Reader& r, std::string field, const json& node)
+      : r_(node, r.where()), field_(std::move(field)) {}
   template <class Fn>
   auto Get(const char* key, Fn fn) const {
     try {
@@ -175,7 +182,8 @@ class Element {
     return Get(k, [](const Reader& r, const char* key) { return r.Vec<2>(key); });
   }
   float Yaw() const {
-    return Get("yaw", [](const Reader& r, const char* key) { return r.Within(key, -kMaxYaw, kMaxYaw, false); });
+    return Get("yaw",
+               [](const Reader& r, const char* key) { return r.Within(key, -kMaxYaw, kMaxYaw, false); });
   }
   glm::vec4 Color(const char* k, glm::vec4 fallback) const {
     return Get(k, [fallback](const Reader& r, const char* key) { return r.Color(key, false, fallback); });
@@ -195,8 +203,8 @@ class Element {
 // A point of the level that must stand on its ground.
 void OnGround(const Element& e, const char* key, const glm::vec3& p) {
   if (std::abs(p.y) > kGroundSlack)
-    e.Fail(key, "must stand on the ground (y from -" + Decimal(kGroundSlack) + " to " + Decimal(kGroundSlack) +
-                    ", got " + Decimal(p.y) + ")");
+    e.Fail(key, "must stand on the ground (y from -" + Decimal(kGroundSlack) + " to " +
+                    Decimal(kGroundSlack) + ", got " + Decimal(p.y) + ")");
 }
 
 Box ReadBox(const Reader& r, const std::string& field, const json& node, glm::vec4 colour) {
@@ -219,7 +227,8 @@ dl::AnimationCurve ReadCurve(const Reader& r) {
   std::vector<dl::Keyframe> keys;
   for (const json& k : v) {
     float time = 0.0f, value = 0.0f;
-    if (!k.is_array() || k.size() != 2 || !InRange(k[0], -1000.0, 1000.0, time) || !InRange(k[1], -1000.0, 1000.0, value))
+    if (!k.is_array() || k.size() != 2 || !InRange(k[0], -1000.0, 1000.0, time) ||
+        !InRange(k[1], -1000.0, 1000.0, value))
       r.Fail("curve", what);
     keys.push_back({time, value, 0.0f, 0.0f});
   }
@@ -277,7 +286,8 @@ void ReadEnemies(const Reader& r, Level& l, const Kinds& kinds) {
   const char* group = l.groupName();
   const char* other = l.usesFirstGroup() ? "EnemyMode2" : "EnemyMode1";
   if (r.Has(other) && !r.Need(other).empty())
-    r.Fail(other, std::string("levels ") + (l.usesFirstGroup() ? "1-5 use EnemyMode1" : "6-10 use EnemyMode2"));
+    r.Fail(other,
+           std::string("levels ") + (l.usesFirstGroup() ? "1-5 use EnemyMode1" : "6-10 use EnemyMode2"));
   l.enemies = r.List<Enemy>(
       group,
       [&](const Reader& er, const std::string& field, const json& node) {
@@ -301,15 +311,16 @@ void ReadEnemies(const Reader& r, Level& l, const Kinds& kinds) {
 void CheckKillTarget(const Reader& r, const Level& l, const Kinds& kinds) {
   const int woken = l.enemiesWoken;
   int zombies = 0;
-  for (int i = 0; i < woken; ++i) zombies += kinds.zombie && kinds.zombie(l.enemies[static_cast<size_t>(i)].kind) ? 1 : 0;
+  for (int i = 0; i < woken; ++i)
+    zombies += kinds.zombie && kinds.zombie(l.enemies[static_cast<size_t>(i)].kind) ? 1 : 0;
   if (zombies == 0) {
     if (l.killTarget != woken)
       r.Fail("killTarget", "must be " + std::to_string(woken) + ": the level wakes " + std::to_string(woken) +
                                " armed enemies and no zombies (got " + std::to_string(l.killTarget) + ")");
   } else if (l.killTarget > zombies) {
     r.Fail("killTarget", "is " + std::to_string(l.killTarget) + " but the level wakes only " +
-                             std::to_string(zombies) + " zombies (the first " + std::to_string(woken) + " of " +
-                             l.groupName() + ")");
+                             std::to_string(zombies) + " zombies (the first " + std::to_string(woken) +
+                             " of " + l.groupName() + ")");
   }
 }
 
@@ -330,8 +341,8 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
     Reader sr(s, r.where() + ": spawn");
     l.spawn = sr.Vec<3>("pos");
     if (std::abs(l.spawn.y) > kGroundSlack)
-      sr.Fail("pos", "must stand on the ground (y from -" + Decimal(kGroundSlack) + " to " + Decimal(kGroundSlack) +
-                         ", got " + Decimal(l.spawn.y) + ")");
+      sr.Fail("pos", "must stand on the ground (y from -" + Decimal(kGroundSlack) + " to " +
+                         Decimal(kGroundSlack) + ", got " + Decimal(l.spawn.y) + ")");
     l.spawnYaw = sr.Within("yaw", -kMaxYaw, kMaxYaw, false);
   }
   {
@@ -343,58 +354,78 @@ Level ReadLevel(const json& node, int number, const Kinds& kinds) {
       gr.Fail("size", "must be above 0 and at most 400 metres a side");
     l.groundColor = gr.Color("color");
   }
-  l.streets = r.List<Strip>("streets", [](const Reader& er, const std::string& field, const json& n) {
-    Element e(er, field, n);
-    Strip s;
-    s.center = e.Vec2("center");
-    s.size = e.Vec2("size");
-    if (s.size.x <= 0 || s.size.y <= 0) e.Fail("size", "both sides must be above 0");
-    s.yaw = e.Yaw();
-    s.color = e.Color("color", {0.16f, 0.16f, 0.17f, 1.0f});
-    s.markings = e.Bool("markings", false);
-    return s;
-  }, kMaxStreets);
-  l.buildings = r.List<Box>("buildings", [](const Reader& er, const std::string& f, const json& n) {
-    return ReadBox(er, f, n, {0.5f, 0.46f, 0.42f, 1.0f});
-  }, kMaxSolids);
-  l.cover = r.List<Box>("cover", [](const Reader& er, const std::string& f, const json& n) {
-    return ReadBox(er, f, n, {0.45f, 0.45f, 0.45f, 1.0f});
-  }, kMaxSolids);
-  l.decor = r.List<Decor>("decor", [](const Reader& er, const std::string& field, const json& n) {
-    Element e(er, field, n);
-    Decor d;
-    d.kind = e.String("kind");
-    if (!IsKnownDecorKind(d.kind)) e.Fail("kind", "unknown decor kind \"" + d.kind + "\"");
-    d.position = e.Vec3("pos");
-    d.yaw = e.Yaw();
-    return d;
-  }, kMaxDecor);
+  l.streets = r.List<Strip>(
+      "streets",
+      [](const Reader& er, const std::string& field, const json& n) {
+        Element e(er, field, n);
+        Strip s;
+        s.center = e.Vec2("center");
+        s.size = e.Vec2("size");
+        if (s.size.x <= 0 || s.size.y <= 0) e.Fail("size", "both sides must be above 0");
+        s.yaw = e.Yaw();
+        s.color = e.Color("color", {0.16f, 0.16f, 0.17f, 1.0f});
+        s.markings = e.Bool("markings", false);
+        return s;
+      },
+      kMaxStreets);
+  l.buildings = r.List<Box>(
+      "buildings",
+      [](const Reader& er, const std::string& f, const json& n) {
+        return ReadBox(er, f, n, {0.5f, 0.46f, 0.42f, 1.0f});
+      },
+      kMaxSolids);
+  l.cover = r.List<Box>(
+      "cover",
+      [](const Reader& er, const std::string& f, const json& n) {
+        return ReadBox(er, f, n, {0.45f, 0.45f, 0.45f, 1.0f});
+      },
+      kMaxSolids);
+  l.decor = r.List<Decor>(
+      "decor",
+      [](const Reader& er, const std::string& field, const json& n) {
+        Element e(er, field, n);
+        Decor d;
+        d.kind = e.String("kind");
+        if (!IsKnownDecorKind(d.kind)) e.Fail("kind", "unknown decor kind \"" + d.kind + "\"");
+        d.position = e.Vec3("pos");
+        d.yaw = e.Yaw();
+        return d;
+      },
+      kMaxDecor);
   l.light = ReadLight(r);
   l.atmosphere = ReadAtmosphere(r);
-  l.waypoints = r.List<glm::vec3>("waypoints", [](const Reader& er, const std::string& field, const json& n) {
-    const std::string what = "must be a list of 3 numbers from " + Decimal(-kMaxCoordinate) + " to " +
-                             Decimal(kMaxCoordinate);
-    glm::vec3 p(0.0f);
-    if (!n.is_array() || n.size() != 3) er.Fail(field, what);
-    for (int i = 0; i < 3; ++i)
-      if (!InRange(n[static_cast<size_t>(i)], -kMaxCoordinate, kMaxCoordinate, p[i])) er.Fail(field, what);
-    return p;
-  }, kMaxWaypoints);
+  l.waypoints = r.List<glm::vec3>(
+      "waypoints",
+      [](const Reader& er, const std::string& field, const json& n) {
+        const std::string what =
+            "must be a list of 3 numbers from " + Decimal(-kMaxCoordinate) + " to " + Decimal(kMaxCoordinate);
+        glm::vec3 p(0.0f);
+        if (!n.is_array() || n.size() != 3) er.Fail(field, what);
+        for (int i = 0; i < 3; ++i)
+          if (!InRange(n[static_cast<size_t>(i)], -kMaxCoordinate, kMaxCoordinate, p[i]))
+            er.Fail(field, what);
+        return p;
+      },
+      kMaxWaypoints);
   ReadEnemies(r, l, kinds);
-  l.props = r.List<Pickup>("props", [&](const Reader& er, const std::string& field, const json& n) {
-    Element e(er, field, n);
-    Pickup p;
-    p.kind = e.String("kind");
-    if (!kinds.pickup || !kinds.pickup(p.kind)) e.Fail("kind", "unknown prop kind \"" + p.kind + "\"");
-    p.position = e.Vec3("pos");
-    p.yaw = e.Yaw();
-    return p;
-  }, kMaxProps);
+  l.props = r.List<Pickup>(
+      "props",
+      [&](const Reader& er, const std::string& field, const json& n) {
+        Element e(er, field, n);
+        Pickup p;
+        p.kind = e.String("kind");
+        if (!kinds.pickup || !kinds.pickup(p.kind)) e.Fail("kind", "unknown prop kind \"" + p.kind + "\"");
+        p.position = e.Vec3("pos");
+        p.yaw = e.Yaw();
+        return p;
+      },
+      kMaxProps);
   CheckKillTarget(r, l, kinds);
   if (!OnWalkableArea(l, l.spawn, 0.4f)) {
     std::ostringstream at;
     at << "(" << l.spawn.x << ", " << l.spawn.y << ", " << l.spawn.z << ")";
-    r.Fail("spawn", "the point " + at.str() + " is off the walkable area (outside the ground or inside a solid)");
+    r.Fail("spawn",
+           "the point " + at.str() + " is off the walkable area (outside the ground or inside a solid)");
   }
   for (size_t i = 0; i < l.enemies.size(); ++i)
     if (!OnWalkableArea(l, l.enemies[i].position, 0.3f))
@@ -410,7 +441,8 @@ int LevelCount(const json& doc) {
   if (d != std::floor(d) || d < 1.0 || d > kMaxLevels) {
     std::ostringstream got;
     got << d;
-    r.Fail("levelCount", "must be a whole number from 1 to " + std::to_string(kMaxLevels) + " (got " + got.str() + ")");
+    r.Fail("levelCount",
+           "must be a whole number from 1 to " + std::to_string(kMaxLevels) + " (got " + got.str() + ")");
   }
   return static_cast<int>(d);
 }
@@ -458,8 +490,8 @@ std::optional<LevelSet> Parse(const std::string& text, const Kinds& kinds, std::
     const json& levels = doc["levels"];
     for (int n = 1; n <= count; ++n) {
       if (static_cast<size_t>(n) > levels.size())
-        throw Fault{"level " + std::to_string(n) + ": missing (the file holds " + std::to_string(levels.size()) +
-                    " levels)"};
+        throw Fault{"level " + std::to_string(n) + ": missing (the file holds " +
+                    std::to_string(levels.size()) + " levels)"};
       set.levels.push_back(ReadLevel(levels[static_cast<size_t>(n - 1)], n, kinds));
     }
     if (levels.size() > static_cast<size_t>(count))

@@ -39,7 +39,7 @@ inline constexpr std::size_t kMaxStreets = 64, kMaxSolids = 256, kMaxDecor = 512
 inline constexpr int kMaxMagazine = 1000, kMaxReserve = 100000;
 }  // namespace limits
 
-struct Box {  // a solid block standing on the ground
+struct Box {                 // a solid block standing on the ground
   glm::vec3 position{0.0f};  // centre of its footprint at ground level (y = its base)
   glm::vec3 size{1.0f};
   float yaw = 0.0f;
@@ -55,13 +55,13 @@ struct Strip {  // a flat surface on the ground: a street, a path, a platform's 
   bool markings = false;  // dashed centre line
 };
 
-struct Decor {  // a scenery piece from the prop set, solid unless it is a lamp's glow
+struct Decor {       // a scenery piece from the prop set, solid unless it is a lamp's glow
   std::string kind;  // a kind of the art's prop shapes (art::PropShapes)
   glm::vec3 position{0.0f};
   float yaw = 0.0f;
 };
 
-struct KeyLight {  // the level's key light (sun or moon) and how its intensity moves
+struct KeyLight {                  // the level's key light (sun or moon) and how its intensity moves
   glm::vec2 angles{50.0f, 30.0f};  // pitch and yaw in degrees
   glm::vec4 color{1.0f};
   dl::AnimationCurve curve;  // sampled on 0..1 over one period

@@ -57,8 +57,7 @@ void BuildLoadingScreenUi(dl::Engine& e, std::shared_ptr<GameData> record) {
   skylineRt->anchorMax = {1.0f, 0.0f};
 
   // Below the large banner's top-left corner at every window shape.
-  dl::Text* title =
-      Label(e, canvas, "Title", {0.5f, 0.5f}, {0, 40}, {640, 130}, "DEADLINE", 120, kRed, true);
+  dl::Text* title = Label(e, canvas, "Title", {0.5f, 0.5f}, {0, 40}, {640, 130}, "DEADLINE", 120, kRed, true);
   dl::Text* logo =
       Label(e, canvas, "Logo", {0.5f, 0.5f}, {0, -40}, {640, 40}, "Z O M B I E   S H O O T E R", 28, kMuted);
 

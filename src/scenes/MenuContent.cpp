@@ -1,6 +1,5 @@
 #include "scenes/MenuContent.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Content.h"

@@ -49,8 +49,8 @@ dl::GameObject* Ring(dl::Engine& e, const PropSpawn& s) {
   dl::GameObject* root = Root(e, "RingLift", s);
   for (int i = 0; i < 12; ++i) {
     const float a = glm::radians(30.0f * static_cast<float>(i));
-    dl::MakePart(e, root, "Segment", K::Box, {1.2f * std::sin(a), 0, 1.2f * std::cos(a)}, {0.66f, 0.12f, 0.14f},
-                 Glow(0x4FC3F7, 0.8f), {0, glm::degrees(a) + 90.0f, 0});
+    dl::MakePart(e, root, "Segment", K::Box, {1.2f * std::sin(a), 0, 1.2f * std::cos(a)},
+                 {0.66f, 0.12f, 0.14f}, Glow(0x4FC3F7, 0.8f), {0, glm::degrees(a) + 90.0f, 0});
   }
   root->AddComponent<RingLift>();
   return root;
@@ -64,7 +64,8 @@ dl::GameObject* ClimbSpot(dl::Engine& e, const PropSpawn& s) {
   step->center = {0, 1.0f, 0};
   step->isTrigger = true;
   // The ledge ahead, with its own climb trigger waiting to be armed.
-  dl::GameObject* ledge = dl::MakePart(e, root, "Ledge", K::Box, {0, 0.75f, 1.6f}, {2.0f, 1.5f, 1.0f}, Mat(0x6B6660));
+  dl::GameObject* ledge =
+      dl::MakePart(e, root, "Ledge", K::Box, {0, 0.75f, 1.6f}, {2.0f, 1.5f, 1.0f}, Mat(0x6B6660));
   ledge->AddComponent<dl::BoxCollider>()->size = {1, 1, 1};
   dl::GameObject* zoneObj = dl::MakePivot(e, root, "ClimbZone", {0, 1.0f, 1.0f});
   auto* zone = zoneObj->AddComponent<dl::BoxCollider>();
@@ -95,7 +96,8 @@ bool IsKnownPropKind(std::string_view kind) {
   return Find(kind) != nullptr;
 }
 
-dl::GameObject* BuildProp(dl::Engine& engine, const PropSpawn& spawn, const dl::Handle<dl::GameObject>& /*player*/) {
+dl::GameObject* BuildProp(dl::Engine& engine, const PropSpawn& spawn,
+                          const dl::Handle<dl::GameObject>& /*player*/) {
   const PropRecipe* recipe = Find(spawn.kind);
   if (!recipe) {
     dl::Log::Write("prop: unknown kind '" + spawn.kind + "'");

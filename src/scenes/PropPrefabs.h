@@ -21,4 +21,5 @@ struct PropSpawn {
 
 bool IsKnownPropKind(std::string_view kind);
 // Builds one prop, active. Null (and a log line) for an unknown kind.
-dl::GameObject* BuildProp(dl::Engine& engine, const PropSpawn& spawn, const dl::Handle<dl::GameObject>& player);
+dl::GameObject* BuildProp(dl::Engine& engine, const PropSpawn& spawn,
+                          const dl::Handle<dl::GameObject>& player);

@@ -8,6 +8,7 @@
 #include "menus/WeaponCatalog.h"
 #include "menus/WeaponRotation.h"
 #include "menus/WeaponSelectionHandler.h"
+#include "platform/engine/Assert.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
-#include "platform/engine/Assert.h"
 #include "scenes/GameWeapons.h"
 #include "scenes/MainMenuWidgets.h"
 #include "scenes/MenuArt.h"
@@ -192,8 +192,9 @@ void BuildWeaponTabs(dl::Engine& e, dl::GameObject* canvas, WeaponSelectionHandl
   const float pitch = std::min(230.0f, 1240.0f / static_cast<float>(count));
   for (int i = 0; i < count; ++i) {
     const float x = (static_cast<float>(i) - (count - 1) * 0.5f) * pitch;
-    dl::Button* tab = dl::ui::CreateButton(e, canvas, "WeaponTab" + std::to_string(i), {0.5f, 0.0f}, {x, 18},
-                                           {pitch - 20.0f, 92}, catalog.weapons[static_cast<size_t>(i)].title, kGrey);
+    dl::Button* tab =
+        dl::ui::CreateButton(e, canvas, "WeaponTab" + std::to_string(i), {0.5f, 0.0f}, {x, 18},
+                             {pitch - 20.0f, 92}, catalog.weapons[static_cast<size_t>(i)].title, kGrey);
     SetLabelColour(tab, kWhite);
     dl::Image* lock = dl::ui::CreateImage(e, tab->gameObject(), "Lock" + std::to_string(i), {1.0f, 1.0f},
                                           {-6, -6}, {36, 36}, kGold);

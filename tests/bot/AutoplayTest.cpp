@@ -61,7 +61,8 @@ TEST_F(AutoplayTest, PlaysAllTenLevelsInOrderAndRepeatsWithTheSameSeed) {
   ASSERT_FALSE(lines.empty()) << first.output;
   EXPECT_EQ(lines.back(), "autoplay: 10/10 levels complete");
   // Every attempt gets a line; the completions come in level order.
-  const std::regex complete(R"(autoplay: level (\d+) complete in \d+\.\d s \(kills \d+/\d+, health \d+, coins \+\d+\))");
+  const std::regex complete(
+      R"(autoplay: level (\d+) complete in \d+\.\d s \(kills \d+/\d+, health \d+, coins \+\d+\))");
   const std::regex failed(R"(autoplay: level (\d+) failed: .+)");
   int next = 1;
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -101,7 +102,8 @@ TEST_F(AutoplayTest, StartsFromTheRecordInTheDataFolder) {
   EXPECT_EQ(lines.front().rfind("autoplay: level 1 ", 0), 0u) << lines.front();
   EXPECT_EQ(lines.back(), "autoplay: 10/10 levels complete");
   std::ifstream prefs(dir / "rich" / "prefs.json");
-  const nlohmann::json saved = nlohmann::json::parse(nlohmann::json::parse(prefs)["GameData"].get<std::string>());
+  const nlohmann::json saved =
+      nlohmann::json::parse(nlohmann::json::parse(prefs)["GameData"].get<std::string>());
   EXPECT_TRUE(saved["CheckUnlockWeapon"][3].get<bool>()) << "bought the best weapon the purse allowed";
 }
 
@@ -147,8 +149,9 @@ TEST_F(AutoplayTest, StartedInALevelTheLinesNameItAndALockedOneRecordsNothing) {
 TEST_F(AutoplayTest, AFailedLevelIsRestartedUpToThreeTimesThenTheRunEndsNonZero) {
   // Level 2 cut to a limit nobody can meet.
   const fs::path content = ContentWithTime(2, 3);
-  const dltest::ProgramRun run = dltest::RunDeadline(
-      "--headless --autoplay --seed 2 --data-dir " + (dir / "short").string(), "DEADLINE_CONTENT_DIR=" + content.string());
+  const dltest::ProgramRun run =
+      dltest::RunDeadline("--headless --autoplay --seed 2 --data-dir " + (dir / "short").string(),
+                          "DEADLINE_CONTENT_DIR=" + content.string());
   EXPECT_EQ(run.exitCode, 1) << run.output;
   const std::vector<std::string> lines = BotLines(run.output);
   ASSERT_EQ(lines.size(), 5u) << run.output;

@@ -13,9 +13,14 @@ TEST(BotSensesTest, ReadsNumbersAndClocksOffLabels) {
     std::optional<int> number, clock;
   };
   const Case cases[] = {
-      {"12 / 90", 12, std::nullopt}, {"  7", 7, std::nullopt},       {"RELOADING", std::nullopt, std::nullopt},
-      {"", std::nullopt, std::nullopt}, {"01:26", 1, 86},           {"00:00", 0, 0},
-      {"10:5x", 10, std::nullopt},    {"--", std::nullopt, std::nullopt},
+      {"12 / 90", 12, std::nullopt},
+      {"  7", 7, std::nullopt},
+      {"RELOADING", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"01:26", 1, 86},
+      {"00:00", 0, 0},
+      {"10:5x", 10, std::nullopt},
+      {"--", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(bot::LeadingNumber(c.text), c.number) << c.text;

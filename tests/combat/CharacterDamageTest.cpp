@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "support/CombatRig.h"
 #include "combat/CharacterDamage.h"
 #include "platform/engine/Log.h"
 #include "platform/fpskit/NpcBrain.h"
 #include "platform/fpskit/Weapon.h"
 #include "platform/fpskit/WeaponHolder.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "support/CombatRig.h"
 
 namespace {
 

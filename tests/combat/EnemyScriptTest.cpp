@@ -77,8 +77,8 @@ TEST_F(EnemyScriptTest, TheDistanceDecidesTheStateEveryFrame) {
       {"exactly at the chase radius: chase", 10.0f, false, EnemyStates::Chasing, "isRunning", 3.3f},
       {"between the radii: chase", 5.0f, false, EnemyStates::Chasing, "isRunning", 3.3f},
       {"exactly at the catch radius: catch", 2.0f, false, EnemyStates::Catch, "isAttacking", 0.01f},
-      {"within the catch radius with UpdateCheck: goes on patrolling", 1.0f, true, EnemyStates::Patrolling, nullptr,
-       0.01f},
+      {"within the catch radius with UpdateCheck: goes on patrolling", 1.0f, true, EnemyStates::Patrolling,
+       nullptr, 0.01f},
   };
   Waypoints({{-20, 0, -20}, {20, 0, -20}});
   for (const Case& c : cases) {

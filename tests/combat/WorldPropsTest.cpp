@@ -44,7 +44,8 @@ TEST_F(WorldProps, TheRingRisesNineAndAHalfUnitsAboveWhereItWasPlacedAndSinksBac
     float height;
   };
   const Case cases[] = {{0.0, 3.0f}, {2.0, 7.0f}, {4.75, 12.5f}, {7.0, 8.0f}, {9.5, 3.0f}, {11.0, 6.0f}};
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(3.0f + RingLift::PingPong(2.0f * static_cast<float>(c.clock), 9.5f), c.height);
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(3.0f + RingLift::PingPong(2.0f * static_cast<float>(c.clock), 9.5f), c.height);
 
   dl::GameObject* ring = engine.CreateObject("Ring");
   ring->transform().localPosition = {4, 3, 1};

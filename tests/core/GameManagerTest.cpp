@@ -11,7 +11,8 @@ class FlowObjectTest : public dltest::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     DoNotDestroyOnLoad_perName::list.clear();
-    engine.RegisterScene("Loading", [](dl::Engine& e) { e.CreateObject("GameManager")->AddComponent<GameManager>(); });
+    engine.RegisterScene("Loading",
+                         [](dl::Engine& e) { e.CreateObject("GameManager")->AddComponent<GameManager>(); });
     engine.RegisterScene("Other", [](dl::Engine& e) { e.CreateObject("scenery"); });
   }
   void Load(const char* name) {

@@ -165,7 +165,8 @@ Findings CheckGraph(const Graph& graph) {
       if (!d) continue;
       if (mark[d->name] == Mark::OnPath) {
         std::string cycle;
-        for (auto it = std::find(path.begin(), path.end(), d->name); it != path.end(); ++it) cycle += *it + " -> ";
+        for (auto it = std::find(path.begin(), path.end(), d->name); it != path.end(); ++it)
+          cycle += *it + " -> ";
         out.push_back("cycle: " + cycle + d->name);
       } else if (mark[d->name] == Mark::None) {
         walk(*d);
@@ -179,7 +180,8 @@ Findings CheckGraph(const Graph& graph) {
   return out;
 }
 
-Findings CheckIncludes(const Graph& graph, const std::vector<SourceFile>& files, const std::string& headerRoot) {
+Findings CheckIncludes(const Graph& graph, const std::vector<SourceFile>& files,
+                       const std::string& headerRoot) {
   Findings out;
   for (const SourceFile& f : files) {
     const Module* owner = graph.Owner(f.path);
@@ -224,7 +226,8 @@ Findings FindWord(const std::filesystem::path& root, const std::string& folder, 
     std::string line;
     for (int number = 1; std::getline(in, line); ++number)
       if (std::regex_search(line, pattern))
-        out.push_back(fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(number) + ": " + line);
+        out.push_back(fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(number) +
+                      ": " + line);
   }
   std::sort(out.begin(), out.end());
   return out;

@@ -13,8 +13,8 @@
 namespace layering {
 
 struct Module {
-  std::string name;               // the CMake target, e.g. "dl_render" or "deadline"
-  std::string path;               // its folder (or single file) under the source root, e.g. "src/platform/render"
+  std::string name;  // the CMake target, e.g. "dl_render" or "deadline"
+  std::string path;  // its folder (or single file) under the source root, e.g. "src/platform/render"
   std::vector<std::string> deps;  // as declared: modules (dl_*) and libraries (SDL2::SDL2, ...)
 };
 
@@ -62,7 +62,8 @@ using Findings = std::vector<std::string>;
 Findings CheckGraph(const Graph& graph);
 // Include-by-include checks of the files against the graph. `headerRoot` is the folder quoted
 // includes are written from ("src"); every quoted include is a project header.
-Findings CheckIncludes(const Graph& graph, const std::vector<SourceFile>& files, const std::string& headerRoot);
+Findings CheckIncludes(const Graph& graph, const std::vector<SourceFile>& files,
+                       const std::string& headerRoot);
 
 // Lines of the files under `root`/`folder` that name `word` (any case, as a whole word): the
 // engine must not know the game's name.

@@ -88,13 +88,15 @@ TEST(LayeringCheck, FindsEachKindOfFaultAndPassesTheSoundIncludes) {
        "dl_base links no nlohmann_json::nlohmann_json"},
       {"game reaches a library around the engine", "src/menus/Panel.cpp", "#include <epoxy/gl.h>\n",
        "game code reaches this library only through the engine"},
-      {"header of no module", "src/core/Data.cpp", "#include \"bot/Brain.h\"\n", "belongs to no declared module"},
+      {"header of no module", "src/core/Data.cpp", "#include \"bot/Brain.h\"\n",
+       "belongs to no declared module"},
       {"file of no module", "src/bot/Brain.cpp", "", "src/bot/Brain.cpp belongs to no declared module"},
   };
   const Graph graph = SmallGraph();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    const Findings findings = layering::CheckIncludes(graph, {{c.file, layering::ReadIncludes(c.text)}}, "src");
+    const Findings findings =
+        layering::CheckIncludes(graph, {{c.file, layering::ReadIncludes(c.text)}}, "src");
     if (c.finding.empty()) {
       EXPECT_TRUE(findings.empty()) << Join(findings);
     } else {

@@ -21,7 +21,7 @@ using dltest::EngineTest;
 
 TEST(TimerLabelTest, MinutesAndSecondsWithLeadingZeros) {
   const std::pair<float, const char*> cases[] = {{59, "00:59"}, {60, "01:00"}, {125, "02:05"},
-                                                 {0, "00:00"}, {9, "00:09"},  {600, "10:00"}};
+                                                 {0, "00:00"},  {9, "00:09"},  {600, "10:00"}};
   for (const auto& [seconds, label] : cases) EXPECT_EQ(TimerScript::Format(seconds), label) << seconds;
 }
 

@@ -8,15 +8,15 @@
 #include "MainMenuRig.h"
 #include "menus/OptionsPannelHandler.h"
 #include "menus/SettingDescriptor.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/PrefsSystem.h"
 #include "platform/prefs/Settings.h"
-#include "support/RunProgram.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "support/RunProgram.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "MenuRig.h"
-#include "scenes/GameWeapons.h"
 #include "menus/WeaponCaption.h"
 #include "menus/WeaponSelectionHandler.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameWeapons.h"
 
 namespace {
 
@@ -27,9 +27,7 @@ class WeaponScreen : public MenuRig {
   WeaponSelectionHandler& H() { return *engine.FindObjectOfType<WeaponSelectionHandler>(true); }
   std::string Coins() { return Find("CoinText")->GetComponent<dl::Text>()->text; }
   int Price(int i) { return SharedWeapons().weapons[static_cast<size_t>(i)].price; }
-  std::string ModelName(int i) {
-    return "Weapon_" + SharedWeapons().weapons[static_cast<size_t>(i)].name;
-  }
+  std::string ModelName(int i) { return "Weapon_" + SharedWeapons().weapons[static_cast<size_t>(i)].name; }
   // Which model is showing; -1 when none or several are.
   int Shown() {
     int shown = -1;

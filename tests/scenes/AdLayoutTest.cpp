@@ -89,7 +89,8 @@ class AdLayout : public dltest::EngineTest {
       const std::vector<Control> controls = VisibleControls();
       EXPECT_FALSE(controls.empty());
       for (const std::string& name : mustSee)
-        EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [&](const Control& c) { return c.name == name; }))
+        EXPECT_TRUE(
+            std::any_of(controls.begin(), controls.end(), [&](const Control& c) { return c.name == name; }))
             << name << " is not in view";
       banners = 0;
       for (const dl::ads::BannerModel& b : dl::ads::QueryAdScreen(engine).banners) {

@@ -113,7 +113,8 @@ TEST_F(CombatScene, AKindsRecordTunesTheEnemyItBuilds) {
   brute.archetype = enemykinds::Archetype::kZombie;
   brute.attackDamage = 15.0f;
   brute.hitPoints = 250.0f;
-  dl::GameObject* zombie = BuildEnemy(engine, {"brute", {0, 0, 6}, 180.0f, "brute 1"}, {rig.root, label}, brute);
+  dl::GameObject* zombie =
+      BuildEnemy(engine, {"brute", {0, 0, 6}, 180.0f, "brute 1"}, {rig.root, label}, brute);
   ASSERT_NE(zombie, nullptr);
   handler->EnemyMode1 = {zombie};
   handler->SetEnemy();

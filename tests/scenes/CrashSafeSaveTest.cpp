@@ -149,8 +149,8 @@ class CrashSafeSaveTest : public ::testing::Test {
     std::ofstream(dir / "prefs.json") << nlohmann::json{{"GameData", kStartRecord}}.dump();
   }
   std::vector<std::string> PlayArgs(const fs::path& dir) const {
-    return {"--headless", "--seconds", "20", "--trace", "--data-dir", dir.string(),
-            "--script", (root / "play.txt").string()};
+    return {"--headless", "--seconds",  "20",       "--trace",
+            "--data-dir", dir.string(), "--script", (root / "play.txt").string()};
   }
 
   static constexpr const char* kStartRecord =
@@ -179,7 +179,8 @@ TEST_F(CrashSafeSaveTest, KilledAtAnyMomentTheSaveIsTheRecordBeforeOrAfter) {
   const fs::path refLog = root / "reference.log";
   const auto start = Clock::now();
   const int status = Wait(Spawn(PlayArgs(refDir), refLog));
-  const long long lengthUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+  const long long lengthUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(refLog);
   const std::vector<Saved> records = SavedRecords(ReadAll(refLog));
   ASSERT_GE(records.size(), 3u) << "the script buys, picks and plays, saving each time";
@@ -224,9 +225,9 @@ TEST_F(CrashSafeSaveTest, KilledAtAnyMomentTheSaveIsTheRecordBeforeOrAfter) {
     EXPECT_TRUE(onDisk == next || onDisk == previous)
         << "after " << said.size() << " saves the file holds " << onDisk;
     const Progress progress = ProgressOf(onDisk);
-    std::printf("kill %d: seed %u, SIGKILL %lld us after %s, %zu saves reported, the file holds the %s one\n", i, seed,
-                afterUs, anyMoment ? "the start" : ("save " + std::to_string(afterSave)).c_str(), said.size(),
-                onDisk == next ? "last" : "one before");
+    std::printf("kill %d: seed %u, SIGKILL %lld us after %s, %zu saves reported, the file holds the %s one\n",
+                i, seed, afterUs, anyMoment ? "the start" : ("save " + std::to_string(afterSave)).c_str(),
+                said.size(), onDisk == next ? "last" : "one before");
 
     // The next launch starts from that record.
     const dltest::ProgramRun again =
@@ -255,13 +256,14 @@ constexpr const char* kSettingsScript =
     "14.8 tap InvertPadYButton\n"
     "14.9 tap InvertMouseYButton\n"
     "15.0 tap VsyncButton\n";
-const std::vector<std::string> kSwitches{"InvertMouseYButton", "VsyncButton", "FocusPauseButton",
-                                         "InvertPadYButton", "InvertMouseYButton", "VsyncButton"};
+const std::vector<std::string> kSwitches{"InvertMouseYButton", "VsyncButton",        "FocusPauseButton",
+                                         "InvertPadYButton",   "InvertMouseYButton", "VsyncButton"};
 
 // invertMouseY, vsync, pauseOnFocusLoss, invertPadY after the first `flips` switches.
 std::vector<bool> SettingsAfter(size_t flips) {
   std::vector<bool> v{false, true, true, false};
-  const std::vector<std::string> keys{"InvertMouseYButton", "VsyncButton", "FocusPauseButton", "InvertPadYButton"};
+  const std::vector<std::string> keys{"InvertMouseYButton", "VsyncButton", "FocusPauseButton",
+                                      "InvertPadYButton"};
   for (size_t i = 0; i < flips; ++i)
     for (size_t k = 0; k < keys.size(); ++k)
       if (kSwitches[i] == keys[k]) v[k] = !v[k];
@@ -282,15 +284,17 @@ size_t FlipsPlayed(const std::string& output) {
 TEST_F(CrashSafeSaveTest, KilledWhileSettingsAreSavedTheFileIsTheOneBeforeOrAfter) {
   std::ofstream(root / "settings.txt") << kSettingsScript;
   auto args = [&](const fs::path& dir) {
-    return std::vector<std::string>{"--headless", "--seconds", "16", "--trace", "--data-dir", dir.string(),
-                                    "--script", (root / "settings.txt").string()};
+    return std::vector<std::string>{"--headless", "--seconds",  "16",       "--trace",
+                                    "--data-dir", dir.string(), "--script", (root / "settings.txt").string()};
   };
   const fs::path refDir = root / "reference";
   const auto start = Clock::now();
   const int status = Wait(Spawn(args(refDir), root / "reference.log"));
-  const long long lengthUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+  const long long lengthUs =
+      std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(root / "reference.log");
-  ASSERT_EQ(FlipsPlayed(ReadAll(root / "reference.log")), kSwitches.size()) << ReadAll(root / "reference.log");
+  ASSERT_EQ(FlipsPlayed(ReadAll(root / "reference.log")), kSwitches.size())
+      << ReadAll(root / "reference.log");
 
   const unsigned base = SeedBase();
   for (int i = 0; i < kKills; ++i) {
@@ -317,20 +321,22 @@ TEST_F(CrashSafeSaveTest, KilledWhileSettingsAreSavedTheFileIsTheOneBeforeOrAfte
       nlohmann::json file;
       ASSERT_NO_THROW(file = nlohmann::json::parse(text)) << text;
       ASSERT_TRUE(file.contains("version") && file.contains("pauseOnFocusLoss")) << text;
-      onDisk = {file["invertMouseY"].get<bool>(), file["vsync"].get<bool>(), file["pauseOnFocusLoss"].get<bool>(),
-                file["invertPadY"].get<bool>()};
+      onDisk = {file["invertMouseY"].get<bool>(), file["vsync"].get<bool>(),
+                file["pauseOnFocusLoss"].get<bool>(), file["invertPadY"].get<bool>()};
     } else {
       EXPECT_LE(flips, 1u) << "a switch was saved and the file is gone";
     }
     const bool next = onDisk == SettingsAfter(flips);
     const bool previous = flips > 0 && onDisk == SettingsAfter(flips - 1);
-    std::printf("settings kill %d: seed %u, SIGKILL %lld us after %s, %zu switches played, the file holds the %s\n",
-                i, seed, afterUs, anyMoment ? "the start" : ("switch " + std::to_string(afterFlip)).c_str(), flips,
-                next ? "last" : "one before");
+    std::printf(
+        "settings kill %d: seed %u, SIGKILL %lld us after %s, %zu switches played, the file holds the %s\n",
+        i, seed, afterUs, anyMoment ? "the start" : ("switch " + std::to_string(afterFlip)).c_str(), flips,
+        next ? "last" : "one before");
     EXPECT_TRUE(next || previous) << "after " << flips << " switches";
 
     // The next launch starts from those settings and keeps them.
-    const dltest::ProgramRun again = dltest::RunDeadline("--headless --seconds 1 --trace --data-dir " + dir.string());
+    const dltest::ProgramRun again =
+        dltest::RunDeadline("--headless --seconds 1 --trace --data-dir " + dir.string());
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.output.find("corrupted"), std::string::npos) << again.output;
     for (const auto& e : fs::directory_iterator(dir))

@@ -20,12 +20,15 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 json Zombie() {
-  return {{"archetype", "zombie"}, {"look", "zombie"}, {"kills", "zombies"}, {"walkSpeed", 1.2}, {"runSpeed", 3.1},
-          {"chaseRadius", 20},     {"catchRadius", 2.1}, {"attackDamage", 15}, {"hitPoints", 250}};
+  return {{"archetype", "zombie"}, {"look", "zombie"},   {"kills", "zombies"},
+          {"walkSpeed", 1.2},      {"runSpeed", 3.1},    {"chaseRadius", 20},
+          {"catchRadius", 2.1},    {"attackDamage", 15}, {"hitPoints", 250}};
 }
 
 TEST(EnemyKindsTest, ARecordFillsItsTuningAndLeavesOutFieldsAtTheArchetypesDefaults) {
-  json doc = {{"kinds", {{"brute", Zombie()}, {"guard", {{"archetype", "gunman"}, {"look", "soldier"}, {"kills", "none"}}}}}};
+  json doc = {
+      {"kinds",
+       {{"brute", Zombie()}, {"guard", {{"archetype", "gunman"}, {"look", "soldier"}, {"kills", "none"}}}}}};
   std::string error;
   const auto table = enemykinds::Parse(doc.dump(), &error);
   ASSERT_TRUE(table) << error;
@@ -52,13 +55,16 @@ TEST(EnemyKindsTest, BrokenRecordsAreRefusedWithTheKindAndTheField) {
       {"no archetype", [](json& k) { k.erase("archetype"); }, "kind \"brute\": archetype: missing"},
       {"an unknown archetype", [](json& k) { k["archetype"] = "dragon"; },
        "kind \"brute\": archetype: must be \"zombie\", \"shooter\" or \"gunman\" (got \"dragon\")"},
-      {"an unknown look", [](json& k) { k["look"] = "clown"; }, "kind \"brute\": look: must be \"zombie\" or \"soldier\""},
+      {"an unknown look", [](json& k) { k["look"] = "clown"; },
+       "kind \"brute\": look: must be \"zombie\" or \"soldier\""},
       {"a counter its death never raises", [](json& k) { k["kills"] = "shooters"; },
        "kind \"brute\": kills: must be \"zombies\""},
-      {"a speed of 0", [](json& k) { k["runSpeed"] = 0; }, "kind \"brute\": runSpeed: must be above 0 and at most 50 (got 0)"},
+      {"a speed of 0", [](json& k) { k["runSpeed"] = 0; },
+       "kind \"brute\": runSpeed: must be above 0 and at most 50 (got 0)"},
       {"a huge radius", [](json& k) { k["chaseRadius"] = 1e308; },
        "kind \"brute\": chaseRadius: must be above 0 and at most 1000"},
-      {"a speed as text", [](json& k) { k["walkSpeed"] = "fast"; }, "kind \"brute\": walkSpeed: must be a number"},
+      {"a speed as text", [](json& k) { k["walkSpeed"] = "fast"; },
+       "kind \"brute\": walkSpeed: must be a number"},
       {"catching beyond the chase", [](json& k) { k["catchRadius"] = 30; },
        "kind \"brute\": catchRadius: must be less than chaseRadius"},
       {"not an object", [](json& k) { k = 3; }, "kind \"brute\": kind: must be an object"},
@@ -117,7 +123,8 @@ TEST_F(EnemyKindsProgramTest, ALevelMayUseAKindTheFileAddsAndNoOther) {
   kinds["kinds"]["brute"]["hitPoints"] = -5;
   run = Play("--level 1 --seconds 1");
   EXPECT_EQ(run.exitCode, 2) << run.output;
-  EXPECT_NE(run.output.find("data/enemies.json: kind \"brute\": hitPoints: must be above 0"), std::string::npos)
+  EXPECT_NE(run.output.find("data/enemies.json: kind \"brute\": hitPoints: must be above 0"),
+            std::string::npos)
       << run.output;
 }
 

@@ -27,8 +27,12 @@ struct Box {
   int x0, y0, x1, y1;  // window pixels, y down, x1/y1 past the end
 };
 
-bool Red(glm::ivec4 p) { return p.r > 120 && p.g < 80 && p.b < 80; }
-bool White(glm::ivec4 p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+bool Red(glm::ivec4 p) {
+  return p.r > 120 && p.g < 80 && p.b < 80;
+}
+bool White(glm::ivec4 p) {
+  return p.r > 200 && p.g > 200 && p.b > 200;
+}
 
 double Share(const dl::PixelImage& img, Box b, bool (*test)(glm::ivec4)) {
   int hits = 0, all = 0;
@@ -163,8 +167,8 @@ TEST_F(FrontEndPicture, BannersAppearWhereTheirPositionsSay) {
     ASSERT_EQ(banners.size(), c.banners);
     for (const auto& b : banners) {
       const Box box = BoxOf(b);
-      SCOPED_TRACE(testing::Message() << "banner " << b.size.width << "x" << b.size.height << " at " << box.x0
-                                      << "," << box.y0);
+      SCOPED_TRACE(testing::Message()
+                   << "banner " << b.size.width << "x" << b.size.height << " at " << box.x0 << "," << box.y0);
       ASSERT_GT(box.x1 - box.x0, 100);
       const Box inner{box.x0 + 4, box.y0 + 4, box.x1 - 4, box.y1 - 4};
       // The large card spends part of its area on a blue picture, so a third white is the floor.

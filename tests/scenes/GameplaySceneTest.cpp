@@ -1,6 +1,6 @@
-// The level scene as the game builds it from the test levels (tests/scenes/content), started the way `--level N`
-// starts it and ticked on the fixed clock: waking the level's enemies, the timer and its
-// continue, the health bar, progress, coins, next level and the pause's back key.
+// The level scene as the game builds it from the test levels (tests/scenes/content), started the way `--level
+// N` starts it and ticked on the fixed clock: waking the level's enemies, the timer and its continue, the
+// health bar, progress, coins, next level and the pause's back key.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -102,7 +102,9 @@ class GameplaySceneTest : public ::testing::Test {
   TimerScript& Timer() { return *UIManager::Instance->TimerObject->GetComponent<TimerScript>(); }
   std::string TimerLabel() { return Timer().text->text; }
   GameData& Record() { return *GameDataAsset::Shared(); }
-  dl::GameObject* Panel(dl::Handle<dl::GameObject> UIManager::*which) { return (UIManager::Instance.Get()->*which).Get(); }
+  dl::GameObject* Panel(dl::Handle<dl::GameObject> UIManager::*which) {
+    return (UIManager::Instance.Get()->*which).Get();
+  }
 
   dl::Engine& E() { return *engine_; }
   std::unique_ptr<dl::Engine> engine_;
@@ -185,8 +187,9 @@ TEST_F(GameplaySceneTest, ThePlayerHoldsTheRecordsWeaponWhenItIsOwned) {
     const char* saved;
     int holds;
   };
-  for (const Case c : {Case{R"({"WeaponSelected":3,"CheckUnlockWeapon":[true,false,false,true,false]})", 3},
-                       Case{R"({"WeaponSelected":2,"CheckUnlockWeapon":[true,false,false,false,false]})", 0}}) {
+  for (const Case c :
+       {Case{R"({"WeaponSelected":3,"CheckUnlockWeapon":[true,false,false,true,false]})", 3},
+        Case{R"({"WeaponSelected":2,"CheckUnlockWeapon":[true,false,false,false,false]})", 0}}) {
     SCOPED_TRACE(c.saved);
     StartLevel(4, c.saved);
     Confirm();
@@ -315,7 +318,9 @@ TEST_F(GameplaySceneTest, CompletingALevelRecordsProgressOnlyWhenItIsNew) {
     EXPECT_EQ(dl::Prefs::Get().HasKey("LevelReached"), c.writesLevelReached);
     if (c.writesLevelReached) {
       EXPECT_EQ(dl::Prefs::Get().GetInt("LevelReached"), c.completedAfter);
-      EXPECT_NE(dl::Prefs::Get().GetString("GameData").find("\"LevelCompleted\":" + std::to_string(c.completedAfter)),
+      EXPECT_NE(dl::Prefs::Get()
+                    .GetString("GameData")
+                    .find("\"LevelCompleted\":" + std::to_string(c.completedAfter)),
                 std::string::npos)
           << "saved";
     }

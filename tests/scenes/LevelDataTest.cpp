@@ -66,7 +66,8 @@ TEST(LevelDataTest, TheShippedLevelsArePlayable) {
     SCOPED_TRACE("level " + std::to_string(l.number) + " " + l.name);
     // The place is walkable and every enemy the level wakes can reach the player's start (and the
     // player them): nobody is walled in.
-    const dl::NavBuildResult nav = dl::NavMeshBuilder::Build(gameplay::LevelNavGeometry(l), gameplay::LevelNavSettings());
+    const dl::NavBuildResult nav =
+        dl::NavMeshBuilder::Build(gameplay::LevelNavGeometry(l), gameplay::LevelNavSettings());
     ASSERT_TRUE(nav.ok()) << nav.message;
     dl::NavHit start;
     ASSERT_TRUE(nav.mesh->SamplePosition(l.spawn, 0.5f, start));
@@ -96,29 +97,39 @@ TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
        "level 3: time: must be a whole number of seconds above 0 (got 0)"},
       {"a negative limit", [](json& d) { d["levels"][0]["time"] = -30; },
        "level 1: time: must be a whole number of seconds above 0 (got -30)"},
-      {"the limit as text", [](json& d) { d["levels"][0]["time"] = "90"; }, "level 1: time: must be a number"},
+      {"the limit as text", [](json& d) { d["levels"][0]["time"] = "90"; },
+       "level 1: time: must be a number"},
       {"more kills than zombies woken", [](json& d) { d["levels"][7]["killTarget"] = 5; },
        "level 8: killTarget: is 5 but the level wakes only 4 zombies (the first 5 of EnemyMode2)"},
       {"armed enemies only, target short", [](json& d) { d["levels"][5]["killTarget"] = 2; },
        "level 6: killTarget: must be 3: the level wakes 3 armed enemies and no zombies (got 2)"},
-      {"spawn inside a building", [](json& d) { d["levels"][1]["spawn"]["pos"] = {16, 0, -4}; },
+      {"spawn inside a building",
+       [](json& d) {
+         d["levels"][1]["spawn"]["pos"] = {16, 0, -4};
+       },
        "level 2: spawn: the point (16, 0, -4) is off the walkable area"},
-      {"spawn off the ground", [](json& d) { d["levels"][9]["spawn"]["pos"] = {0, 0, 90}; },
+      {"spawn off the ground",
+       [](json& d) {
+         d["levels"][9]["spawn"]["pos"] = {0, 0, 90};
+       },
        "level 10: spawn: the point (0, 0, 90) is off the walkable area"},
       {"an unknown enemy kind", [](json& d) { d["levels"][4]["EnemyMode1"][2]["kind"] = "dragon"; },
        "level 5: EnemyMode1[2].kind: unknown enemy kind \"dragon\""},
-      {"a short group", [](json& d) { d["levels"][8]["EnemyMode2"] = json::array({d["levels"][8]["EnemyMode2"][0]}); },
+      {"a short group",
+       [](json& d) { d["levels"][8]["EnemyMode2"] = json::array({d["levels"][8]["EnemyMode2"][0]}); },
        "level 9: EnemyMode2: needs at least the 4 enemies the level wakes (has 1)"},
       {"no enemy woken", [](json& d) { d["levels"][1]["enemiesWoken"] = 0; },
        "level 2: enemiesWoken: must be a whole number above 0 (got 0)"},
-      {"a level lost from the end", [](json& d) { d["levels"].erase(9); }, "level 10: missing (the file holds 9 levels)"},
+      {"a level lost from the end", [](json& d) { d["levels"].erase(9); },
+       "level 10: missing (the file holds 9 levels)"},
       {"a level more than the count", [](json& d) { d["levels"].push_back(d["levels"][0]); },
        "levels: holds 11 levels; levelCount says 10"},
       {"more levels than the screen holds", [](json& d) { d["levelCount"] = 21; },
        "levels: levelCount: must be a whole number from 1 to 20 (got 21)"},
       {"an enemy without a place", [](json& d) { d["levels"][6]["EnemyMode2"][1].erase("pos"); },
        "level 7: EnemyMode2[1].pos: missing"},
-      {"a group in the wrong place", [](json& d) { d["levels"][2]["EnemyMode2"] = d["levels"][2]["EnemyMode1"]; },
+      {"a group in the wrong place",
+       [](json& d) { d["levels"][2]["EnemyMode2"] = d["levels"][2]["EnemyMode1"]; },
        "level 3: EnemyMode2: levels 1-5 use EnemyMode1"},
       {"a bad colour", [](json& d) { d["levels"][0]["ground"]["color"] = "green"; },
        "level 1: ground: color: must be a colour like \"#A0B0C0\" (got \"green\")"},
@@ -127,24 +138,45 @@ TEST(LevelDataTest, BrokenCopiesAreRefusedWithTheLevelAndTheField) {
       // Hostile numbers: each is refused before it is narrowed or reaches the physics.
       {"a yaw past a float", [](json& d) { d["levels"][2]["EnemyMode1"][0]["yaw"] = 1e308; },
        "level 3: EnemyMode1[0].yaw: must be from -720 to 720 (got 1e+308)"},
-      {"a spawn under the ground", [](json& d) { d["levels"][0]["spawn"]["pos"] = {0, -1000, -15}; },
+      {"a spawn under the ground",
+       [](json& d) {
+         d["levels"][0]["spawn"]["pos"] = {0, -1000, -15};
+       },
        "level 1: spawn: pos: must stand on the ground (y from -0.5 to 0.5, got -1000)"},
-      {"an enemy in the sky", [](json& d) { d["levels"][6]["EnemyMode2"][2]["pos"] = {0, 40, 14}; },
+      {"an enemy in the sky",
+       [](json& d) {
+         d["levels"][6]["EnemyMode2"][2]["pos"] = {0, 40, 14};
+       },
        "level 7: EnemyMode2[2].pos: must stand on the ground"},
-      {"a waypoint past a float", [](json& d) { d["levels"][0]["waypoints"][1] = {1e39, 0, 0}; },
+      {"a waypoint past a float",
+       [](json& d) {
+         d["levels"][0]["waypoints"][1] = {1e39, 0, 0};
+       },
        "level 1: waypoints[1]: must be a list of 3 numbers from -1000 to 1000"},
-      {"a light key past a float", [](json& d) { d["levels"][3]["light"]["curve"][0] = {0, 1e39}; },
+      {"a light key past a float",
+       [](json& d) {
+         d["levels"][3]["light"]["curve"][0] = {0, 1e39};
+       },
        "level 4: light: curve: must be a list of 2 to 256 [time, value] keys"},
-      {"a street of no width", [](json& d) { d["levels"][4]["streets"][0]["size"] = {0, 40}; },
+      {"a street of no width",
+       [](json& d) {
+         d["levels"][4]["streets"][0]["size"] = {0, 40};
+       },
        "level 5: streets[0].size: both sides must be above 0"},
-      {"negative fog", [](json& d) { d["levels"][1]["sky"] = {{"fogDensity", -1}}; },
+      {"negative fog",
+       [](json& d) {
+         d["levels"][1]["sky"] = {{"fogDensity", -1}};
+       },
        "level 2: sky: fogDensity: must be from 0 to 1 (got -1)"},
-      {"fifty thousand buildings", [](json& d) {
+      {"fifty thousand buildings",
+       [](json& d) {
          d["levels"][1]["buildings"] = json::array();
-         for (int i = 0; i < 50000; ++i) d["levels"][1]["buildings"].push_back({{"pos", {18, 0, 18}}, {"size", {1, 1, 1}}});
+         for (int i = 0; i < 50000; ++i)
+           d["levels"][1]["buildings"].push_back({{"pos", {18, 0, 18}}, {"size", {1, 1, 1}}});
        },
        "level 2: buildings: holds 50000 entries; at most 256"},
-      {"a hundred thousand enemies", [](json& d) {
+      {"a hundred thousand enemies",
+       [](json& d) {
          json& group = d["levels"][0]["EnemyMode1"];
          while (group.size() < 100000) group.push_back(group[0]);
        },

@@ -1,8 +1,8 @@
 // Every test level's enemies as the level scene builds them (tests/scenes/content): once the objectives
 // are read they wake, each one hurts a player who comes near it, dies to the player's own weapon,
 // and the kills complete the level (which may come before the last of them falls: zombie kills
-// count towards a target that can be below the number woken). The player is carried from enemy to enemy and its shots are
-// aimed at each one's chest; its hit points are raised so that a long level cannot fail first.
+// count towards a target that can be below the number woken). The player is carried from enemy to enemy and
+// its shots are aimed at each one's chest; its hit points are raised so that a long level cannot fail first.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -97,11 +97,12 @@ TEST_F(LevelRoadsTest, AContentFileThatIsAFifoNeverBlocksTheStart) {
     int exitCode;
     const char* says;
   };
-  const Case cases[] = {{"menus.json", "--seconds 11", 0, "using the built-in menu texts"},
-                        {"gamedata.json", "--level 1 --seconds 1", 0, "using built-in starting values"},
-                        {"ad_manager.json", "--level 1 --seconds 1", 0, "using the built-in ad manager values"},
-                        {"ads.json", "--level 1 --seconds 1", 0, "Game Start"},
-                        {"enemies.json", "--level 1 --seconds 1", 2, "enemies.json is not a regular file"}};
+  const Case cases[] = {
+      {"menus.json", "--seconds 11", 0, "using the built-in menu texts"},
+      {"gamedata.json", "--level 1 --seconds 1", 0, "using built-in starting values"},
+      {"ad_manager.json", "--level 1 --seconds 1", 0, "using the built-in ad manager values"},
+      {"ads.json", "--level 1 --seconds 1", 0, "Game Start"},
+      {"enemies.json", "--level 1 --seconds 1", 2, "enemies.json is not a regular file"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const fs::path content = dir / "content";
@@ -126,7 +127,8 @@ TEST_F(LevelRoadsTest, AFileOfThreeLevelsIsAGameOfThree) {
   const auto beyond = Play("--level 4 --seconds 1", env);
   EXPECT_EQ(beyond.exitCode, 2);
   EXPECT_TRUE(Has(beyond, "--level wants a level number from 1 to 3, got '4'")) << beyond.output;
-  const auto bot = dltest::RunDeadline("--headless --autoplay --seed 1 --data-dir " + (dir / "bot").string(), env);
+  const auto bot =
+      dltest::RunDeadline("--headless --autoplay --seed 1 --data-dir " + (dir / "bot").string(), env);
   EXPECT_EQ(bot.exitCode, 0) << bot.output;
   EXPECT_TRUE(Has(bot, "autoplay: level 3 complete")) << bot.output;
   EXPECT_TRUE(Has(bot, "autoplay: 3/3 levels complete")) << bot.output;

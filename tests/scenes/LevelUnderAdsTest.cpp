@@ -131,7 +131,7 @@ TEST_F(LevelUnderAdsTest, AContinuesTenSecondsStartWhenTheVideoCloses) {
   const double paid = E().time().time;
   const glm::quat facing = E().FindObjectOfType<dl::FpsPlayer>()->transform().localRotation;
   E().GetSystem<dl::InputSystem>().OnMouseMove({1230, 50}, {590, -310});  // to the close button
-  Seconds(11.0);  // "Reward earned!" stays up
+  Seconds(11.0);                                                          // "Reward earned!" stays up
   EXPECT_EQ(E().time().time, paid) << "no game time behind the ad";
   EXPECT_FALSE(dl::Log::Contains("Level Failed")) << "the 10 s did not run out behind the ad";
   EXPECT_EQ(E().FindObjectOfType<dl::FpsPlayer>()->transform().localRotation, facing)

@@ -15,7 +15,8 @@ inline std::filesystem::path FixtureContentDir() {
   namespace fs = std::filesystem;
   // Never destroyed: the removal at exit still needs it after the statics are gone.
   static const fs::path* const dir = [] {
-    auto* d = new fs::path(fs::temp_directory_path() / ("deadline-fixture-content-" + std::to_string(::getpid())));
+    auto* d =
+        new fs::path(fs::temp_directory_path() / ("deadline-fixture-content-" + std::to_string(::getpid())));
     fs::remove_all(*d);
     fs::copy(fs::path(DEADLINE_SOURCE_DIR) / "data", *d, fs::copy_options::recursive);
     for (const auto& f : fs::directory_iterator(fs::path(DEADLINE_SOURCE_DIR) / "tests/scenes/content"))

@@ -37,8 +37,9 @@ inline ProgramRun RunDeadline(const std::string& args, const std::string& env = 
 // Starts the program with `args` (and `env` as NAME=VALUE, an empty VALUE unsetting NAME), waits
 // until it has printed `waitFor`, sends `sig`, and returns its exit code (-1 when the signal
 // killed it) with everything it printed; *killedBy gets the signal that ended it, or 0.
-inline ProgramRun RunUntilPrintedThenSignal(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                                            const std::string& waitFor, int sig, int* killedBy = nullptr) {
+inline ProgramRun RunUntilPrintedThenSignal(const std::vector<std::string>& args,
+                                            const std::vector<std::string>& env, const std::string& waitFor,
+                                            int sig, int* killedBy = nullptr) {
   int out[2];
   ProgramRun r;
   if (::pipe(out) != 0) return r;

@@ -186,8 +186,7 @@ bool Animator::GetTrigger(std::string_view name) const {
 bool Animator::GetBool(std::string_view name) const {
   if (!controller_) return false;
   for (size_t i = 0; i < controller_->parameters.size(); ++i)
-    if (controller_->parameters[i].name == name &&
-        controller_->parameters[i].type == AnimatorParamType::Bool)
+    if (controller_->parameters[i].name == name && controller_->parameters[i].type == AnimatorParamType::Bool)
       return params_[i] != 0.0f;
   return false;
 }

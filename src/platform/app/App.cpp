@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "platform/ads/AdSdk.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioUtility.h"
 #include "platform/ads/AdSimSettings.h"
 #include "platform/app/CrashLog.h"
 #include "platform/app/DesktopSettings.h"
 #include "platform/app/HeadlessDemo.h"
 #include "platform/app/HelpText.h"
-#include "platform/app/WindowedRun.h"
 #include "platform/app/QuitSignals.h"
 #include "platform/app/SaveFailureNotice.h"
 #include "platform/app/SessionRun.h"
 #include "platform/app/WindowFocus.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioUtility.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Content.h"
 #include "platform/engine/Engine.h"
@@ -32,14 +32,14 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/render/AdInputCover.h"
-#include "platform/render/DisplayOptions.h"
-#include "platform/render/GameDisplay.h"
 #include "platform/prefs/DataLock.h"
 #include "platform/prefs/DataPaths.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsSystem.h"
 #include "platform/prefs/Settings.h"
+#include "platform/render/AdInputCover.h"
+#include "platform/render/DisplayOptions.h"
+#include "platform/render/GameDisplay.h"
 #include "platform/replay/ContentVersion.h"
 
 namespace dl {
@@ -73,7 +73,8 @@ namespace {
 
 // Whether a known option takes a value: 1 yes, 0 no, -1 not an option of this program.
 int TakesValue(const std::string& name, const AppConfig& config) {
-  for (const char* o : {"--seconds", "--script", "--data-dir", "--ad-sim", "--resolution", "--screenshot", "--at"})
+  for (const char* o :
+       {"--seconds", "--script", "--data-dir", "--ad-sim", "--resolution", "--screenshot", "--at"})
     if (name == o) return 1;
   for (const char* o : {"--headless", "--trace", "--version", "--help", "--windowed", "--fullscreen"})
     if (name == o) return 0;
@@ -89,7 +90,8 @@ std::vector<std::string> SplitOptionValues(int argc, const char* const* argv, co
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     const size_t eq = arg.find('=');
-    if (i > 0 && arg.rfind("--", 0) == 0 && eq != std::string::npos && TakesValue(arg.substr(0, eq), config) == 1) {
+    if (i > 0 && arg.rfind("--", 0) == 0 && eq != std::string::npos &&
+        TakesValue(arg.substr(0, eq), config) == 1) {
       out.push_back(arg.substr(0, eq));
       out.push_back(arg.substr(eq + 1));
     } else {
@@ -232,8 +234,8 @@ struct RunPlan {
 
 // Display options first; the rest go through ParseAppOptions. A negative number to go on, or an exit code.
 int ReadOptions(const std::vector<std::string>& args, const AppConfig& config, RunPlan& plan) {
-  const DisplayParseResult dp =
-      ParseDisplayOptions(std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()), plan.display);
+  const DisplayParseResult dp = ParseDisplayOptions(
+      std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end()), plan.display);
   if (dp.status == DisplayParseResult::Status::Error) {
     std::fprintf(stderr, "%s: %s\n", Name(), dp.error.c_str());
     return 2;
@@ -284,7 +286,8 @@ std::string DeadDisplay() {
 // The run's log file, once the data folder is ours (a second copy must not rotate the first's).
 void OpenRunLog() {
   std::string error;
-  if (!Log::OpenFile(DataPaths::LogFile(), &error)) std::fprintf(stderr, "%s: no log file: %s\n", Name(), error.c_str());
+  if (!Log::OpenFile(DataPaths::LogFile(), &error))
+    std::fprintf(stderr, "%s: no log file: %s\n", Name(), error.c_str());
   CrashLog::Install();
 }
 
@@ -380,8 +383,8 @@ namespace {
 
 // A --replay on the command line: its file is read first, and the recorded options of the game
 // go before the replay's own (without a window unless --replay-speed asks for one).
-int ArgsForReplay(std::vector<std::string>& args, const AppConfig& config, const std::filesystem::path& content,
-                  std::optional<Session>& replay) {
+int ArgsForReplay(std::vector<std::string>& args, const AppConfig& config,
+                  const std::filesystem::path& content, std::optional<Session>& replay) {
   std::string path;
   bool windowed = false;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -391,7 +394,8 @@ int ArgsForReplay(std::vector<std::string>& args, const AppConfig& config, const
   }
   if (path.empty()) return -1;
   Session session;
-  if (const int code = LoadReplay(path, config.version, ContentVersion(content), session); code >= 0) return code;
+  if (const int code = LoadReplay(path, config.version, ContentVersion(content), session); code >= 0)
+    return code;
   std::vector<std::string> merged{args.front()};
   merged.insert(merged.end(), session.start.args.begin(), session.start.args.end());
   merged.insert(merged.end(), args.begin() + 1, args.end());
@@ -461,7 +465,8 @@ struct SessionAround {
   }
   // After the quit save: the recording's end, or the replay's verdict (1 when it diverged).
   int Finish(int exitCode) {
-    if (recorder && !recorder->Finish(ReadStoredFile(Prefs::DefaultPath()), ReadStoredFile(Settings::DefaultPath())))
+    if (recorder &&
+        !recorder->Finish(ReadStoredFile(Prefs::DefaultPath()), ReadStoredFile(Settings::DefaultPath())))
       Log::Write("record: the recording could not be finished");
     if (!replayer) return exitCode;
     bool same = false;
@@ -474,7 +479,8 @@ struct SessionAround {
 
 // The recorder for this run: --record FILE, or a windowed session kept beside the log.
 int OpenRecorder(SessionAround& around, const SessionOptions& session, const std::vector<std::string>& args,
-                 const AppConfig& config, const std::filesystem::path& content, const RunPlan& plan, bool windowed) {
+                 const AppConfig& config, const std::filesystem::path& content, const RunPlan& plan,
+                 bool windowed) {
   std::filesystem::path path = session.recordPath;
   if (path.empty() && windowed && Settings::Get().keepRecordings())
     path = NextKeptSession(SessionFolder(plan.options.dataDir));
@@ -515,7 +521,8 @@ int RunApp(int argc, char** argv, const AppConfig& gameConfig) {
     if (const int code = config.checkContent(); code >= 0) return code;
   if (around.replay) {
     std::string error;
-    around.scratch = PrepareReplayFolder(*around.replay, plan.options.dataDir, plan.options.scriptPath, &error);
+    around.scratch =
+        PrepareReplayFolder(*around.replay, plan.options.dataDir, plan.options.scriptPath, &error);
     if (around.scratch.empty()) {
       std::fprintf(stderr, "%s: %s\n", Name(), error.c_str());
       return 1;
@@ -541,7 +548,8 @@ int RunApp(int argc, char** argv, const AppConfig& gameConfig) {
       return code;
   std::vector<char*> argvNow;
   for (auto& a : args) argvNow.push_back(a.data());
-  plan.display = DisplayOptionsWithSettings(Settings::Get(), static_cast<int>(argvNow.size()), argvNow.data());
+  plan.display =
+      DisplayOptionsWithSettings(Settings::Get(), static_cast<int>(argvNow.size()), argvNow.data());
   // Headless and screenshot runs never open an audio device.
   AudioUtility::Configure({.silent = plan.options.headless || plan.display.screenshot(), .openDevice = {}});
   int exitCode = 0;

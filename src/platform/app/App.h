@@ -73,7 +73,8 @@ std::vector<std::string> SplitOptionValues(int argc, const char* const* argv, co
 
 // Reads the program's own options and the game's flags (the display options are taken out
 // before). Returns a negative number to go on, or an exit code: 0 after --help (printed to
-// `out`), 2 on a bad or unknown option or a stray word (one line to `err`), or what a flag that exits returned.
+// `out`), 2 on a bad or unknown option or a stray word (one line to `err`), or what a flag that exits
+// returned.
 int ParseAppOptions(int argc, const char* const* argv, const AppConfig& config, AppOptions& options,
                     std::FILE* out = stdout, std::FILE* err = stderr);
 

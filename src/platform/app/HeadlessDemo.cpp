@@ -117,8 +117,8 @@ int RunDemo(Engine& engine, const DisplayOptions& display, const AppOptions& opt
     }
     ++next;
   }
-  std::printf("%s: demo over, %d screenshot%s in %s\n", Program().name.c_str(), written, written == 1 ? "" : "s",
-              folder.c_str());
+  std::printf("%s: demo over, %d screenshot%s in %s\n", Program().name.c_str(), written,
+              written == 1 ? "" : "s", folder.c_str());
   return 0;
 }
 

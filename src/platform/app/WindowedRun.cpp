@@ -127,7 +127,9 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
   // Software GL draws each pixel on the CPU: there the 3D scene gives up resolution before
   // the frame rate drops below 60.
   const bool softwareGl = window->context().description().find("llvmpipe") != std::string::npos;
-  auto scaling = [&] { return RenderScaler::Config{.setting = settings.renderScale(), .adaptive = softwareGl}; };
+  auto scaling = [&] {
+    return RenderScaler::Config{.setting = settings.renderScale(), .adaptive = softwareGl};
+  };
   RenderScaler scaler(scaling());
   window->renderer().renderScale = scaler.scale();
   // The loading screen as built, before its first frame runs: that frame's starts block on the

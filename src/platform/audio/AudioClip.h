@@ -20,9 +20,9 @@ struct AudioClip {
   using Pcm = std::shared_ptr<const std::vector<int16_t>>;
 
   std::string name;
-  int sampleRate = 22050;  // of `samples`; for a lazy clip, the rate its maker chose
-  int channels = 1;        // 1 mono, 2 stereo (left, right interleaved)
-  bool music = false;      // written to loop seamlessly
+  int sampleRate = 22050;        // of `samples`; for a lazy clip, the rate its maker chose
+  int channels = 1;              // 1 mono, 2 stereo (left, right interleaved)
+  bool music = false;            // written to loop seamlessly
   std::vector<int16_t> samples;  // empty in a lazy clip
 
   // Lazy clips: the PCM at a rate, and the length in seconds.

@@ -69,7 +69,8 @@ void DeviceServices::PreUpdate(Engine& engine) {
     if (!ReapIfDone(c.pid, &exitCode)) return false;
     // xdg-open ends with 3 when it finds no tool for the address, 4 when the tool failed.
     if (exitCode != 0) {
-      Log::Write("The opener ended with status " + std::to_string(exitCode) + " for " + PrintableAddress(c.address));
+      Log::Write("The opener ended with status " + std::to_string(exitCode) + " for " +
+                 PrintableAddress(c.address));
       pendingNotice_ = CouldNotOpenNotice(c.address);
     }
     return true;

@@ -45,7 +45,8 @@ bool IsOpenableWebAddress(std::string_view address, std::string* why) {
     return Refuse(why, "not an http or https address");
   if (address.substr(colon + 3, 1) == "/") return Refuse(why, "no host");
   // ...and drops an empty port, which a browser may read otherwise.
-  const std::string_view authority = address.substr(colon + 3, address.find_first_of("/?#", colon + 3) - colon - 3);
+  const std::string_view authority =
+      address.substr(colon + 3, address.find_first_of("/?#", colon + 3) - colon - 3);
   if (!authority.empty() && authority.back() == ':') return Refuse(why, "empty port");
 
   const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());

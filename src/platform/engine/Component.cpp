@@ -7,9 +7,15 @@ namespace dl {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-const Time& Component::time() const { return owner_->engine().time(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Engine& Component::engine() const {
+  return owner_->engine();
+}
+const Time& Component::time() const {
+  return owner_->engine().time();
+}
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -17,7 +23,9 @@ void Component::SetEnabled(bool on) {
   engine().OnEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_->activeInHierarchy();
+}
 
 void Component::Think(uint8_t flags) {
   if (think_ == flags) return;
@@ -32,16 +40,26 @@ void Component::InvokeRepeating(std::string name, double delay, double rate, std
   DL_ASSERT(rate > 0.0, "InvokeRepeating needs a positive rate");
   engine().scheduler().Invoke(this, std::move(name), delay, rate, std::move(fn));
 }
-void Component::CancelInvoke(std::string_view name) { engine().scheduler().CancelInvoke(this, name); }
-void Component::CancelInvoke() { engine().scheduler().CancelInvokes(this); }
-bool Component::IsInvoking(std::string_view name) const { return engine().scheduler().IsInvoking(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+  engine().scheduler().CancelInvoke(this, name);
+}
+void Component::CancelInvoke() {
+  engine().scheduler().CancelInvokes(this);
+}
+bool Component::IsInvoking(std::string_view name) const {
+  return engine().scheduler().IsInvoking(this, name);
+}
 
 uint64_t Component::StartCoroutine(Task task) {
   // Like a dead object's, an inactive object's sequences would never be resumed: refuse them.
   if (!owner_->activeInHierarchy() || destroying_) return 0;
   return engine().scheduler().StartCoroutine(this, std::move(task));
 }
-void Component::StopCoroutine(uint64_t id) { engine().scheduler().StopCoroutine(id); }
-void Component::StopAllCoroutines() { engine().scheduler().StopCoroutines(this); }
+void Component::StopCoroutine(uint64_t id) {
+  engine().scheduler().StopCoroutine(id);
+}
+void Component::StopAllCoroutines() {
+  engine().scheduler().StopCoroutines(this);
+}
 
 }  // namespace dl

@@ -18,7 +18,8 @@ std::optional<std::filesystem::path>& Chosen() {
 bool Holds(const std::filesystem::path& dir, std::string_view marker) {
   std::error_code ec;
   if (dir.empty()) return false;
-  return marker.empty() ? std::filesystem::is_directory(dir, ec) : std::filesystem::is_regular_file(dir / marker, ec);
+  return marker.empty() ? std::filesystem::is_directory(dir, ec)
+                        : std::filesystem::is_regular_file(dir / marker, ec);
 }
 
 const std::vector<std::filesystem::path>& OwnBuildTreeContent() {

@@ -75,10 +75,16 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Game time: frozen while the time scale is 0.
-inline detail::WaitAwaiter WaitForSeconds(double s) { return {WaitKind::GameSeconds, s, {}}; }
+inline detail::WaitAwaiter WaitForSeconds(double s) {
+  return {WaitKind::GameSeconds, s, {}};
+}
 // Real time: runs on while the game is paused (panel cascades, prompts).
-inline detail::WaitAwaiter WaitForSecondsRealtime(double s) { return {WaitKind::RealSeconds, s, {}}; }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline detail::WaitAwaiter WaitForSecondsRealtime(double s) {
+  return {WaitKind::RealSeconds, s, {}};
+}
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0.0, {}};
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> pred) {
   return {WaitKind::Until, 0.0, std::move(pred)};
 }

@@ -28,7 +28,9 @@ bool DoomedTree(const GameObject* o) {
 }
 }  // namespace
 
-Engine::Engine() { g_current = this; }
+Engine::Engine() {
+  g_current = this;
+}
 
 Engine::~Engine() {
   shuttingDown_ = true;
@@ -44,7 +46,9 @@ Engine::~Engine() {
   if (g_current == this) g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+  return g_current;
+}
 
 // --- Objects -------------------------------------------------------------------------------
 
@@ -105,7 +109,9 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
   return out;
 }
 
-void Engine::BeginBatch() { ++batchDepth_; }
+void Engine::BeginBatch() {
+  ++batchDepth_;
+}
 
 void Engine::EndBatch() {
   DL_ASSERT(batchDepth_ > 0, "EndBatch without BeginBatch");
@@ -358,11 +364,17 @@ void Engine::FlushDestroys() {
 
 // --- Scenes --------------------------------------------------------------------------------
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  scenes_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool Engine::HasScene(std::string_view name) const {
+  return scenes_.find(name) != scenes_.end();
+}
 
-void Engine::LoadScene(std::string name) { pendingScene_ = std::move(name); }
+void Engine::LoadScene(std::string name) {
+  pendingScene_ = std::move(name);
+}
 
 void Engine::DoLoadScene(const std::string& name) {
   auto it = scenes_.find(name);
@@ -411,7 +423,9 @@ void Engine::Tick(float realDt) {
   if (frameHooks_.after) frameHooks_.after();
 }
 
-void Engine::Quit() { quitRequested_ = true; }
+void Engine::Quit() {
+  quitRequested_ = true;
+}
 
 void Engine::SwitchPoint() {
   FlushDestroys();

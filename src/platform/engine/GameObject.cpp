@@ -26,8 +26,7 @@ void GameObject::SetActive(bool on) {
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   DL_ASSERT(parent != this, "an object cannot be its own parent");
-  for (GameObject* p = parent; p; p = p->parent_)
-    DL_ASSERT(p != this, "reparenting would make a cycle");
+  for (GameObject* p = parent; p; p = p->parent_) DL_ASSERT(p != this, "reparenting would make a cycle");
   if (parent_ == parent) return;
   const glm::vec3 worldPos = transform_.position();
   const glm::quat worldRot = transform_.rotation();
@@ -54,7 +53,9 @@ GameObject* GameObject::FindChild(std::string_view name) const {
   return nullptr;
 }
 
-void GameObject::DontDestroyOnLoad() { engine_->MarkPersistent(this); }
+void GameObject::DontDestroyOnLoad() {
+  engine_->MarkPersistent(this);
+}
 
 bool GameObject::persistent() const {
   const GameObject* root = this;

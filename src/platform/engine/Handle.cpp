@@ -34,6 +34,8 @@ void HandleRegistry::Release(uint32_t index) {
   FreeList().push_back(index);
 }
 
-size_t HandleRegistry::LiveCount() { return Slots().size() - FreeList().size(); }
+size_t HandleRegistry::LiveCount() {
+  return Slots().size() - FreeList().size();
+}
 
 }  // namespace dl

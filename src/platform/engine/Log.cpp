@@ -73,17 +73,27 @@ void Log::CloseFile() {
   s.fd = -1;
 }
 
-int Log::FileDescriptor() { return State().fd; }
+int Log::FileDescriptor() {
+  return State().fd;
+}
 
-void Log::SetTracing(bool on) { State().tracing = on; }
-bool Log::tracing() { return State().tracing; }
+void Log::SetTracing(bool on) {
+  State().tracing = on;
+}
+bool Log::tracing() {
+  return State().tracing;
+}
 void Log::Trace(std::string_view line) {
   if (State().tracing) Write(line);
 }
 
-const std::vector<std::string>& Log::Captured() { return State().lines; }
+const std::vector<std::string>& Log::Captured() {
+  return State().lines;
+}
 
-bool Log::Contains(std::string_view fragment) { return Count(fragment) > 0; }
+bool Log::Contains(std::string_view fragment) {
+  return Count(fragment) > 0;
+}
 
 size_t Log::Count(std::string_view fragment) {
   size_t n = 0;
@@ -92,13 +102,21 @@ size_t Log::Count(std::string_view fragment) {
   return n;
 }
 
-void Log::Clear() { State().lines.clear(); }
-void Log::SetEcho(bool on) { State().echo = on; }
+void Log::Clear() {
+  State().lines.clear();
+}
+void Log::SetEcho(bool on) {
+  State().echo = on;
+}
 void Log::SetCapture(bool on) {
   State().capture = on;
   if (!on) State().lines.clear();
 }
-void Log::SetListener(std::function<void(std::string_view)> fn) { State().listener = std::move(fn); }
-void Log::SetClock(std::function<double()> clock) { State().clock = std::move(clock); }
+void Log::SetListener(std::function<void(std::string_view)> fn) {
+  State().listener = std::move(fn);
+}
+void Log::SetClock(std::function<double()> clock) {
+  State().clock = std::move(clock);
+}
 
 }  // namespace dl

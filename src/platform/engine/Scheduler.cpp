@@ -11,12 +11,13 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }  // namespace
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+  Clear();
+}
 
 void Scheduler::Invoke(Component* owner, std::string name, double delay, double rate,
                        std::function<void()> fn) {
-  calls_.push_back(Call{Handle<Component>(owner), std::move(name), now_->time + delay, rate,
-                        std::move(fn)});
+  calls_.push_back(Call{Handle<Component>(owner), std::move(name), now_->time + delay, rate, std::move(fn)});
 }
 
 void Scheduler::CancelInvoke(Component* owner, std::string_view name) {

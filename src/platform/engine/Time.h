@@ -7,8 +7,8 @@ namespace dl {
 struct Time {
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;
-  double time = 0.0;          // game clock: stops at timeScale 0
-  double realtime = 0.0;      // real clock: ignores timeScale
+  double time = 0.0;      // game clock: stops at timeScale 0
+  double realtime = 0.0;  // real clock: ignores timeScale
   float timeScale = 1.0f;
   long long frameCount = 0;
 };

@@ -28,8 +28,8 @@ class FpsInput : public Component {
   glm::vec2 Move() const;
   // Degrees to turn this frame: x yaws right, y pitches up. Zero while disabled or lookHeld.
   glm::vec2 Look() const;
-  bool FireDown() const;  // "Fire1" went down this frame
-  bool FireHeld() const;  // "Fire1" is held
+  bool FireDown() const;    // "Fire1" went down this frame
+  bool FireHeld() const;    // "Fire1" is held
   bool RunHeld() const;     // "Run" is held
   bool ReloadDown() const;  // "Reload" went down this frame
 

@@ -30,8 +30,8 @@ class PlayerLook : public Component {
 
   // Adds a kick: up by pitchDegrees (positive looks up), sideways by yawDegrees.
   void Kick(float pitchDegrees, float yawDegrees);
-  float kickReturn = 8.0f;   // the kick fades by e every 1/kickReturn seconds
-  float maxKick = 12.0f;     // degrees, so a long burst cannot stand the view on its head
+  float kickReturn = 8.0f;                  // the kick fades by e every 1/kickReturn seconds
+  float maxKick = 12.0f;                    // degrees, so a long burst cannot stand the view on its head
   glm::vec2 kick() const { return kick_; }  // (up, sideways) degrees now
   glm::vec3 AimForward() const;
 

@@ -38,11 +38,11 @@ WeaponHolder* Weapon::Holder() const {
 
 namespace {
 constexpr float kHeatPerShot = 0.34f;  // a few steady shots and the weapon is hot
-constexpr float kHeatCooling = 1.2f;  // per second: a weapon fired slower than 0.28 s stays cold
-constexpr float kKickSettle = 14.0f;    // the model's kick fades by e every 1/14 s
-constexpr float kKickBack = 0.045f;     // metres the model slides back at full kick
-constexpr float kKickLift = 2.5f;       // degrees the muzzle lifts per degree of recoil
-constexpr double kClickPause = 0.25;    // seconds between two clicks of an empty magazine
+constexpr float kHeatCooling = 1.2f;   // per second: a weapon fired slower than 0.28 s stays cold
+constexpr float kKickSettle = 14.0f;   // the model's kick fades by e every 1/14 s
+constexpr float kKickBack = 0.045f;    // metres the model slides back at full kick
+constexpr float kKickLift = 2.5f;      // degrees the muzzle lifts per degree of recoil
+constexpr double kClickPause = 0.25;   // seconds between two clicks of an empty magazine
 }  // namespace
 
 void Weapon::PlayEffect(const AudioClipPtr& clip) const {

@@ -48,7 +48,8 @@ const std::vector<InputSystem::DefaultBinding>& InputSystem::DefaultBindings() {
 InputSystem::~InputSystem() = default;
 
 void InputSystem::MapButton(std::string name, InputSource source) {
-  auto it = std::find_if(mapped_.begin(), mapped_.end(), [&](const VirtualButton& b) { return b.name == name; });
+  auto it =
+      std::find_if(mapped_.begin(), mapped_.end(), [&](const VirtualButton& b) { return b.name == name; });
   if (it != mapped_.end())
     it->sources.push_back(source);
   else
@@ -76,7 +77,8 @@ void InputSystem::RebuildButtons() {
   buttons_ = mapped_;
   for (const auto& [action, button] : kActionButtons) {
     const auto& name = button;  // clang 14 cannot capture a structured binding
-    auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](const VirtualButton& b) { return b.name == name; });
+    auto it = std::find_if(buttons_.begin(), buttons_.end(),
+                           [&](const VirtualButton& b) { return b.name == name; });
     if (it == buttons_.end()) it = buttons_.insert(buttons_.end(), VirtualButton{button, {}});
     for (const Binding& k : bindings_.Get(action).keys)
       if (k.bound()) it->sources.push_back(SourceOf(k));
@@ -213,8 +215,12 @@ bool InputSystem::TakenByOverlay(Engine& engine, const Event& ev) {
   return false;
 }
 
-bool InputSystem::PressBack() { return Press(ScriptBack, "Back"); }
-bool InputSystem::PressFire() { return Press(ScriptFire, "Fire1"); }
+bool InputSystem::PressBack() {
+  return Press(ScriptBack, "Back");
+}
+bool InputSystem::PressFire() {
+  return Press(ScriptFire, "Fire1");
+}
 
 void InputSystem::Apply(Engine& engine, const Event& ev) {
   if (TakenByOverlay(engine, ev)) return;
@@ -427,7 +433,8 @@ glm::vec2 InputSystem::onScreenMove() const {
 
 // A finger on the stick or the look area: handled here and never a tap. False for the others.
 bool InputSystem::Steer(const Event& ev) {
-  auto it = std::find_if(steering_.begin(), steering_.end(), [&](const Steering& s) { return s.finger == ev.finger; });
+  auto it = std::find_if(steering_.begin(), steering_.end(),
+                         [&](const Steering& s) { return s.finger == ev.finger; });
   if (it != steering_.end()) {
     if (ev.phase == TouchPhase::Moved) {
       if (it->role == Steering::Role::Look) touchLook_ += ev.pos - it->last;
@@ -560,7 +567,8 @@ bool InputSystem::LoadScriptText(std::string_view text, std::string_view sourceN
 }
 
 void InputSystem::CopyQueuedSince(size_t from, std::vector<InputEvent>& out) const {
-  if (from < queue_.size()) out.insert(out.end(), queue_.begin() + static_cast<std::ptrdiff_t>(from), queue_.end());
+  if (from < queue_.size())
+    out.insert(out.end(), queue_.begin() + static_cast<std::ptrdiff_t>(from), queue_.end());
 }
 
 bool InputSystem::scriptRunning() const {

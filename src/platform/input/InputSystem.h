@@ -29,9 +29,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -249,7 +249,7 @@ class InputSystem : public System {
   float wheel_ = 0.0f;
   LookSettings look_;
   std::vector<Event> queue_;
-  bool applying_ = false;  // inside PreUpdate: presses land in this frame
+  bool applying_ = false;     // inside PreUpdate: presses land in this frame
   Engine* engine_ = nullptr;  // set only while PreUpdate runs
   ModalOverlay overlay_;
   std::vector<VirtualButton> buttons_;

@@ -58,7 +58,8 @@ std::unique_ptr<NavMesh> NavMesh::Clone() const {
     }
   }
   copy->query_ = dtAllocNavMeshQuery();
-  if (!copy->query_ || dtStatusFailed(copy->query_->init(copy->mesh_, settings_.maxSearchNodes))) return nullptr;
+  if (!copy->query_ || dtStatusFailed(copy->query_->init(copy->mesh_, settings_.maxSearchNodes)))
+    return nullptr;
   copy->filter_ = std::make_unique<dtQueryFilter>(*filter_);
   return copy;
 }

@@ -74,7 +74,7 @@ class NavMeshAgent : public Component {
   // destination every frame is looked up once.
   struct Projection {
     glm::vec3 from{0.0f}, extents{0.0f}, onMesh{0.0f};
-    unsigned int ref = 0;  // 0: off the mesh
+    unsigned int ref = 0;                   // 0: off the mesh
     unsigned long long meshGeneration = 0;  // 0: none yet
   } projection_;
 };

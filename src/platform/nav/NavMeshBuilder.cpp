@@ -429,7 +429,8 @@ std::optional<NavBuildResult> PlanGrid(const Input& in, const NavMeshSettings& s
   grid.tilesZ = std::max(1, static_cast<int>((gh + grid.cfg.tileSize - 1) / grid.cfg.tileSize));
   // Polygon references hold 22 bits for tile and polygon index together.
   grid.tileBits = Log2Ceil(static_cast<unsigned>(grid.tilesX * grid.tilesZ));
-  if (grid.tileBits > 14) return Fail(NavBuildStatus::TooBig, "the ground needs more tiles than one mesh holds");
+  if (grid.tileBits > 14)
+    return Fail(NavBuildStatus::TooBig, "the ground needs more tiles than one mesh holds");
   return std::nullopt;
 }
 

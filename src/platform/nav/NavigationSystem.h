@@ -72,7 +72,8 @@ class NavigationSystem : public System {
   const dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
   // The mesh polygon (0: none) and point nearest `position` within destinationExtents,
   // remembered on the agent until the position, the extents or the mesh change.
-  unsigned int ProjectDestination(NavMeshAgent& agent, const glm::vec3& position, glm::vec3* onMesh = nullptr) const;
+  unsigned int ProjectDestination(NavMeshAgent& agent, const glm::vec3& position,
+                                  glm::vec3* onMesh = nullptr) const;
   void ResetPath(NavMeshAgent& agent);
 
   Entry* Find(const NavMeshAgent& agent);

@@ -101,8 +101,11 @@ void ReadFrameCap(const nlohmann::json& doc, int& out) {
   }
   const double v = it->get<double>();
   const int c = CleanFrameCap(v > 1e6 ? 1000000 : v < 0 ? 0 : static_cast<int>(v));
-  if (c != v) Corrected("frameCap", Num(v) + " is not 0 or " + std::to_string(Settings::kMinFrameCap) + ".." +
-                                        std::to_string(Settings::kMaxFrameCap), std::to_string(c));
+  if (c != v)
+    Corrected("frameCap",
+              Num(v) + " is not 0 or " + std::to_string(Settings::kMinFrameCap) + ".." +
+                  std::to_string(Settings::kMaxFrameCap),
+              std::to_string(c));
   out = c;
 }
 

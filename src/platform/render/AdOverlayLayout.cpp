@@ -49,7 +49,9 @@ namespace {
 bool Inside(const ads::AdRect& r, glm::vec2 p) {
   return r.w > 0 && r.h > 0 && p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h;
 }
-const char* Network(ads::AdNetworkId n) { return n == ads::AdNetworkId::A ? "Network A" : "Network B"; }
+const char* Network(ads::AdNetworkId n) {
+  return n == ads::AdNetworkId::A ? "Network A" : "Network B";
+}
 }  // namespace
 
 std::string AdButtonAt(const ads::AdScreenModel& model, glm::vec2 p, glm::vec2 screen) {

@@ -26,8 +26,26 @@ std::vector<int> Codepoints() {
   std::vector<int> cps;
   for (int c = 32; c < 127; ++c) cps.push_back(c);
   for (int c = 160; c < 384; ++c) cps.push_back(c);
-  for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
-                0x2192, 0x2193, 0x2605, 0x2713, 0x25B6, 0x23F8, 0x2715, static_cast<int>(Font::kPlaceholder), 0xFFFD})
+  for (int c : {0x2013,
+                0x2014,
+                0x2018,
+                0x2019,
+                0x201C,
+                0x201D,
+                0x2022,
+                0x2026,
+                0x20AC,
+                0x2190,
+                0x2191,
+                0x2192,
+                0x2193,
+                0x2605,
+                0x2713,
+                0x25B6,
+                0x23F8,
+                0x2715,
+                static_cast<int>(Font::kPlaceholder),
+                0xFFFD})
     cps.push_back(c);
   return cps;
 }
@@ -134,7 +152,8 @@ std::unique_ptr<FontAtlas> Font::Bake(int px) const {
     const float glyphScale = stbtt_ScaleForPixelHeight(&src.face->info_->info, static_cast<float>(px));
     for (int cp : src.cps) {
       int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      stbtt_GetCodepointBitmapBox(&src.face->info_->info, cp, glyphScale * over, glyphScale, &x0, &y0, &x1, &y1);
+      stbtt_GetCodepointBitmapBox(&src.face->info_->info, cp, glyphScale * over, glyphScale, &x0, &y0, &x1,
+                                  &y1);
       area += static_cast<double>(x1 - x0 + over) * (y1 - y0 + 1);  // the packer's padding
     }
   }
@@ -148,7 +167,8 @@ std::unique_ptr<FontAtlas> Font::Bake(int px) const {
     if (!stbtt_PackBegin(&pc, atlas->coverage.data(), side, side, 0, 1, nullptr)) break;
     stbtt_PackSetOversampling(&pc, over, 1);
     bool ok = true;
-    for (Source& src : sources) ok = stbtt_PackFontRanges(&pc, src.face->data_.data(), 0, &src.range, 1) && ok;
+    for (Source& src : sources)
+      ok = stbtt_PackFontRanges(&pc, src.face->data_.data(), 0, &src.range, 1) && ok;
     stbtt_PackEnd(&pc);
     if (ok || side >= 4096) break;
   }

@@ -8,8 +8,8 @@
 // (FontFallback.h). A character no installed font has is drawn as kPlaceholder, a box.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>

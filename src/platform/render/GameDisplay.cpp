@@ -175,8 +175,9 @@ void RunWindowedLoop(Engine& engine, GameDisplay& display,
       if (pointer) {
         const ads::AdScreenModel ads = ads::ShownAds(engine);
         const glm::vec2 size = display.windowSize();
-        glm::vec2 p = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ? glm::vec2(e.tfinger.x, e.tfinger.y) * size
-                                                                         : glm::vec2(e.button.x, e.button.y);
+        glm::vec2 p = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP
+                          ? glm::vec2(e.tfinger.x, e.tfinger.y) * size
+                          : glm::vec2(e.button.x, e.button.y);
         const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
         // A test ad's own button: logged, and nothing opens.
         if (const std::string clicked = AdButtonAt(ads, p, size); !clicked.empty()) {

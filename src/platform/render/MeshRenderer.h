@@ -21,10 +21,10 @@ class MeshRenderer : public Component {
 
   // Kept by the scene renderer from frame to frame; nothing else reads or writes it.
   struct DrawState {
-    int detail = -1;             // detail level drawn last, for its hysteresis; -1 before the first
-    uint32_t stillFrames = 0;    // frames its world matrix has stayed the same
-    uint64_t shadowCache = 0;    // the cached shadow map generation that holds it; 0 for none
-    glm::mat4 lastModel{0.0f};   // this frame's world matrix
+    int detail = -1;            // detail level drawn last, for its hysteresis; -1 before the first
+    uint32_t stillFrames = 0;   // frames its world matrix has stayed the same
+    uint64_t shadowCache = 0;   // the cached shadow map generation that holds it; 0 for none
+    glm::mat4 lastModel{0.0f};  // this frame's world matrix
   } drawState;
 
   void OnEnable() override;

@@ -107,7 +107,8 @@ Painter2D::~Painter2D() {
 
 bool Painter2D::Init(std::string* error) {
   if (ready_) return true;
-  if (!shader_.Build(kVertex, kFragment, error) || !plain_.Build(kVertex, kPlainFragment, error)) return false;
+  if (!shader_.Build(kVertex, kFragment, error) || !plain_.Build(kVertex, kPlainFragment, error))
+    return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);

@@ -67,8 +67,8 @@ class Painter2D {
   void Flush();
   GLuint AtlasTexture(const FontAtlas& atlas);
 
-  Shader shader_;  // every kind of quad
-  Shader plain_;   // pictures and text
+  Shader shader_;       // every kind of quad
+  Shader plain_;        // pictures and text
   bool shapes_ = true;  // shader_ is in use
   GLuint vao_ = 0, vbo_ = 0, white_ = 0;
   GLuint currentTex_ = 0;

@@ -14,15 +14,15 @@ class RenderScaler {
   // Each decision looks at the median of this many frames, so a one-off stall (a level
   // loading, shaders compiling) does not cost resolution.
   static constexpr int kWindowFrames = 30;
-  static constexpr float kStepDown = 0.1f;   // per decision while over budget
-  static constexpr float kStepUp = 0.05f;    // per decision while well under it
+  static constexpr float kStepDown = 0.1f;     // per decision while over budget
+  static constexpr float kStepUp = 0.05f;      // per decision while well under it
   static constexpr double kOverBudget = 1.05;  // the median above budget * this is a miss
   static constexpr double kSpareBudget = 0.6;  // ... below budget * this has time to spare
 
   struct Config {
-    float setting = 1.0f;          // the player's scale
-    bool adaptive = false;         // software GL
-    double budgetMs = 1000.0 / 60; // one frame at 60 Hz
+    float setting = 1.0f;           // the player's scale
+    bool adaptive = false;          // software GL
+    double budgetMs = 1000.0 / 60;  // one frame at 60 Hz
     float minScale = 0.5f;
   };
 

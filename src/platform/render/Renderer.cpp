@@ -4,10 +4,10 @@
 
 #include "platform/adscreen/AdScreen.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/AdOverlayRenderer.h"
-#include "platform/render/Font.h"
 #include "platform/engine/Log.h"
+#include "platform/render/AdOverlayRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
 #include "platform/render/Painter2D.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SceneRenderer.h"
@@ -89,7 +89,8 @@ void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest) {
     return;
   }
   const glm::ivec2 small = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
-  if (!sceneTarget_.Ensure(small.x, small.y, samples) && samples > 0) sceneTarget_.Ensure(small.x, small.y, 0);
+  if (!sceneTarget_.Ensure(small.x, small.y, samples) && samples > 0)
+    sceneTarget_.Ensure(small.x, small.y, 0);
   sceneTarget_.Bind();
   scene_->Render(engine, small);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_.Resolve());

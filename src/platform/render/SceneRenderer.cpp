@@ -50,8 +50,8 @@ bool SceneRenderer::Init(std::string* error) {
     fragment.insert(fragment.find('\n') + 1, shaders::kLitVariantDefines[i]);
     if (!lit_[i].Build(shaders::kLitVertex, fragment.c_str(), error)) return false;
     Shader& l = lit_[i];
-    itemLoc_[i] = {l.Location("uModel"),     l.Location("uNormalMat"), l.Location("uColor"),
-                   l.Location("uTexScale"),  l.Location("uEmission"),  l.Location("uSmooth")};
+    itemLoc_[i] = {l.Location("uModel"),    l.Location("uNormalMat"), l.Location("uColor"),
+                   l.Location("uTexScale"), l.Location("uEmission"),  l.Location("uSmooth")};
   }
   if (!shadowPass_.Init(error)) return false;
   if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -241,11 +241,12 @@ void SceneRenderer::Collect(const Camera& cam, RenderWorld& world, const View& v
     if (PrimitiveHasDetailLevels(mr->mesh)) {
       const float radius = PrimitiveRoundRadius(mr->mesh, m);
       // A mesh around or behind the eye gets the finest level.
-      const float pixels = v.orthographic ? radius * v.pixelsPerUnitAtOne
+      const float pixels = v.orthographic   ? radius * v.pixelsPerUnitAtOne
                            : depth > radius ? radius * v.pixelsPerUnitAtOne / depth
                                             : 1e9f;
       // The level drawn last is the main view's; a mini-map's top-down view keeps none.
-      detail = v.orthographic ? PrimitiveDetailFor(pixels, -1) : (ds.detail = PrimitiveDetailFor(pixels, ds.detail));
+      detail = v.orthographic ? PrimitiveDetailFor(pixels, -1)
+                              : (ds.detail = PrimitiveDetailFor(pixels, ds.detail));
     }
     items_.push_back({mr, m, depth, detail});
   }

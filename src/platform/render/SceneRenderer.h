@@ -32,14 +32,14 @@ struct DrawRecord {
   bool culled;               // back faces culled (closed meshes)
   bool frontClockwise;       // the winding that faced the pass
   glm::mat4 worldFromObject;
-  int camera;                // the frame's camera pass, in drawing order; -1 for the shadow map
+  int camera;  // the frame's camera pass, in drawing order; -1 for the shadow map
 };
 
 struct SceneStats {
   int cameras = 0;
   int drawCalls = 0;
   int particles = 0;
-  int triangles = 0;  // in the cameras' lit passes (not the shadow map's)
+  int triangles = 0;    // in the cameras' lit passes (not the shadow map's)
   ShadowStats shadows;  // of the last camera with shadows
 };
 

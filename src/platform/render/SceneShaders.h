@@ -112,9 +112,12 @@ void main() {
 // The lit shader's variants, by index: bit 0 textured, bit 1 glossy (a highlight), bit 2 unlit
 // (which has no highlight: 6 and 7 are never used). Each line goes after the #version line.
 inline constexpr int kLitVariants = 6;
-inline constexpr const char* kLitVariantDefines[kLitVariants] = {
-    "", "#define TEXTURED\n", "#define GLOSSY\n", "#define TEXTURED\n#define GLOSSY\n",
-    "#define UNLIT\n", "#define UNLIT\n#define TEXTURED\n"};
+inline constexpr const char* kLitVariantDefines[kLitVariants] = {"",
+                                                                 "#define TEXTURED\n",
+                                                                 "#define GLOSSY\n",
+                                                                 "#define TEXTURED\n#define GLOSSY\n",
+                                                                 "#define UNLIT\n",
+                                                                 "#define UNLIT\n#define TEXTURED\n"};
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;

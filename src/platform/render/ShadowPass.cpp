@@ -41,7 +41,8 @@ bool ShadowPass::EnsureTargets(int size) {
       glGenFramebuffers(1, &t->fbo);
     }
     glBindTexture(GL_TEXTURE_2D, t->tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
     // Linear filtering with compare mode: each look-up is a 2x2 filtered test in hardware.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -61,7 +62,8 @@ bool ShadowPass::EnsureTargets(int size) {
   return ok;
 }
 
-bool ShadowPass::CacheIsValid(const glm::mat4& lightViewProj, const std::vector<ShadowCaster>& casters) const {
+bool ShadowPass::CacheIsValid(const glm::mat4& lightViewProj,
+                              const std::vector<ShadowCaster>& casters) const {
   if (!cacheValid_ || lightViewProj != cachedLightViewProj_) return false;
   int held = 0, promotable = 0, moving = 0;
   for (const ShadowCaster& c : casters) {
@@ -127,8 +129,9 @@ void ShadowPass::WarmUp(const PrimitiveMeshes& meshes, int size) {
   cacheValid_ = false;
 }
 
-bool ShadowPass::Draw(const glm::mat4& lightViewProj, float texelWorld, const std::vector<ShadowCaster>& casters,
-                      const PrimitiveMeshes& meshes, int size, std::vector<DrawRecord>* record) {
+bool ShadowPass::Draw(const glm::mat4& lightViewProj, float texelWorld,
+                      const std::vector<ShadowCaster>& casters, const PrimitiveMeshes& meshes, int size,
+                      std::vector<DrawRecord>* record) {
   stats_ = {};
   if (!EnsureTargets(size)) return false;
   GLint prevFbo = 0;

@@ -22,7 +22,8 @@ class MeshRenderer;
 struct DrawRecord;
 
 // GPU meshes of every primitive kind at every detail level.
-using PrimitiveMeshes = std::array<std::array<std::unique_ptr<GpuMesh>, kPrimitiveDetailLevels>, kPrimitiveKindCount>;
+using PrimitiveMeshes =
+    std::array<std::array<std::unique_ptr<GpuMesh>, kPrimitiveDetailLevels>, kPrimitiveKindCount>;
 
 struct ShadowCaster {
   MeshRenderer* mr;
@@ -63,7 +64,8 @@ class ShadowPass {
   bool EnsureTargets(int size);
   bool CacheIsValid(const glm::mat4& lightViewProj, const std::vector<ShadowCaster>& casters) const;
   void DrawCasters(const std::vector<ShadowCaster>& casters, bool cached, float texelWorld,
-                   const PrimitiveMeshes& meshes, const glm::mat4& lightViewProj, std::vector<DrawRecord>* record);
+                   const PrimitiveMeshes& meshes, const glm::mat4& lightViewProj,
+                   std::vector<DrawRecord>* record);
 
   Shader depth_;
   Target cached_, frame_;

@@ -87,8 +87,8 @@ std::string SessionReplayer::Verdict(const std::optional<std::string>& prefsFile
   *ok = true;
   char played[32];
   std::snprintf(played, sizeof played, " (%.1f s)", played_);
-  return "replay: " + std::to_string(frames_) + " frames" + played + ", the same " + std::to_string(trace_.size()) +
-         " trace lines and saved record as the recording";
+  return "replay: " + std::to_string(frames_) + " frames" + played + ", the same " +
+         std::to_string(trace_.size()) + " trace lines and saved record as the recording";
 }
 
 }  // namespace dl

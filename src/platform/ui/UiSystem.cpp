@@ -187,7 +187,8 @@ glm::vec2 UiSystem::ScreenMiddle(const Visit& v) const {
   return v.canvas->CanvasToScreen(middle, screen_);
 }
 
-bool UiSystem::UncoveredAtMiddle(const std::vector<Visit>& visits, const Visit& v, const Selectable* s) const {
+bool UiSystem::UncoveredAtMiddle(const std::vector<Visit>& visits, const Visit& v,
+                                 const Selectable* s) const {
   if (OverlayAt(ScreenMiddle(v))) return false;
   const UiHit hit = HitTest(visits, ScreenMiddle(v));
   // Nothing answers there at all (a button drawn without a hit area): leave it to the button.
@@ -370,7 +371,8 @@ bool UiSystem::Navigate(NavDirection direction) {
     // What overlaps on the other axis is straight ahead (a row of buttons of unequal sizes) and
     // comes before anything off to the side, however near.
     const glm::vec2 side(way.y != 0.0f ? 1.0f : 0.0f, way.x != 0.0f ? 1.0f : 0.0f);
-    const float gap = std::max(0.0f, std::max(glm::dot(to.min - from.max, side), glm::dot(from.min - to.max, side)));
+    const float gap =
+        std::max(0.0f, std::max(glm::dot(to.min - from.max, side), glm::dot(from.min - to.max, side)));
     // Among equals the one most in line with the focused element wins.
     const float offset = std::abs(glm::dot(d, side));
     const float score = along + (gap > 0.0f ? 1e5f + 3.0f * gap : 0.0f) + 0.01f * offset;

@@ -90,8 +90,8 @@ class UiSystem : public System {
 
   // Keyboard and pad. Navigate gives the focused element the press first (a slider steps),
   // else moves the focus to the nearest reachable selectable that way; with no focus yet it
-  // focuses the screen's first: a preferred one, else the biggest (top left among equals). Submit presses the focused element. Both return whether
-  // anything happened.
+  // focuses the screen's first: a preferred one, else the biggest (top left among equals). Submit presses the
+  // focused element. Both return whether anything happened.
   bool Navigate(NavDirection direction);
   bool Submit();
   Selectable* navFocus() const { return navFocus_.Get(); }

@@ -118,7 +118,8 @@ dl::GameObject* BuildZombieFigure(dl::Engine& e, int variant, std::string name) 
     // A ragged hem: strips of shirt of uneven length hanging over the belt.
     const float drops[] = {0.07f, 0.12f, 0.05f, 0.1f};
     for (int i = 0; i < 4; ++i)
-      dl::MakePart(e, spine, "Rag", K::Box, {-0.15f + 0.1f * static_cast<float>(i), 0.0f - drops[i] * 0.5f, 0.11f},
+      dl::MakePart(e, spine, "Rag", K::Box,
+                   {-0.15f + 0.1f * static_cast<float>(i), 0.0f - drops[i] * 0.5f, 0.11f},
                    {0.07f, drops[i], 0.02f}, rag, {0, 0, i % 2 ? 8.0f : -6.0f});
     dl::MakePart(e, spine, "Stain", K::Box, {0.02f, 0.42f, 0.122f}, {0.16f, 0.1f, 0.01f}, blood, {0, 0, 20});
     dl::MakePart(e, spine, "BackTear", K::Box, {0.05f, 0.3f, -0.121f}, {0.18f, 0.14f, 0.01f}, skin);

@@ -37,8 +37,8 @@ dl::GameObject* BuildSoldierFigure(dl::Engine& e, std::string name);
 void AddRagdoll(dl::Engine& e, dl::GameObject& figure, int layer);
 
 // Effects that remove themselves once played.
-dl::GameObject* BloodSplash(dl::Engine& e);   // at a hit
-dl::GameObject* BloodPool(dl::Engine& e);     // a dark stain where a body fell
+dl::GameObject* BloodSplash(dl::Engine& e);  // at a hit
+dl::GameObject* BloodPool(dl::Engine& e);    // a dark stain where a body fell
 // A death puff under `parent`, inactive: it bursts when switched on.
 dl::GameObject* DeathPuff(dl::Engine& e, dl::GameObject* parent);
 // A muzzle-flash burst under `parent` at a local position.

@@ -115,7 +115,8 @@ GameObject* BuildFigure(Engine& e, const FigureLook& look, GameObject* parent, s
 }
 
 namespace {
-constexpr const char* kWeaponKindNames[kWeaponKindCount] = {"pistol", "smg", "rifle", "carbine", "shotgun", "sniper"};
+constexpr const char* kWeaponKindNames[kWeaponKindCount] = {"pistol",  "smg",     "rifle",
+                                                            "carbine", "shotgun", "sniper"};
 }  // namespace
 
 const char* WeaponKindName(WeaponKind kind) {

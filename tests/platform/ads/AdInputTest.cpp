@@ -76,32 +76,39 @@ TEST_F(AdInputTest, AFullScreenAdTakesEveryPressWhileItIsUp) {
     const char* what;
     std::function<void(InputSystem&)> press;
   } presses[] = {
-      {"a click", [](InputSystem& i) {
+      {"a click",
+       [](InputSystem& i) {
          i.OnMouseButton(MouseButton::Left, true, {640, 360});
          i.OnMouseButton(MouseButton::Left, false, {640, 360});
        }},
-      {"a touch", [](InputSystem& i) {
+      {"a touch",
+       [](InputSystem& i) {
          i.OnTouch(1, TouchPhase::Began, {640, 360});
          i.OnTouch(1, TouchPhase::Ended, {640, 360});
        }},
-      {"Enter", [](InputSystem& i) {
+      {"Enter",
+       [](InputSystem& i) {
          i.OnKey(Key::Return, true);
          i.OnKey(Key::Return, false);
        }},
-      {"left Ctrl (fire)", [](InputSystem& i) {
+      {"left Ctrl (fire)",
+       [](InputSystem& i) {
          i.OnKey(Key::LeftCtrl, true);
          i.OnKey(Key::LeftCtrl, false);
        }},
-      {"the pad's A", [](InputSystem& i) {
+      {"the pad's A",
+       [](InputSystem& i) {
          i.OnPadButton(PadButton::A, true);
          i.OnPadButton(PadButton::A, false);
        }},
       {"the right trigger", [](InputSystem& i) { i.OnPadAxis(PadAxis::TriggerRight, 1.0f); }},
-      {"Escape before the close button", [](InputSystem& i) {
+      {"Escape before the close button",
+       [](InputSystem& i) {
          i.OnKey(Key::Escape, true);
          i.OnKey(Key::Escape, false);
        }},
-      {"the pad's Back before the close button", [](InputSystem& i) {
+      {"the pad's Back before the close button",
+       [](InputSystem& i) {
          i.OnPadButton(PadButton::Back, true);
          i.OnPadButton(PadButton::Back, false);
        }},
@@ -127,15 +134,18 @@ TEST_F(AdInputTest, EscapeBackOrTheScriptsBackCloseItOnceItOffersClosing) {
     const char* what;
     std::function<void(InputSystem&)> press;
   } closers[] = {
-      {"Escape", [](InputSystem& i) {
+      {"Escape",
+       [](InputSystem& i) {
          i.OnKey(Key::Escape, true);
          i.OnKey(Key::Escape, false);
        }},
-      {"the pad's Back", [](InputSystem& i) {
+      {"the pad's Back",
+       [](InputSystem& i) {
          i.OnPadButton(PadButton::Back, true);
          i.OnPadButton(PadButton::Back, false);
        }},
-      {"the script's back", [](InputSystem& i) { ASSERT_TRUE(i.LoadScriptText("0 back\n", "ads.script", nullptr)); }},
+      {"the script's back",
+       [](InputSystem& i) { ASSERT_TRUE(i.LoadScriptText("0 back\n", "ads.script", nullptr)); }},
   };
   for (const auto& c : closers) {
     SCOPED_TRACE(c.what);

@@ -102,11 +102,11 @@ TEST(AdSimSettings, OnlyARegularFileOfASaneSizeIsRead) {
     fs::path path;
     std::string message;
   };
-  for (const Case& c : {Case{fifo, "ad settings: " + fifo.string() + " is not a regular file"},
-                        Case{device, "ad settings: " + device.string() + " is not a regular file"},
-                        Case{huge, "ad settings: " + huge.string() + " is larger than 1048576 bytes"},
-                        Case{dir / "none.json",
-                             "ad settings: cannot read " + (dir / "none.json").string()}}) {
+  for (const Case& c :
+       {Case{fifo, "ad settings: " + fifo.string() + " is not a regular file"},
+        Case{device, "ad settings: " + device.string() + " is not a regular file"},
+        Case{huge, "ad settings: " + huge.string() + " is larger than 1048576 bytes"},
+        Case{dir / "none.json", "ad settings: cannot read " + (dir / "none.json").string()}}) {
     AdSimSettings s = AdSimSettings::Defaults();
     s.unity.initLatency = 7.0;
     std::string error;

@@ -90,8 +90,8 @@ TEST_F(HeadlessRunTest, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
 // (-1 when the signal killed it) with everything it printed; *killedBy gets the signal that ended
 // it, or 0.
 ProgramRun RunUntilSignalled(const std::string& dataDir, int sig, int* killedBy = nullptr) {
-  return dltest::RunUntilPrintedThenSignal({"--headless", "--data-dir", dataDir}, {}, "Game is played first time", sig,
-                                           killedBy);
+  return dltest::RunUntilPrintedThenSignal({"--headless", "--data-dir", dataDir}, {},
+                                           "Game is played first time", sig, killedBy);
 }
 
 std::string ReadAll(const fs::path& file) {
@@ -151,7 +151,8 @@ TEST_F(HeadlessRunTest, TheCommandLineTakesEqualsFormsAndSaysWhatIsWrong) {
             "deadline: unexpected argument 'stray': options start with -- (try --help)"},
            {"--data-dir " + d + " --help", 0, "saves:    " + d + "\nsettings: " + d + "/settings.json\n"},
            {"--help --data-dir=" + d, 0, "saves:    " + d + "\n"},
-           {"--headless --data-dir " + d + " --seconds=soon", 2, "--seconds wants a number of seconds, got 'soon'"},
+           {"--headless --data-dir " + d + " --seconds=soon", 2,
+            "--seconds wants a number of seconds, got 'soon'"},
            {"--headless=yes --data-dir " + d, 2, "deadline: --headless takes no value\n"},
        }) {
     SCOPED_TRACE(c.args);
@@ -168,7 +169,8 @@ TEST_F(HeadlessRunTest, TheCommandLineTakesEqualsFormsAndSaysWhatIsWrong) {
 TEST_F(HeadlessRunTest, AQuitWhoseSaveFailsNamesTheFileAndExitsOne) {
   const fs::path full = dir / "full";
   fs::create_directories(full);
-  const bool mounted = std::system(("mount -t tmpfs -o size=64k tmpfs " + full.string() + " 2>/dev/null").c_str()) == 0;
+  const bool mounted =
+      std::system(("mount -t tmpfs -o size=64k tmpfs " + full.string() + " 2>/dev/null").c_str()) == 0;
   if (mounted) {
     std::system(("dd if=/dev/zero of=" + (full / "fill").string() + " bs=4k 2>/dev/null").c_str());
   } else if (::getuid() != 0) {
@@ -180,7 +182,8 @@ TEST_F(HeadlessRunTest, AQuitWhoseSaveFailsNamesTheFileAndExitsOne) {
   if (mounted) std::system(("umount " + full.string()).c_str());
   fs::permissions(full, fs::perms::owner_all);
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  EXPECT_NE(r.output.find("deadline: could not save " + (full / "prefs.json").string() + " ("), std::string::npos)
+  EXPECT_NE(r.output.find("deadline: could not save " + (full / "prefs.json").string() + " ("),
+            std::string::npos)
       << r.output;
 }
 
@@ -214,14 +217,15 @@ TEST_F(HeadlessRunTest, AStalledAdConfigurationHostCostsThreeSecondsAndTheBundle
     SCOPED_TRACE(trace);
     fs::remove(dir / "prefs.json");
     const auto start = std::chrono::steady_clock::now();
-    const ProgramRun r =
-        RunDeadline(Headless("--seconds 0.5 --ad-config " + host.Url("/ads.json") + (trace ? " --trace" : "")));
+    const ProgramRun r = RunDeadline(
+        Headless("--seconds 0.5 --ad-config " + host.Url("/ads.json") + (trace ? " --trace" : "")));
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_GT(took, std::chrono::milliseconds(2900));
     EXPECT_LT(took, std::chrono::milliseconds(6000)) << r.output;
     EXPECT_NE(r.output.find("Remote ad configuration copied"), std::string::npos) << r.output;
-    const bool told = r.output.find("ads: no answer within 3 s; using the bundled ad configuration") != std::string::npos;
+    const bool told =
+        r.output.find("ads: no answer within 3 s; using the bundled ad configuration") != std::string::npos;
     EXPECT_EQ(told, trace) << r.output;
     EXPECT_EQ(r.output.find("did not arrive: ") != std::string::npos, trace) << r.output;
   }

@@ -150,15 +150,15 @@ TEST_F(InstallTest, TheInstalledGameStartsFromItsPrefixAndThroughXdgDataDirs) {
   EXPECT_EQ(movedRun.exitCode, 0) << movedRun.output;
   EXPECT_NE(movedRun.output.find("content from " + (moved / "share/deadline").string()), std::string::npos)
       << movedRun.output;
-  EXPECT_NE(movedRun.output.find("cross promotion: campaign picture ready"), std::string::npos) << movedRun.output;
+  EXPECT_NE(movedRun.output.find("cross promotion: campaign picture ready"), std::string::npos)
+      << movedRun.output;
 
   // The build tree's program copied out of it reads nothing of the build tree.
   const fs::path copied = *root / "copied";
   fs::create_directories(copied);
   fs::copy_file(std::string(DEADLINE_BINARY_DIR) + "/deadline", copied / "deadline");
-  const auto copiedRun =
-      Shell("env -u DEADLINE_CONTENT_DIR XDG_DATA_DIRS=" + (moved / "share").string() + " " +
-            (copied / "deadline").string() + args);
+  const auto copiedRun = Shell("env -u DEADLINE_CONTENT_DIR XDG_DATA_DIRS=" + (moved / "share").string() +
+                               " " + (copied / "deadline").string() + args);
   EXPECT_EQ(copiedRun.exitCode, 0) << copiedRun.output;
   EXPECT_EQ(copiedRun.output.find(DEADLINE_BINARY_DIR), std::string::npos) << copiedRun.output;
   EXPECT_NE(copiedRun.output.find("cross promotion: campaign picture ready"), std::string::npos)

@@ -115,7 +115,8 @@ TEST_F(NoDisplayRun, HeadlessAndScreenshotRunsAreNotTheDemo) {
 TEST_F(NoDisplayRun, ADisplayThatIsNotThereSaysSoAndExitsOne) {
   const ProgramRun r = dltest::RunDeadline(
       "--data-dir " + (dir / "data").string(),
-      "timeout 30 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:199 SDL_AUDIODRIVER=dummy TMPDIR=" + (dir / "tmp").string());
+      "timeout 30 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:199 SDL_AUDIODRIVER=dummy TMPDIR=" +
+          (dir / "tmp").string());
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("deadline: cannot open display :199\n"), std::string::npos) << r.output;
   EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json")) << "nothing played";

@@ -121,8 +121,8 @@ TEST_F(LifecycleTest, ObjectSpawnedDuringUpdateStartsBeforeItsFirstFrame) {
   };
   Take();
   Frames(1);
-  EXPECT_EQ(Take(), (Calls{"spawner.Start", "spawner.Update", "child.Awake", "child.OnEnable",
-                           "spawner.LateUpdate"}))
+  EXPECT_EQ(Take(),
+            (Calls{"spawner.Start", "spawner.Update", "child.Awake", "child.OnEnable", "spawner.LateUpdate"}))
       << "a component made during Update is not updated in that frame";
   Frames(1);
   EXPECT_EQ(Take(), (Calls{"child.Start", "spawner.Update", "child.Update", "spawner.LateUpdate",
@@ -149,7 +149,8 @@ TEST_F(LifecycleTest, DestroyDuringIterationIsSafeAndDeferred) {
   // Each of three updaters destroys the next one and itself; the frame finishes normally.
   std::vector<dl::Handle<Recorder>> rs;
   for (int i = 0; i < 3; ++i)
-    rs.emplace_back(engine.CreateObject("r" + std::to_string(i))->AddComponent<Recorder>("r" + std::to_string(i)));
+    rs.emplace_back(
+        engine.CreateObject("r" + std::to_string(i))->AddComponent<Recorder>("r" + std::to_string(i)));
   for (int i = 0; i < 3; ++i) {
     rs[i]->onUpdate = [&, i](Recorder& self) {
       if (i + 1 < 3 && rs[i + 1]) self.engine().Destroy(rs[i + 1]->gameObject());

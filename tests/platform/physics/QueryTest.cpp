@@ -77,14 +77,7 @@ TEST_F(QueryTest, RaycastTable) {
        QueryTriggers::Ignore,
        "hidden",
        2.75f},
-      {"unnormalised direction",
-       {0, 0, 0},
-       {0, 0, 7},
-       100,
-       LayerBit(0),
-       QueryTriggers::Ignore,
-       "wall",
-       9.5f},
+      {"unnormalised direction", {0, 0, 0}, {0, 0, 7}, 100, LayerBit(0), QueryTriggers::Ignore, "wall", 9.5f},
       {"from inside the zombie",
        {0, 0, 5},
        {0, 0, 1},
@@ -244,10 +237,19 @@ TEST_F(QueryTest, StaticCollidersFollowEveryChangeUpTheirParentChain) {
       {"as built", [] {}, 7.5f},
       {"the parent moves", [&] { parent->transform().localPosition.x = 2; }, 9.5f},
       {"the grandparent moves", [&] { grand->transform().localPosition.x = -4; }, 5.5f},
-      {"the parent scales", [&] { parent->transform().localScale = {0.5f, 1, 1}; }, 1.75f},
-      {"the centre moves", [&] { post->GetComponent<dl::BoxCollider>()->center = {4, 0, 0}; }, 3.75f},
+      {"the parent scales",
+       [&] {
+         parent->transform().localScale = {0.5f, 1, 1};
+       },
+       1.75f},
+      {"the centre moves",
+       [&] {
+         post->GetComponent<dl::BoxCollider>()->center = {4, 0, 0};
+       },
+       3.75f},
       {"the parent turns half round",
-       [&] { parent->transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)); }, 0.0f},
+       [&] { parent->transform().localRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)); },
+       0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -284,7 +286,7 @@ TEST_F(QueryTest, MovedStaticSleepingAndCreepingObjectsAreFoundWhereTheyAre) {
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 
   auto* npc = engine.Find("zombie");  // kinematic, on the NPC layer at z 5
-  for (int i = 0; i < 1000; ++i) {  // 5 cm in all
+  for (int i = 0; i < 1000; ++i) {    // 5 cm in all
     npc->transform().localPosition.x += 5e-5f;
     Frames(1);
   }

@@ -75,8 +75,7 @@ TEST_F(SettingsTest, SavedValuesComeBack) {
   EXPECT_TRUE(s.showFrameTime());
   EXPECT_FALSE(s.screenShake());
   EXPECT_FLOAT_EQ(s.renderScale(), 0.75f);
-  EXPECT_EQ(s.bindings(),
-            (Settings::BindingNames{{"reload", {"T", "None"}}, {"fire", {"Mouse Right"}}}));
+  EXPECT_EQ(s.bindings(), (Settings::BindingNames{{"reload", {"T", "None"}}, {"fire", {"Mouse Right"}}}));
   EXPECT_TRUE(Log::Captured().empty());
   s.ResetToDefaults();
   EXPECT_TRUE(s.bindings().empty());
@@ -174,8 +173,10 @@ TEST_F(SettingsTest, BadValuesInTheFileFallBackOrClampWithALogLine) {
        }},
       {R"("frameCap": 10)", "frameCap 10 is not 0 or 30..500; using 30",
        [](const Settings& s) { return s.frameCap() == 30; }},
-      {R"("frameCap": "fast")", "frameCap is not a number", [](const Settings& s) { return s.frameCap() == 0; }},
-      {R"("bindings": ["W"])", "bindings is not an object", [](const Settings& s) { return s.bindings().empty(); }},
+      {R"("frameCap": "fast")", "frameCap is not a number",
+       [](const Settings& s) { return s.frameCap() == 0; }},
+      {R"("bindings": ["W"])", "bindings is not an object",
+       [](const Settings& s) { return s.bindings().empty(); }},
       // A bad action is dropped, its good neighbour kept.
       {R"("bindings": {"run": [1], "reload": ["T"]})", "bindings.run is not a list of key names",
        [](const Settings& s) {

@@ -218,8 +218,9 @@ TEST_F(AdOverlay, AdButtonsAreWhereTheyAreDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const PixelImage img = Draw(c.model);
-    const ads::AdRect r = c.model.fullscreen.empty() ? BannerButtonRect(c.model.banners[0], kScreen)
-                                                     : LayoutFullscreenAd(c.model.fullscreen[0], kScreen).action;
+    const ads::AdRect r = c.model.fullscreen.empty()
+                              ? BannerButtonRect(c.model.banners[0], kScreen)
+                              : LayoutFullscreenAd(c.model.fullscreen[0], kScreen).action;
     ASSERT_GT(r.w, 4.0f);
     // The middle row of the button, away from its label: the network's colour.
     const glm::ivec4 px = PixelAt(img, static_cast<int>(r.x + r.w * 0.06f), static_cast<int>(r.y + r.h / 2));

@@ -6,14 +6,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshParts.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshParts.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
-#include "support/scenery/RenderDemo.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/ShadowPass.h"
+#include "support/scenery/RenderDemo.h"
 
 namespace dl {
 namespace {
@@ -177,7 +177,8 @@ TEST_F(SceneRender, CachedShadowsFollowACasterThatMovesOrGoes) {
   auto groundAt = [&](const PixelImage& img, glm::vec3 w) {
     glm::vec4 c = vp * glm::vec4(w, 1);
     c /= c.w;
-    const int x = static_cast<int>((c.x * 0.5f + 0.5f) * 320), y = static_cast<int>((0.5f - c.y * 0.5f) * 180);
+    const int x = static_cast<int>((c.x * 0.5f + 0.5f) * 320),
+              y = static_cast<int>((0.5f - c.y * 0.5f) * 180);
     return Brightness(PixelAt(img, x, y + 12));
   };
   const SceneStats& stats = SharedGl().renderer->scene().stats();
@@ -214,10 +215,15 @@ TEST_F(SceneRender, ARepeatedPictureIsKeptAndEveryChangeDrawsAgain) {
   const Case cases[] = {
       {"as built", [] {}},
       {"the box moves", [&] { box->transform().localPosition.x = 0.6f; }},
-      {"the box is recoloured", [&] { box->material.color = {0.1f, 0.8f, 0.1f, 1}; }},
-      {"the light turns", [&] { light->transform().localRotation = glm::quat(glm::radians(glm::vec3(30, -40, 0))); }},
+      {"the box is recoloured",
+       [&] {
+         box->material.color = {0.1f, 0.8f, 0.1f, 1};
+       }},
+      {"the light turns",
+       [&] { light->transform().localRotation = glm::quat(glm::radians(glm::vec3(30, -40, 0))); }},
       {"fog comes in", [&] { settings->fog = true; }},
-      {"the camera turns", [&] { camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(0, 5, 0))); }},
+      {"the camera turns",
+       [&] { camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(0, 5, 0))); }},
       {"the box goes", [&] { box->SetEnabled(false); }},
   };
   PixelImage before;

@@ -8,9 +8,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/render/GameDisplay.h"
-#include "support/scenery/RenderDemo.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
+#include "support/scenery/RenderDemo.h"
 
 namespace dl {
 namespace {

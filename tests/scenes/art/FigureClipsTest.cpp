@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/anim/Animation.h"
-#include "scenes/art/FigureClips.h"
 #include "platform/engine/Log.h"
+#include "scenes/art/FigureClips.h"
 #include "support/EngineTest.h"
 
 namespace dl {

@@ -26,9 +26,12 @@ TEST_F(FigureCullingTest, OnlyFiguresNearOrInSightPoseAndTheRestStepSlower) {
   eye->transform().localPosition = {0, 0.9f, 0};
   eye->AddComponent<dl::Camera>()->fieldOfView = 60.0f;
   const Spot spots[] = {
-      {"near, behind", 180, 20, true},         {"far, behind", 180, 60, false},
-      {"far, ahead", 0, 150, true},            {"lost in the haze", 0, 250, false},
-      {"inside the cone's edge", 57, 60, true}, {"outside the cone's edge", 58, 60, false},
+      {"near, behind", 180, 20, true},
+      {"far, behind", 180, 60, false},
+      {"far, ahead", 0, 150, true},
+      {"lost in the haze", 0, 250, false},
+      {"inside the cone's edge", 57, 60, true},
+      {"outside the cone's edge", 58, 60, false},
   };
   auto& culling = engine.GetSystem<art::FigureCulling>();
   std::vector<dl::Animator*> figures;

@@ -4,9 +4,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshParts.h"
-#include "scenes/art/Figures.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshParts.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderSettings.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "scenes/art/Figures.h"
 
 namespace dl {
 
