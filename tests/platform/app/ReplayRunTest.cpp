@@ -107,7 +107,7 @@ TEST_F(ReplayRunTest, ThisBuildReplaysWhatItRecordsAndTellsADoctoredEndApart) {
 }
 
 TEST_F(ReplayRunTest, AReplayNeitherDownloadsNorTouchesThePlayersFiles) {
-  std::string config = ReadAll(fs::path(DEADLINE_BINARY_DIR) / "data/ad_config.json");
+  std::string config = ReadAll(fs::path(DEADLINE_SOURCE_DIR) / "data/ad_config.json");
   ASSERT_FALSE(config.empty());
   const fs::path file = dir / "served.dlrec";
   int requests = 0;
