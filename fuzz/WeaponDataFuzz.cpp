@@ -14,6 +14,9 @@ namespace {
 bool In(double v, double low, double high) {
   return std::isfinite(v) && v >= low && v <= high;
 }
+bool Above(double v, double low, double high) {
+  return std::isfinite(v) && v > low && v <= high;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (w.name.empty() || w.title.empty() || !art::WeaponKindNamed(w.model) ||
         w.sound.rfind("GunFire", 0) != 0)
       std::abort();
-    if (!In(w.price, 0, 1e9) || !In(w.damage, 1e-30, 1e5) || !In(w.fireInterval, 0.02, 60) ||
-        !In(w.magazine, 1, 1e4) || !In(w.reserve, 0, 1e6) || !In(w.reloadTime, 1e-30, 60) ||
-        !In(w.range, 1e-30, 1e4) || !In(w.spread, 0, 45) || !In(w.recoil, 0, 45))
+    if (!In(w.price, 0, 1e9) || !Above(w.damage, 0, 1e5) || !In(w.fireInterval, 0.02, 60) ||
+        !In(w.magazine, 1, 1e4) || !In(w.reserve, 0, 1e6) || !Above(w.reloadTime, 0, 60) ||
+        !Above(w.range, 0, 1e4) || !In(w.spread, 0, 45) || !In(w.recoil, 0, 45))
       std::abort();
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "menus/WeaponCatalog.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -45,6 +46,16 @@ class Field {
     }
     return d;
   }
+  // A number the game keeps as a float. Narrowing may step just outside a bound (0.02 becomes
+  // 0.0199999996, a positive 1e-50 becomes 0): it is stepped back inside, so the value the game
+  // uses keeps the range it was checked against.
+  float Real(const char* key, double low, double high, bool lowOpen = false) const {
+    constexpr float kUp = std::numeric_limits<float>::infinity();
+    float f = static_cast<float>(Number(key, low, high, lowOpen));
+    while (f < low || (lowOpen && f <= low)) f = std::nextafter(f, kUp);
+    while (f > high) f = std::nextafter(f, -kUp);
+    return f;
+  }
   int Whole(const char* key, double low, double high) const {
     const double d = Number(key, low, high);
     if (d != std::floor(d)) Fail(key, "must be a whole number");
@@ -76,15 +87,15 @@ WeaponEntry ReadWeapon(const json& n, size_t index, const WeaponCatalog::Known& 
   w.sound = f.Text("sound");
   if (known.sound && !known.sound(w.sound))
     f.Fail("sound", "no clip \"" + w.sound + "\" in data/sounds.json");
-  w.damage = static_cast<float>(f.Number("damage", 0, 100'000, true));
-  w.fireInterval = static_cast<float>(f.Number("fireInterval", 0.02, 60));
+  w.damage = f.Real("damage", 0, 100'000, true);
+  w.fireInterval = f.Real("fireInterval", 0.02, 60);
   w.automatic = f.Flag("automatic");
   w.magazine = f.Whole("magazine", 1, 10'000);
   w.reserve = f.Whole("reserve", 0, 1'000'000);
-  w.reloadTime = static_cast<float>(f.Number("reloadTime", 0, 60, true));
-  w.range = static_cast<float>(f.Number("range", 0, 10'000, true));
-  w.spread = static_cast<float>(f.Number("spread", 0, 45));
-  w.recoil = static_cast<float>(f.Number("recoil", 0, 45));
+  w.reloadTime = f.Real("reloadTime", 0, 60, true);
+  w.range = f.Real("range", 0, 10'000, true);
+  w.spread = f.Real("spread", 0, 45);
+  w.recoil = f.Real("recoil", 0, 45);
   return w;
 }
 

@@ -92,6 +92,21 @@ TEST(WeaponCatalog, RefusesABadRecordNamingTheWeaponAndTheField) {
   }
 }
 
+// A value at or just inside a bound stays inside it once the game keeps it as a float: 0.02 s
+// would narrow to 0.0199999996 and a tiny positive damage to 0.
+TEST(WeaponCatalog, ANumberJustInsideItsRangeStaysInsideOnceNarrowed) {
+  json doc = {{"weapons", {Record()}}};
+  doc["weapons"][0]["fireInterval"] = 0.02;
+  doc["weapons"][0]["damage"] = 1e-50;
+  doc["weapons"][0]["reloadTime"] = 1e-300;
+  std::string why;
+  const auto c = WeaponCatalog::FromJson(doc.dump(), Fixture(), &why);
+  ASSERT_TRUE(c) << why;
+  EXPECT_GE(c->weapons[0].fireInterval, 0.02);
+  EXPECT_GT(c->weapons[0].damage, 0.0f);
+  EXPECT_GT(c->weapons[0].reloadTime, 0.0f);
+}
+
 TEST(WeaponCatalog, RefusesAFileThatIsNotAListOfOneToSixteenRecords) {
   json many = {{"weapons", json::array()}};
   for (int i = 0; i < 17; ++i) many["weapons"].push_back(Record());
