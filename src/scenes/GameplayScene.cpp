@@ -5,6 +5,7 @@
 #include <string>
 
 #include "combat/EnemyHandler.h"
+#include "combat/PlayerHarm.h"
 #include "combat/PlayerWeaponHits.h"
 #include "core/GameDataAsset.h"
 #include "core/GameManager.h"
@@ -94,6 +95,9 @@ void BuildPlayer(Build& b) {
   p.onDeath = [] {
     if (UIManager::Instance) UIManager::Instance->OnLevelFailedPannelShow();
   };
+  // The enemies ask before they strike; this holds for any hit, the kit's soldiers' included.
+  dl::Engine* engine = &b.e;
+  p.hurtAllowed = [engine] { return PlayerMayBeHurt(*engine); };
 
   // Every weapon of data/weapons.json, carried when the record owns it; the record's choice first.
   dl::WeaponHolder& holder = *b.rig.holder;
@@ -125,7 +129,6 @@ void BuildPlayer(Build& b) {
   holder.killSound = sounds.Get("KillConfirm");
   std::shared_ptr<GameData> data = b.data;
   // A press on a button or a panel is for the screen, not the trigger.
-  dl::Engine* engine = &b.e;
   holder.holdFire = [engine] {
     const auto* in = engine->FindSystem<dl::InputSystem>();
     const auto* ui = engine->FindSystem<dl::UiSystem>();

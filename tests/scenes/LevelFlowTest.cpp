@@ -22,7 +22,9 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/engine/Log.h"
 #include "platform/fpskit/FpsPlayer.h"
+#include "platform/fpskit/NpcAttack.h"
 #include "platform/fpskit/PlayerLook.h"
+#include "scenes/EnemyPrefabs.h"
 #include "support/LevelScene.h"
 
 namespace {
@@ -223,6 +225,46 @@ TEST_F(LevelFlowTest, NoShotLandsWhileTheLevelStandsStillOrOnceItsResultIsOnItsW
   }
 }
 
+// The kit's soldier (the gunman kind) strikes through its own attack, not the level's enemies'
+// roads: it too holds its fire while the level stands still and once the result is on its way.
+TEST_F(LevelFlowTest, NoSoldierOfTheKitHurtsAPlayerWhileTheLevelStandsStillOrOnceItsResultIsOnItsWay) {
+  struct Case {
+    const char* what;
+    std::function<void(LevelFlowTest&)> stop;
+  };
+  const Case kCases[] = {
+      {"paused", [](LevelFlowTest& t) { t.Key(dl::Key::Escape); }},
+      {"won: the complete road has started",
+       [](LevelFlowTest& t) {
+         t.Ui().DelayLevelComplete();
+         t.Seconds(10.0);
+         t.E().SetTimeScale(1.0f);  // as the panel's close would: the result still stands
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    StartLevel(2);  // level 2's zombies never find a player who stays at the start
+    Record().PauseButtonInstertial = false;
+    Record().LevelCompleteInstertial = false;
+    Confirm();
+    dl::FpsPlayer& body = Body();
+    const EnemySpawn spawn{"gunman", body.transform().position() + glm::vec3(0.0f, 0.0f, 8.0f), 180.0f,
+                           "soldier 1"};
+    dl::GameObject* soldier = BuildEnemy(E(), spawn, {dl::Handle<dl::GameObject>(body.gameObject()), {}});
+    ASSERT_NE(soldier, nullptr);
+    soldier->SetActive(true);
+    ASSERT_TRUE(RunUntil([&] { return body.hitPoints < 200.0f; }, 20.0)) << "the soldier shoots the player";
+    c.stop(*this);
+    Seconds(0.3);  // the pause panel stops the clock as it has opened
+    const float hp = body.hitPoints;
+    const double lastShot = soldier->GetComponent<dl::NpcAttack>()->lastAttackTime();
+    Seconds(20.0);
+    EXPECT_EQ(body.hitPoints, hp);
+    EXPECT_EQ(soldier->GetComponent<dl::NpcAttack>()->lastAttackTime(), lastShot) << "no shot fired";
+    EXPECT_FALSE(body.dead());
+  }
+}
+
 // The player watches the video to its end; the prompt closes and play goes on.
 void ContinueByVideo(LevelFlowTest& t) {
   t.Seconds(6.0);  // the level-fail interstitial plays out first
@@ -348,7 +390,10 @@ TEST_F(LevelFlowTest, NoContinueIsOfferedOnceThePlayerHasDied) {
   ASSERT_TRUE(RunUntil([&] { return Up(&UIManager::LevelFailedPannel); }, 5.0));
   Seconds(0.3);
   ASSERT_TRUE(E().Find("ContinueButton")) << "a timed-out player is offered a continue";
-  Body().ApplyDamage(1000.0f);  // a blow already on its way
+  // Every attacker and the damage operation itself hold off once the level has failed; a death
+  // here could only come from a hit that skips the level's word, as one added later might.
+  Body().hurtAllowed = nullptr;
+  Body().ApplyDamage(1000.0f);
   Frames(2);
   EXPECT_FALSE(E().Find("ContinueButton"));
   Ui().onWaitchVideoPanelShow();

@@ -75,7 +75,7 @@ void FpsPlayer::Update() {
 }
 
 void FpsPlayer::ApplyDamage(float damage, GameObject* attacker, bool isMeleeAttack) {
-  if (hitPoints <= 0.0f) return;
+  if (hitPoints <= 0.0f || !mayBeHurtNow()) return;
   if (Image* bar = healthBar.Get()) {
     const float fill = healthBarFill ? healthBarFill(hitPoints, damage)
                                      : (maxHitPoints > 0.0f ? (hitPoints - damage) / maxHitPoints : 0.0f);

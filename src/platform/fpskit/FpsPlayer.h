@@ -47,6 +47,9 @@ class FpsPlayer : public Component {
   std::function<void()> onDeath;                   // 2 s after dying
   // Every hit taken while alive, after it is deducted (screen flashes, sounds).
   std::function<void(float damage, GameObject* attacker, bool isMeleeAttack)> onDamaged;
+  // Whether a hit counts now (the level says no while it stands still or once its result is
+  // decided); without a rule every hit counts.
+  std::function<bool()> hurtAllowed;
 
   // --- Movement -------------------------------------------------------------------------------
   float walkSpeed = 4.0f;      // metres per second
@@ -58,8 +61,11 @@ class FpsPlayer : public Component {
   Handle<GameObject> cameraObject;  // the eye: shots leave from here along its forward
   Handle<WeaponHolder> weapons;
 
-  // The damage operation every attacker uses. Ignored once the hit points are at or below 0.
+  // The damage operation every attacker uses. Ignored once the hit points are at or below 0,
+  // and while hurtAllowed says no.
   void ApplyDamage(float damage, GameObject* attacker = nullptr, bool isMeleeAttack = false);
+  // Whether a hit would count now; an attacker that can hold its fire asks before it strikes.
+  bool mayBeHurtNow() const { return !hurtAllowed || hurtAllowed(); }
   bool dead() const { return dead_; }
   // The value the HUD health bar shows now (0..1).
   float healthBarValue() const;

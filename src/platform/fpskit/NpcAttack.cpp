@@ -14,9 +14,13 @@ bool NpcAttack::TryAttack(GameObject* target) {
   const glm::vec3 from = transform().position();
   const glm::vec3 to = target->transform().position();
   if (glm::distance(from, to) > range) return false;
+  auto* player = target->GetComponent<FpsPlayer>();
+  // A player out of harm's way (the level paused, its result decided) is not attacked at all:
+  // no muzzle flash, and the interval does not start.
+  if (player && !player->mayBeHurtNow()) return false;
   lastAttack_ = time().time;
   if (!melee && muzzleFlash) StartCoroutine(Flash());
-  if (auto* player = target->GetComponent<FpsPlayer>()) {
+  if (player) {
     player->ApplyDamage(damage, gameObject(), melee);
   } else if (auto* receiver = target->GetComponent<DamageReceiver>()) {
     const glm::vec3 d = to - from;
