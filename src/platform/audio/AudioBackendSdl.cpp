@@ -1,14 +1,17 @@
-// SDL_mixer output: one mixer channel per utility channel, clips converted to chunks once.
+// SDL_mixer output: one mixer channel per utility channel, clips converted to chunks once, at
+// the mix's headroom; the limiter after the mix brings them back to their level (MixLimiter.h).
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/MixLimiter.h"
 #include "platform/engine/Log.h"
 
 namespace dl {
@@ -23,8 +26,9 @@ void Put16(std::vector<uint8_t>& b, uint16_t v) {
 }
 
 // SDL_mixer converts a WAV to the device's format on load. Lazy clips come at the device's rate
-// already (resampling a long tune costs tens of ms); only the channel count may change.
-Mix_Chunk* ChunkFromClip(const AudioClip& clip, int deviceRate) {
+// already (resampling a long tune costs tens of ms); only the channel count may change. With
+// `headroom` the samples are put at the mix's headroom.
+Mix_Chunk* ChunkFromClip(const AudioClip& clip, int deviceRate, bool headroom) {
   const int rate = clip.lazy() ? deviceRate : clip.sampleRate;
   const AudioClip::Pcm pcm = clip.PcmAt(rate);
   const uint32_t dataBytes = static_cast<uint32_t>(pcm->size() * sizeof(int16_t));
@@ -42,7 +46,7 @@ Mix_Chunk* ChunkFromClip(const AudioClip& clip, int deviceRate) {
   Put16(wav, 16);
   wav.insert(wav.end(), {'d', 'a', 't', 'a'});
   Put32(wav, dataBytes);
-  for (int16_t s : *pcm) Put16(wav, static_cast<uint16_t>(s));
+  for (int16_t s : *pcm) Put16(wav, static_cast<uint16_t>(headroom ? MixLimiter::AtHeadroom(s) : s));
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
 }
@@ -58,8 +62,16 @@ class SdlMixerBackend : public AudioBackend {
     int rate = 0, chans = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &chans) && rate > 0) rate_ = rate;
+    // The mixer keeps the 16-bit format it was asked for; anything else plays unlimited.
+    if (format == AUDIO_S16SYS && chans >= 1 && chans <= MixLimiter::kMaxChannels) {
+      limiter_ = std::make_unique<MixLimiter>(rate_, chans);
+      Mix_SetPostMix(&SdlMixerBackend::PostMix, limiter_.get());
+    } else {
+      Log::Write("audio: the mixer opened a format without its limiter; loud moments may clip");
+    }
   }
   ~SdlMixerBackend() override {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [key, entry] : chunks_) Mix_FreeChunk(entry.chunk);
     Mix_CloseAudio();
@@ -123,6 +135,13 @@ class SdlMixerBackend : public AudioBackend {
     bool loop = false;
   };
 
+  // On the audio thread, after every channel is mixed.
+  static void SDLCALL PostMix(void* limiter, Uint8* stream, int bytes) {
+    auto* l = static_cast<MixLimiter*>(limiter);
+    const size_t samples = static_cast<size_t>(bytes) / sizeof(int16_t);
+    l->Process(reinterpret_cast<int16_t*>(stream), samples / static_cast<size_t>(l->channels()));
+  }
+
   void Start(int channel, const AudioClipPtr& clip, bool loop) {
     Mix_Chunk* chunk = clip ? ChunkFor(clip) : nullptr;
     if (!chunk) {
@@ -161,7 +180,7 @@ class SdlMixerBackend : public AudioBackend {
     }
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
-    Mix_Chunk* chunk = ChunkFromClip(*clip, rate_);
+    Mix_Chunk* chunk = ChunkFromClip(*clip, rate_, limiter_ != nullptr);
     if (!chunk) {
       Log::Write("audio: cannot prepare clip " + clip->name + " (" + Mix_GetError() + ")");
       return nullptr;
@@ -177,6 +196,7 @@ class SdlMixerBackend : public AudioBackend {
   int rate_ = 44100;
   std::unordered_map<const AudioClip*, Entry> chunks_;
   bool paused_ = false;
+  std::unique_ptr<MixLimiter> limiter_;
 };
 
 bool IsSilentDriver(const char* driver) {

@@ -2,10 +2,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/AudioUtility.h"
 #include "platform/audio/SoundBank.h"
@@ -131,6 +140,46 @@ TEST_F(AudioDeviceTest, SilentModeNeverTouchesTheSoundSystem) {
   EXPECT_TRUE(audio.silent());
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   EXPECT_TRUE(Log::Captured().empty());
+}
+
+// Music and three shots at once, as SDL's disk driver writes what the mixer plays: loud, and
+// not one sample at full scale (each of them alone comes near it).
+TEST_F(AudioDeviceTest, LoudSoundsTogetherLeaveTheMixerBelowFullScale) {
+  const std::filesystem::path capture =
+      std::filesystem::temp_directory_path() / ("deadline-mix-" + std::to_string(getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+  auto tone = [](const char* name, float hz, float peak) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = 44100;
+    for (int i = 0; i < 44100 / 2; ++i)
+      clip->samples.push_back(
+          static_cast<int16_t>(std::lround(peak * 32767.0 * std::sin(2.0 * M_PI * hz * i / 44100.0))));
+    return AudioClipPtr(clip);
+  };
+  {
+    AudioUtility audio;
+    ASSERT_EQ(audio.backendName(), "sdl_mixer/disk") << Log::Captured().back();
+    for (const auto& clip : {tone("music", 220.0f, 0.77f), tone("shot 1", 97.0f, 0.92f),
+                             tone("shot 2", 131.0f, 0.92f), tone("shot 3", 173.0f, 0.92f)})
+      ASSERT_TRUE(audio.PlayEffect(clip));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::ifstream in(capture, std::ios::binary);
+  std::vector<int16_t> mix;
+  for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);) mix.push_back(s);
+  std::filesystem::remove(capture);
+  ASSERT_GT(mix.size(), 44100u / 2) << "a quarter of a second of stereo heard";
+  size_t atFullScale = 0;
+  int peak = 0;
+  for (int16_t s : mix) {
+    atFullScale += s == 32767 || s == -32768;
+    peak = std::max(peak, std::abs(int(s)));
+  }
+  EXPECT_EQ(atFullScale, 0u);
+  EXPECT_GT(peak, 26000) << "as loud as the loudest sound alone, near enough";
 }
 
 }  // namespace
