@@ -566,11 +566,6 @@ bool InputSystem::LoadScriptText(std::string_view text, std::string_view sourceN
   return true;
 }
 
-void InputSystem::CopyQueuedSince(size_t from, std::vector<InputEvent>& out) const {
-  if (from < queue_.size())
-    out.insert(out.end(), queue_.begin() + static_cast<std::ptrdiff_t>(from), queue_.end());
-}
-
 bool InputSystem::scriptRunning() const {
   return script_ && !script_->finished();
 }

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -179,8 +180,11 @@ class InputSystem : public System {
   // when a frame ends, so that what arrives after it came from the devices between two frames;
   // a replay feeds those back with Feed.
   size_t queuedEvents() const { return queue_.size(); }
-  // Appends them to `out`.
-  void CopyQueuedSince(size_t from, std::vector<InputEvent>& out) const;
+  // Those from the `from`th on, where they lie: valid until the queue next changes.
+  std::span<const InputEvent> QueuedSince(size_t from) const {
+    return from < queue_.size() ? std::span<const InputEvent>(queue_).subspan(from)
+                                : std::span<const InputEvent>();
+  }
   void Feed(InputEvent event) { queue_.push_back(std::move(event)); }
 
   void PreUpdate(Engine& engine) override;

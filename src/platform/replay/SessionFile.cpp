@@ -16,19 +16,43 @@ enum Op : uint8_t { kRun = 1, kStep = 2, kFrame = 3 };
 // Frame items: input events are 0..9 (InputEvent::Type), actions 32 + their type.
 constexpr uint8_t kActionBase = 32;
 
-uint32_t Crc32(std::string_view data) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
+// CRC-32 (the zip and PNG one), eight bytes a step: a table per byte position. `c` is the
+// running register (start with 0xFFFFFFFF; the digest is it inverted), so a digest can be
+// taken over pieces.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+const CrcTables& Crc32Tables() {
+  static const CrcTables tables = [] {
+    CrcTables t{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (size_t k = 1; k < 8; ++k)
+      for (size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
   }();
-  uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : data) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return tables;
+}
+
+uint32_t Crc32Continue(uint32_t c, std::string_view data) {
+  const CrcTables& t = Crc32Tables();
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+  size_t n = data.size();
+  auto le32 = [](const unsigned char* b) {
+    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+  };
+  for (; n >= 8; p += 8, n -= 8) {
+    const uint32_t lo = c ^ le32(p), hi = le32(p + 4);
+    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+        t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+  }
+  for (; n > 0; ++p, --n) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
+  return c;
+}
+
+uint32_t Crc32(std::string_view data) {
+  return Crc32Continue(0xFFFFFFFFu, data) ^ 0xFFFFFFFFu;
 }
 
 // --- Writing ------------------------------------------------------------------------------------
@@ -36,15 +60,25 @@ uint32_t Crc32(std::string_view data) {
 void PutU8(std::string& out, uint8_t v) {
   out.push_back(static_cast<char>(v));
 }
+// Each number goes in with one append: a frame's record is a few of them, every frame.
 void PutU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) PutU8(out, static_cast<uint8_t>(v >> (8 * i)));
+  const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 24)};
+  out.append(b, 4);
 }
-void PutVar(std::string& out, uint64_t v) {
+// The LEB128 bytes of v into b (10 at most); how many.
+size_t VarBytes(uint64_t v, char* b) {
+  size_t n = 0;
   while (v >= 0x80) {
-    PutU8(out, static_cast<uint8_t>(v | 0x80));
+    b[n++] = static_cast<char>(v | 0x80);
     v >>= 7;
   }
-  PutU8(out, static_cast<uint8_t>(v));
+  b[n++] = static_cast<char>(v);
+  return n;
+}
+void PutVar(std::string& out, uint64_t v) {
+  char b[10];
+  out.append(b, VarBytes(v, b));
 }
 void PutSigned(std::string& out, int64_t v) {
   PutVar(out, (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
@@ -55,8 +89,15 @@ void PutF32(std::string& out, float v) {
   PutU32(out, bits);
 }
 void PutVec(std::string& out, glm::vec2 v) {
-  PutF32(out, v.x);
-  PutF32(out, v.y);
+  uint32_t bits[2];
+  std::memcpy(bits, &v.x, 4);
+  std::memcpy(bits + 1, &v.y, 4);
+  char b[8];
+  for (int i = 0; i < 4; ++i) {
+    b[i] = static_cast<char>(bits[0] >> (8 * i));
+    b[4 + i] = static_cast<char>(bits[1] >> (8 * i));
+  }
+  out.append(b, 8);
 }
 void PutText(std::string& out, std::string_view s) {
   PutVar(out, s.size());
@@ -294,9 +335,10 @@ uint32_t SessionChecksum(std::string_view payload) {
 }
 
 uint32_t TraceLineHash(std::string_view line, int64_t frame) {
-  std::string keyed(line);
-  PutSigned(keyed, frame);
-  return Crc32(keyed);
+  // The digest of the line followed by its frame as a signed varint, taken in two pieces.
+  char key[10];
+  const size_t n = VarBytes((static_cast<uint64_t>(frame) << 1) ^ static_cast<uint64_t>(frame >> 63), key);
+  return Crc32Continue(Crc32Continue(0xFFFFFFFFu, line), std::string_view(key, n)) ^ 0xFFFFFFFFu;
 }
 
 // --- SessionEncoder -----------------------------------------------------------------------------
@@ -318,41 +360,59 @@ std::string SessionEncoder::Start(const SessionStart& s) {
 
 void SessionEncoder::FlushRun() {
   if (run_ == 0) return;
+  if (ops_.empty()) ops_.assign(kChunkHead, '\0');
   PutU8(ops_, kRun);
   PutVar(ops_, run_);
   run_ = 0;
 }
 
-void SessionEncoder::AddFrame(const SessionFrame& f) {
+void SessionEncoder::AddFrame(float dt, std::span<const SessionAction> actions,
+                              std::span<const InputEvent> events) {
+  if (ops_.empty()) ops_.assign(kChunkHead, '\0');
   ++frames_;
-  if (f.dt != dt_) {
+  if (dt != dt_) {
     FlushRun();
     PutU8(ops_, kStep);
-    PutF32(ops_, f.dt);
-    dt_ = f.dt;
+    PutF32(ops_, dt);
+    dt_ = dt;
   }
-  if (f.empty()) {
+  if (actions.empty() && events.empty()) {
     ++run_;
     return;
   }
   FlushRun();
   PutU8(ops_, kFrame);
-  PutVar(ops_, f.actions.size() + f.events.size());
-  for (const SessionAction& a : f.actions) {
+  PutVar(ops_, actions.size() + events.size());
+  for (const SessionAction& a : actions) {
     PutU8(ops_, static_cast<uint8_t>(kActionBase + static_cast<uint8_t>(a.type)));
     if (a.type == SessionAction::Type::ScreenSize) PutVec(ops_, a.size);
   }
-  for (const InputEvent& e : f.events) PutEvent(ops_, e);
+  for (const InputEvent& e : events) PutEvent(ops_, e);
 }
 
-std::string SessionEncoder::TakeFrames() {
+void SessionEncoder::TakeFrames(std::string& chunk) {
   FlushRun();
-  if (ops_.empty()) return {};
-  std::string out = Chunk(kFrames, ops_);
+  chunk.clear();
+  if (ops_.size() > kChunkHead) {
+    // The frames were written after room for the chunk's tag and length: the chunk is made in
+    // place and handed over whole, and the buffer it came in takes the next frames.
+    const std::string_view payload = std::string_view(ops_).substr(kChunkHead);
+    const uint32_t length = static_cast<uint32_t>(payload.size());
+    const uint32_t crc = Crc32(payload);
+    ops_[0] = static_cast<char>(kFrames);
+    for (size_t i = 0; i < 4; ++i) ops_[1 + i] = static_cast<char>(length >> (8 * i));
+    PutU32(ops_, crc);
+    chunk.swap(ops_);
+  }
   ops_.clear();
   // The next chunk starts with its own step, so that each chunk decodes alone.
   dt_ = -1.0f;
-  return out;
+}
+
+std::string SessionEncoder::TakeFrames() {
+  std::string chunk;
+  TakeFrames(chunk);
+  return chunk;
 }
 
 std::string SessionEncoder::Download(const RecordedDownload& d) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,14 +76,21 @@ uint32_t TraceLineHash(std::string_view line, int64_t frame);
 class SessionEncoder {
  public:
   std::string Start(const SessionStart& start);
-  void AddFrame(const SessionFrame& frame);
+  void AddFrame(const SessionFrame& frame) { AddFrame(frame.dt, frame.actions, frame.events); }
+  // The same from wherever the frame's items are (a recorder's input queue), copying none.
+  void AddFrame(float dt, std::span<const SessionAction> actions, std::span<const InputEvent> events);
   // The frames added since the last call, as one chunk ("" when none).
   std::string TakeFrames();
+  // The same into `chunk`, whose buffer then takes the next frames: a recorder that keeps one
+  // string for it copies and allocates nothing once both buffers have grown.
+  void TakeFrames(std::string& chunk);
   std::string Download(const RecordedDownload& download);
   std::string End(const SessionEnd& end);
   uint64_t frames() const { return frames_; }
 
  private:
+  // Frames are written after room for their chunk's tag and length.
+  static constexpr size_t kChunkHead = 5;
   void FlushRun();
   std::string ops_;
   float dt_ = -1.0f;

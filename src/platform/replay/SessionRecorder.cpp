@@ -1,6 +1,8 @@
 #include "platform/replay/SessionRecorder.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "platform/adscreen/AdScreen.h"
 #include "platform/engine/Engine.h"
@@ -79,27 +81,28 @@ void SessionRecorder::Attach(Engine& engine) {
   });
 }
 
+// Every frame: nothing is copied or allocated here once the buffers have grown (the frame's
+// events are encoded from the input queue itself), and the chunk goes to the disk every
+// kFramesPerChunk frames in one write.
 float SessionRecorder::BeforeFrame(Engine& engine, float dt) {
-  SessionFrame& frame = frame_;
-  frame.dt = dt;
-  frame.actions.clear();
-  frame.events.clear();
+  actions_.clear();
   const glm::vec2 screen = ui_->screenSize();
   if (screen != screen_) {
-    frame.actions.push_back({SessionAction::Type::ScreenSize, screen});
+    actions_.push_back({SessionAction::Type::ScreenSize, screen});
     screen_ = screen;
   }
-  frame.actions.insert(frame.actions.end(), pending_.begin(), pending_.end());
-  pending_.clear();
-  if (engine.quitRequested()) frame.actions.push_back({SessionAction::Type::Quit});
-  input_->CopyQueuedSince(inputMark_, frame.events);
-  if (frame.actions.size() + frame.events.size() > SessionLimits::kMaxItemsPerFrame)
-    frame.events.erase(frame.events.begin() + static_cast<std::ptrdiff_t>(SessionLimits::kMaxItemsPerFrame -
-                                                                          frame.actions.size()),
-                       frame.events.end());
-  encoder_.AddFrame(frame);
+  if (!pending_.empty()) {
+    actions_.insert(actions_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+  }
+  if (engine.quitRequested()) actions_.push_back({SessionAction::Type::Quit});
+  if (actions_.size() > SessionLimits::kMaxItemsPerFrame) actions_.resize(SessionLimits::kMaxItemsPerFrame);
+  std::span<const InputEvent> events = input_->QueuedSince(inputMark_);
+  events = events.first(std::min(events.size(), SessionLimits::kMaxItemsPerFrame - actions_.size()));
+  encoder_.AddFrame(dt, actions_, events);
   if (++framesInChunk_ >= kFramesPerChunk) {
-    Write(encoder_.TakeFrames());
+    encoder_.TakeFrames(chunk_);
+    Write(chunk_);
     framesInChunk_ = 0;
   }
   return dt;
@@ -112,7 +115,8 @@ void SessionRecorder::Detach(Engine& engine) {
   engine.GetSystem<ads::AdScreen>().onViewerClose = nullptr;
   DownloadJournal::Stop();
   Log::SetListener({});
-  Write(encoder_.TakeFrames());
+  encoder_.TakeFrames(chunk_);
+  Write(chunk_);
 }
 
 bool SessionRecorder::Finish(std::optional<std::string> prefsFile, std::optional<std::string> settingsFile) {

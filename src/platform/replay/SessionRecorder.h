@@ -53,7 +53,8 @@ class SessionRecorder {
   // The engine's systems live as long as the engine, which outlives the attachment (Detach).
   InputSystem* input_ = nullptr;
   UiSystem* ui_ = nullptr;
-  SessionFrame frame_;  // reused: a frame's record allocates nothing once warm
+  std::vector<SessionAction> actions_;  // the frame's window actions; reused
+  std::string chunk_;                   // the last chunk written; its buffer is reused
   std::FILE* file_ = nullptr;
   std::filesystem::path path_;
   SessionEncoder encoder_;

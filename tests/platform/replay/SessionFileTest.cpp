@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -204,9 +206,53 @@ TEST(SessionFileTest, DamagedAndForeignFilesAreRefusedSayingWhy) {
 }
 
 TEST(SessionFileTest, TraceDigestsTellLinesAndTheirFramesApart) {
+  // The zip CRC-32 of the line and its frame (zigzag LEB128), as every recorded file holds them.
+  EXPECT_EQ(dl::TraceLineHash("scene MainMenu", 10), 0x3523f175u);
+  EXPECT_EQ(dl::TraceLineHash("count Enemy: 1", -300000), 0x90d5038fu);
   EXPECT_EQ(dl::TraceLineHash("scene MainMenu", 10), dl::TraceLineHash("scene MainMenu", 10));
   EXPECT_NE(dl::TraceLineHash("scene MainMenu", 10), dl::TraceLineHash("scene MainMenu", 11));
   EXPECT_NE(dl::TraceLineHash("count Enemy: 1", 10), dl::TraceLineHash("count Enemy: 2", 10));
+}
+
+TEST(SessionFileTest, ChunksAreCheckedByTheZipCrc32) {
+  EXPECT_EQ(dl::SessionChecksum("123456789"), 0xCBF43926u);
+  std::string bytes;
+  for (int i = 0; i < 1003; ++i) bytes.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
+  EXPECT_EQ(dl::SessionChecksum(bytes), 0x70cf4318u);
+  EXPECT_EQ(dl::SessionChecksum(""), 0u);
+}
+
+// The frames of the sessions kept with the tests, encoded again as the recorder chunks them
+// (600 frames a chunk), give the bytes they were recorded as.
+TEST(SessionFileTest, TheKeptSessionsFramesEncodeToTheirOwnBytes) {
+  const std::filesystem::path dir =
+      std::filesystem::path(DEADLINE_SOURCE_DIR) / "tests/platform/app/sessions";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".dlrec") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++files;
+    Session recorded;
+    std::string error;
+    ASSERT_TRUE(dl::ReadSessionFile(entry.path(), recorded, &error)) << error;
+    dl::SessionEncoder enc;
+    dl::FrameCursor cursor(recorded.frameOps);
+    SessionFrame frame;
+    std::string ops, chunk;
+    uint64_t count = 0;
+    auto take = [&] {
+      enc.TakeFrames(chunk);
+      if (!chunk.empty()) ops += chunk.substr(5, chunk.size() - 9);
+    };
+    while (cursor.Next(frame)) {
+      enc.AddFrame(frame);
+      if (++count % 600 == 0) take();
+    }
+    take();
+    EXPECT_EQ(count, recorded.end.frames);
+    EXPECT_TRUE(ops == recorded.frameOps) << ops.size() << " bytes against " << recorded.frameOps.size();
+  }
+  EXPECT_GE(files, 4);
 }
 
 }  // namespace
