@@ -38,12 +38,16 @@ class MixLimiter {
   static constexpr int kMaxWindow = 512;  // the lookahead at 192 kHz and more
 
   float RequiredGain(const int16_t* frame) const;
+  static int16_t Scaled(int16_t sample, float gain);
 
   int channels_;
   int window_;      // lookahead in frames
   double release_;  // share of the way back to the gain a frame recovers
   int pos_ = 0;
   double released_ = 1.0;  // a float would stop short of 1 (its steps are finer than a float's)
+  // How many entries of each window are below 1: none, and a frame costs only its copy.
+  int requiredBelow_ = 0;
+  int smoothedBelow_ = 0;
   float gain_ = 1.0f;
   std::array<float, kMaxWindow> required_;   // the gain each frame in the window needs
   std::array<double, kMaxWindow> smoothed_;  // the held and released gain, averaged for the output
