@@ -404,8 +404,8 @@ bool SceneRenderer::InShadowReach(const Item& it, const View& v) {
   // Every primitive lies within half a unit of its centre along X and Z and one unit along Y,
   // so its model's columns, so scaled, bound it.
   const glm::mat4& m = it.model;
-  const float radius =
-      0.5f * glm::length(glm::vec3(m[0])) + glm::length(glm::vec3(m[1])) + 0.5f * glm::length(glm::vec3(m[2]));
+  const float radius = 0.5f * glm::length(glm::vec3(m[0])) + glm::length(glm::vec3(m[1])) +
+                       0.5f * glm::length(glm::vec3(m[2]));
   // The light's view is orthographic: its box is -1..1 on each axis, each scaled by its row.
   const glm::mat4& l = v.lightViewProj;
   const glm::vec3 c(l * m[3]);
