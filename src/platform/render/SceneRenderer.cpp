@@ -46,9 +46,10 @@ bool SceneRenderer::Init(std::string* error) {
   if (ready_) return true;
   static_assert(kLitVariants == shaders::kLitVariants);
   for (int i = 0; i < kLitVariants; ++i) {
-    std::string fragment = shaders::kLitFragment;
+    std::string vertex = shaders::kLitVertex, fragment = shaders::kLitFragment;
+    vertex.insert(vertex.find('\n') + 1, shaders::kLitVariantDefines[i]);
     fragment.insert(fragment.find('\n') + 1, shaders::kLitVariantDefines[i]);
-    if (!lit_[i].Build(shaders::kLitVertex, fragment.c_str(), error)) return false;
+    if (!lit_[i].Build(vertex.c_str(), fragment.c_str(), error)) return false;
     Shader& l = lit_[i];
     itemLoc_[i] = {l.Location("uModel"),    l.Location("uNormalMat"), l.Location("uColor"),
                    l.Location("uTexScale"), l.Location("uEmission"),  l.Location("uSmooth")};
@@ -348,7 +349,7 @@ void SceneRenderer::DrawLit(const View& v, bool blended) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
-  for (const Item* it : list) DrawItem(*it, v.viewProj);
+  for (const Item* it : list) DrawItem(*it, v);
   glDepthMask(GL_TRUE);
 }
 
@@ -364,16 +365,16 @@ void SceneRenderer::SetViewUniforms(Shader& lit, const View& v) const {
   lit.Set("uCamPos", v.camPos);
   lit.Set("uFogColor", Linear(rs.fogColor));
   lit.Set("uFogDensity", v.fogDensity);
-  lit.Set("uShadows", v.shadows ? 1 : 0);
   lit.Set("uTex", 0);
   lit.Set("uShadowMap", 1);
 }
 
 bool SceneRenderer::UseRecordedLighting() {
   if (recordedCamera_ < 0) return false;
-  Shader& lit = lit_[LitVariant(Material{}, false)];
+  const int variant = LitVariant(Material{}, false, recordedView_.shadows);
+  Shader& lit = lit_[variant];
   SetViewUniforms(lit, recordedView_);
-  const ItemUniforms& u = itemLoc_[LitVariant(Material{}, false)];
+  const ItemUniforms& u = itemLoc_[variant];
   const glm::mat4 model(1.0f);
   const glm::mat3 normalMat(1.0f);
   const glm::vec4 grey(0.2f, 0.2f, 0.2f, 1.0f);
@@ -393,15 +394,34 @@ bool SceneRenderer::UseRecordedLighting() {
   return true;
 }
 
-int SceneRenderer::LitVariant(const Material& m, bool textured) {
-  if (m.unlit) return 4 + (textured ? 1 : 0);
-  return (m.smoothness > 0.0f ? 2 : 0) + (textured ? 1 : 0);
+int SceneRenderer::LitVariant(const Material& m, bool textured, bool shadowed) {
+  if (m.unlit) return 8 + (textured ? 1 : 0);
+  return (shadowed ? 4 : 0) + (m.smoothness > 0.0f ? 2 : 0) + (textured ? 1 : 0);
 }
 
-void SceneRenderer::DrawItem(const Item& it, const glm::mat4& viewProj) {
+bool SceneRenderer::InShadowReach(const Item& it, const View& v) {
+  if (!v.shadows) return false;
+  // Every primitive lies within half a unit of its centre along X and Z and one unit along Y,
+  // so its model's columns, so scaled, bound it.
+  const glm::mat4& m = it.model;
+  const float radius = 0.5f * glm::length(glm::vec3(m[0])) + glm::length(glm::vec3(m[1])) +
+                       0.5f * glm::length(glm::vec3(m[2]));
+  // The light's view is orthographic: its box is -1..1 on each axis, each scaled by its row.
+  const glm::mat4& l = v.lightViewProj;
+  const glm::vec3 c(l * m[3]);
+  for (int axis = 0; axis < 3; ++axis) {
+    const float scale = glm::length(glm::vec3(l[0][axis], l[1][axis], l[2][axis]));
+    if (std::abs(c[axis]) > 1.0f + radius * scale) return false;
+  }
+  return true;
+}
+
+void SceneRenderer::DrawItem(const Item& it, const View& v) {
+  const glm::mat4& viewProj = v.viewProj;
   const Material& mat = it.mr->material;
   const GLuint tex = textures_.Get(mat.mainTexture);
-  const int variant = LitVariant(mat, tex != 0);
+  // What lies wholly outside the shadow map's box is lit there anyway: no look-up to pay.
+  const int variant = LitVariant(mat, tex != 0, !mat.unlit && InShadowReach(it, v));
   if (variant != litInUse_) {
     lit_[variant].Use();
     litInUse_ = variant;

@@ -101,12 +101,14 @@ class SceneRenderer {
   void DrawLit(const View& v, bool blended);
   void DrawSky(const View& v);
   void DrawParticles(RenderWorld& world, const View& v);
-  void DrawItem(const Item& it, const glm::mat4& viewProj);
+  void DrawItem(const Item& it, const View& v);
+  // Whether any of the item may lie in the shadow map's box (when the view has shadows).
+  static bool InShadowReach(const Item& it, const View& v);
   void SetViewUniforms(Shader& lit, const View& v) const;
 
   // One lit program per variant (see kLitVariantDefines); the draw loop switches as it goes.
-  static constexpr int kLitVariants = 6;
-  static int LitVariant(const Material& m, bool textured);
+  static constexpr int kLitVariants = 10;
+  static int LitVariant(const Material& m, bool textured, bool shadowed);
   Shader lit_[kLitVariants];
   Shader sky_, particle_;
   // The lit shaders' per-mesh uniforms, looked up once (hundreds of meshes a frame).

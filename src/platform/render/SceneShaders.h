@@ -11,28 +11,42 @@ uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vWorld;
+uniform vec3 uLightDir;
+uniform vec3 uCamPos;
+out vec3 vEye;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vLightPos;
+out vec3 vShadowPos;
+// What is linear across a triangle is worked out here, once a vertex, not once a pixel: the
+// way to the eye and the place in the shadow map, with its slope bias.
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
+  vec3 n = normalize(uNormalMat * aNormal);
+  vEye = uCamPos - w.xyz;
+  vNormal = n;
   vUv = aUv;
-  vLightPos = uLightViewProj * w;
+#ifdef SHADOWED
+  // The light's projection is orthographic (w is 1). The bias takes the side facing the light,
+  // which is the only side a shadow shows on (planes are seen from both).
+  vec3 p = (uLightViewProj * w).xyz * 0.5 + 0.5;
+  p.z -= max(0.0025 * (1.0 - abs(dot(n, uLightDir))), 0.0006);
+  vShadowPos = p;
+#else
+  vShadowPos = vec3(0.0);
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+in vec3 vEye;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vLightPos;
+in vec3 vShadowPos;
 out vec4 oColor;
 // Built once per variant (see kLitVariantDefines): software GL runs both sides of every branch,
-// so a material's texture, highlight or lack of lighting is chosen by program, not by uniform.
+// uniform or not, so a material's texture, highlight, lack of lighting and whether it can be in
+// shadow at all are chosen by program, not by uniform or branch.
 uniform vec4 uColor;          // linear
 uniform sampler2D uTex;
 uniform vec2 uTexScale;
@@ -42,11 +56,9 @@ uniform vec3 uLightDir;       // direction the light travels
 uniform vec3 uLightColor;     // linear, times intensity
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
-uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
-uniform bool uShadows;
 
 // x^(1/2.2) on 0..1 from x^(1/2), x^(1/4) and x^(1/8) (within half an 8-bit step of pow, and far
 // cheaper on software GL, where pow is a log and an exp per channel). The roots come from
@@ -59,13 +71,15 @@ vec3 Gamma(vec3 x) {
   return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
 }
 
-float Shadow(vec3 n, vec3 l) {
-  if (!uShadows) return 1.0;
-  vec3 p = vLightPos.xyz * 0.5 + 0.5;  // the light's projection is orthographic: w is 1
+float Shadow() {
+#ifdef SHADOWED
+  vec3 p = vShadowPos;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float bias = max(0.0025 * (1.0 - dot(n, l)), 0.0006);
   // One look-up: the linear filter compares the four nearest texels and blends the results.
-  return texture(uShadowMap, vec3(p.xy, p.z - bias));
+  return texture(uShadowMap, p);
+#else
+  return 1.0;
+#endif
 }
 
 void main() {
@@ -82,8 +96,8 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
     float ndl = max(dot(n, l), 0.0);
-    float sh = ndl > 0.0 ? Shadow(n, l) : 0.0;
-    vec3 e = uCamPos - vWorld;
+    float sh = ndl > 0.0 ? Shadow() : 0.0;
+    vec3 e = vEye;
     float e2 = dot(e, e);
     vec3 v = e * inversesqrt(e2);
 #ifdef GLOSSY
@@ -109,15 +123,21 @@ void main() {
 }
 )";
 
-// The lit shader's variants, by index: bit 0 textured, bit 1 glossy (a highlight), bit 2 unlit
-// (which has no highlight: 6 and 7 are never used). Each line goes after the #version line.
-inline constexpr int kLitVariants = 6;
-inline constexpr const char* kLitVariantDefines[kLitVariants] = {"",
-                                                                 "#define TEXTURED\n",
-                                                                 "#define GLOSSY\n",
-                                                                 "#define TEXTURED\n#define GLOSSY\n",
-                                                                 "#define UNLIT\n",
-                                                                 "#define UNLIT\n#define TEXTURED\n"};
+// The lit shader's variants, by index: bit 0 textured, bit 1 glossy (a highlight), bit 2 in
+// reach of the shadow map; 8 and 9 unlit (no highlight, no shadow), plain and textured. Each
+// line goes after the #version line, in both stages.
+inline constexpr int kLitVariants = 10;
+inline constexpr const char* kLitVariantDefines[kLitVariants] = {
+    "",
+    "#define TEXTURED\n",
+    "#define GLOSSY\n",
+    "#define TEXTURED\n#define GLOSSY\n",
+    "#define SHADOWED\n",
+    "#define SHADOWED\n#define TEXTURED\n",
+    "#define SHADOWED\n#define GLOSSY\n",
+    "#define SHADOWED\n#define TEXTURED\n#define GLOSSY\n",
+    "#define UNLIT\n",
+    "#define UNLIT\n#define TEXTURED\n"};
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;

@@ -158,6 +158,42 @@ TEST_F(SceneRender, ShadowsDarkenTheGroundUnderABox) {
   EXPECT_GT(unshaded, shaded + 100);
 }
 
+// Meshes wholly outside the shadow map's box are drawn without a shadow look-up; one whose
+// centre lies far outside while the mesh itself reaches under the caster still takes the shadow.
+TEST_F(SceneRender, ShadowsFallOnMeshesWhoseCentreIsFarOutsideTheShadowMap) {
+  light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
+  camera->transform().localPosition = {0, 6, -2};
+  camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
+  Put(PrimitiveKind::Box, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
+  const glm::mat4 vp = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix();
+  auto groundAt = [&](const PixelImage& img, glm::vec3 w) {
+    glm::vec4 c = vp * glm::vec4(w, 1);
+    c /= c.w;
+    const int x = static_cast<int>((c.x * 0.5f + 0.5f) * 320),
+              y = static_cast<int>((0.5f - c.y * 0.5f) * 180);
+    return Brightness(PixelAt(img, x, y + 12));
+  };
+  struct Case {
+    const char* name;
+    PrimitiveKind kind;
+    glm::vec3 centre, scale;
+  };
+  const Case cases[] = {
+      {"plane around the caster", PrimitiveKind::Plane, {0, 0, 3}, {20, 1, 20}},
+      {"long plane, centre 90 m away", PrimitiveKind::Plane, {0, 0, 93}, {20, 1, 200}},
+      {"wide plane, centre 90 m aside", PrimitiveKind::Plane, {90, 0, 3}, {200, 1, 20}},
+      {"long slab, centre 90 m away", PrimitiveKind::Box, {0, -0.1f, 93}, {20, 0.2f, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer* ground = Put(c.kind, c.centre, {0.8f, 0.8f, 0.8f, 1}, c.scale);
+    const PixelImage img = Shot();
+    EXPECT_LT(groundAt(img, {0, 0, 3.0f}), groundAt(img, {3.0f, 0, 3.0f}) - 100);
+    e.Destroy(ground->gameObject());
+    e.Tick(1.0f / 60);  // gone before the next case's picture
+  }
+}
+
 // Still casters are kept in a cached shadow map; one that moves must take its shadow along at
 // once, and one that is switched off must take it away, even with a second camera (a top-down
 // mini-map, drawn first here) looking at the same meshes.
