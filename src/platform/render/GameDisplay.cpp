@@ -101,7 +101,8 @@ void GameDisplay::Present(Engine& engine) {
   // the back buffer's pixels.
   engine.GetSystem<UiSystem>().SetScreenSize(windowSize());
   // A frame that would show what the window shows is not swapped: the window keeps it.
-  if (renderer_->DrawToWindow(engine, pixelSize())) context_->Swap();
+  swapped_ = renderer_->DrawToWindow(engine, pixelSize());
+  if (swapped_) context_->Swap();
 }
 
 void GameDisplay::SetFullscreen(bool on) {
