@@ -226,7 +226,8 @@ void Painter2D::Use(Kind kind, GLuint texture, bool magnified, uint64_t content)
     magnified = false;
     content = 0;
   }
-  if (kind != open_.kind || texture != open_.texture || magnified != open_.magnified || content != open_.content) {
+  if (kind != open_.kind || texture != open_.texture || magnified != open_.magnified ||
+      content != open_.content) {
     CloseBatch();
     open_ = {kind, texture, magnified, false, content, frame_.verts.size(), 0};
   }
@@ -311,8 +312,8 @@ void Painter2D::Draw(const Batch& b) {
   }
   // A batch at a time: software GL copies a buffer into fresh memory on each upload, and one
   // of a whole frame is large enough to be mapped and unmapped from the system every frame.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.count * sizeof(Vertex)), frame_.verts.data() + b.first,
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.count * sizeof(Vertex)),
+               frame_.verts.data() + b.first, GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(b.count));
   if (b.opaque) {
     glEnable(GL_BLEND);
@@ -342,7 +343,8 @@ glm::ivec4 Painter2D::Changed(const Frame& before, const Frame& after) {
     // Triangle by triangle: a moving label repaints where it was and where it is.
     for (size_t t = 0; t < b.count; t += 3) {
       const size_t n = std::min<size_t>(3, b.count - t);
-      if (std::memcmp(&before.verts[a.first + t], &after.verts[b.first + t], n * sizeof(Vertex)) == 0) continue;
+      if (std::memcmp(&before.verts[a.first + t], &after.verts[b.first + t], n * sizeof(Vertex)) == 0)
+        continue;
       cover(before, a.first + t, n);
       cover(after, b.first + t, n);
     }
@@ -363,8 +365,8 @@ void Painter2D::PushRect(glm::vec2 a, glm::vec2 b, const Vertex& like) {
   }
 }
 
-void Painter2D::PushShape(glm::vec2 lo, glm::vec2 hi, glm::vec2 centre, glm::vec2 shapeMin, glm::vec2 shapeMax,
-                          float plainDepth, const Vertex& like, glm::vec4 innerColor) {
+void Painter2D::PushShape(glm::vec2 lo, glm::vec2 hi, glm::vec2 centre, glm::vec2 shapeMin,
+                          glm::vec2 shapeMax, float plainDepth, const Vertex& like, glm::vec4 innerColor) {
   Vertex edge = like;
   edge.local = centre;
   const glm::vec2 in0 = shapeMin + plainDepth, in1 = shapeMax - plainDepth;
@@ -500,8 +502,8 @@ const Painter2D::Ramp& Painter2D::RampOf(const std::shared_ptr<Texture>& tex) {
   return r;
 }
 
-void Painter2D::DrawRamp(const Ramp& ramp, const std::array<glm::vec2, 4>& p, const std::array<glm::vec2, 4>& uv,
-                         glm::vec4 color) {
+void Painter2D::DrawRamp(const Ramp& ramp, const std::array<glm::vec2, 4>& p,
+                         const std::array<glm::vec2, 4>& uv, glm::vec4 color) {
   // Linear filtering of the rows is a line between texel centres, clamped at the ends: bands
   // from centre to centre, coloured at their edges, give the same pixels without a texture.
   const int h = static_cast<int>(ramp.rows.size());
@@ -510,8 +512,8 @@ void Painter2D::DrawRamp(const Ramp& ramp, const std::array<glm::vec2, 4>& p, co
   auto colourAt = [&](float v) {
     const float s = std::clamp(v * static_cast<float>(h) - 0.5f, 0.0f, static_cast<float>(h - 1));
     const int i = std::min(static_cast<int>(s), h - 1);
-    const glm::vec4 c = i + 1 < h ? glm::mix(ramp.rows[i], ramp.rows[i + 1], s - static_cast<float>(i))
-                                  : ramp.rows[i];
+    const glm::vec4 c =
+        i + 1 < h ? glm::mix(ramp.rows[i], ramp.rows[i + 1], s - static_cast<float>(i)) : ramp.rows[i];
     return c * color;
   };
   auto yAt = [&](float v) { return yTop + (v - vTop) / (vBottom - vTop) * (yBottom - yTop); };
@@ -527,7 +529,8 @@ void Painter2D::DrawRamp(const Ramp& ramp, const std::array<glm::vec2, 4>& p, co
   };
   // Texel centres strictly inside the span, in the order from the top edge to the bottom.
   const float lo = std::min(vTop, vBottom), hi = std::max(vTop, vBottom);
-  const int first = static_cast<int>(std::ceil(lo * h - 0.5f)), last = static_cast<int>(std::floor(hi * h - 0.5f));
+  const int first = static_cast<int>(std::ceil(lo * h - 0.5f)),
+            last = static_cast<int>(std::floor(hi * h - 0.5f));
   std::vector<float> stops{vTop};
   for (int i = first; i <= last; ++i) {
     const float v = (static_cast<float>(i) + 0.5f) / static_cast<float>(h);

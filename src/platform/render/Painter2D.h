@@ -42,7 +42,6 @@ class Painter2D {
     size_t first = 0, count = 0;
   };
 
-
   Painter2D();
   ~Painter2D();
   bool Init(std::string* error);
@@ -113,8 +112,8 @@ class Painter2D {
   void Finish();
   GLuint AtlasTexture(const FontAtlas& atlas);
   const Ramp& RampOf(const std::shared_ptr<Texture>& tex);
-  void DrawRamp(const Ramp& ramp, const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
-                glm::vec4 color);
+  void DrawRamp(const Ramp& ramp, const std::array<glm::vec2, 4>& corners,
+                const std::array<glm::vec2, 4>& uvs, glm::vec4 color);
 
   Shader shader_;  // rounded shapes and shadows
   Shader plain_;   // pictures and text

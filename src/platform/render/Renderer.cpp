@@ -224,7 +224,8 @@ bool Renderer::DrawOverStillScene(Engine& engine, glm::ivec2 size, bool* drawn) 
   stats_.cameras = scene_->stats().cameras;
   stats_.particles = scene_->stats().particles;
   stats_.uiQuads = p.quads();
-  const glm::ivec4 box = whole ? glm::ivec4(0, 0, size.x, size.y) : Painter2D::Changed(shownUi_->frame, p.frame());
+  const glm::ivec4 box =
+      whole ? glm::ivec4(0, 0, size.x, size.y) : Painter2D::Changed(shownUi_->frame, p.frame());
   *drawn = box.z > box.x && box.w > box.y;
   if (!*drawn) return true;
   // The still picture under the box, then the UI clipped to it (GL rows count from the bottom).
