@@ -197,6 +197,11 @@ void Painter2D::Begin(glm::ivec2 size, bool record) {
   open_ = Batch{};
   quads_ = 0;
   if (immediate_) SetState();
+  // Atlases of sizes the font dropped are not reused; keep the upload count bounded.
+  if (atlases_.size() > 48) {
+    for (auto& [k, id] : atlases_) glDeleteTextures(1, &id);
+    atlases_.clear();
+  }
   // Last frame's pictures that nobody holds any more (this frame's stay until it is drawn).
   textures_.Sweep();
   for (auto it = ramps_.begin(); it != ramps_.end();) it = it->second.tex.expired() ? ramps_.erase(it) : ++it;
@@ -213,11 +218,6 @@ void Painter2D::End() {
     Finish();
   else
     Submit();
-  // Atlases of sizes the font dropped are not reused; keep the upload count bounded.
-  if (atlases_.size() > 48) {
-    for (auto& [k, id] : atlases_) glDeleteTextures(1, &id);
-    atlases_.clear();
-  }
 }
 
 void Painter2D::Use(Kind kind, GLuint texture, bool magnified, uint64_t content) {
@@ -516,8 +516,13 @@ void Painter2D::DrawRamp(const Ramp& ramp, const std::array<glm::vec2, 4>& p,
         i + 1 < h ? glm::mix(ramp.rows[i], ramp.rows[i + 1], s - static_cast<float>(i)) : ramp.rows[i];
     return c * color;
   };
-  auto yAt = [&](float v) { return yTop + (v - vTop) / (vBottom - vTop) * (yBottom - yTop); };
   Use(Kind::Flat);
+  if (std::abs(vBottom - vTop) < 1e-6f) {  // one row stretched: a single colour
+    const glm::vec4 c = colourAt(vTop);
+    PushRect(p[1], p[3], {{}, {0, 0}, c, {}, {}, 0, 0, {}, ModeSolid});
+    return;
+  }
+  auto yAt = [&](float v) { return yTop + (v - vTop) / (vBottom - vTop) * (yBottom - yTop); };
   auto band = [&](float va, float vb) {
     const float ya = yAt(va), yb = yAt(vb);
     const glm::vec4 ca = colourAt(va), cb = colourAt(vb);
