@@ -208,11 +208,13 @@ bool Renderer::DrawOverStillScene(Engine& engine, glm::ivec2 size, bool* drawn) 
   const bool still = signature && signature == stillCandidate_;
   stillCandidate_ = signature;
   if (!still) return false;
-  const bool whole = !shownValid_ || signature != stillSignature_;
+  // The scene's resolution (renderScale) is not in its signature: a change redraws it too.
+  const bool whole = !shownValid_ || signature != stillSignature_ || renderScale != stillScale_;
   if (whole) {
     if (!stillScene_.Ensure(size.x, size.y, 0) || !shown_.Ensure(size.x, size.y, 0)) return false;
     DrawScene(engine, size, stillScene_.id());
     stillSignature_ = signature;
+    stillScale_ = renderScale;
   }
   Painter2D& p = parts_->painter;
   p.Begin(size, true);

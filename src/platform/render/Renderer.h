@@ -91,6 +91,7 @@ class Renderer {
   Framebuffer stillScene_, shown_;
   std::unique_ptr<ShownUi> shownUi_;
   uint64_t stillCandidate_ = 0, stillSignature_ = 0;
+  float stillScale_ = 1.0f;
   bool shownValid_ = false;
   bool scene3dReady_ = false, scene3dFailed_ = false;
   FrameStats stats_;
