@@ -365,6 +365,24 @@ void BM_MainMenuFrame(benchmark::State& state) {
   state.counters["quads"] = gl.renderer->stats().uiQuads;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  if (state.range(0) == 0) {
+    // The same menu as a window on software GL draws it: over the still backdrop only the
+    // pulsing title is redrawn (the copy to this context's tiny window is left out).
+    const double whole = state.counters["cpu_ms"];
+    gl.renderer->ForgetShownFrame();
+    constexpr int kFrames = 120;
+    const double windowStart = ProcessCpuMs();
+    int drawn = 0;
+    for (int i = 0; i < kFrames; ++i) {
+      e.Tick(step);
+      drawn += gl.renderer->DrawToWindow(e, size) ? 1 : 0;
+      glFinish();
+    }
+    const double windowMs = (ProcessCpuMs() - windowStart) / kFrames;
+    state.counters["window_cpu_ms"] = windowMs;
+    state.counters["window_vs_whole"] = windowMs / std::max(whole, 1e-9);
+    state.counters["window_drawn"] = static_cast<double>(drawn) / kFrames;
+  }
   gl.renderer->samples = 4;
   dl::AudioUtility::Shutdown();
   GameDataAsset::Reset();

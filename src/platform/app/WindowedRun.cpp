@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/input/InputSystem.h"
+#include "platform/input/PointerCapture.h"
 #include "platform/input/SdlInput.h"
 #include "platform/prefs/PrefsSystem.h"
 #include "platform/prefs/Settings.h"
@@ -168,8 +169,9 @@ int RunWindowed(Engine& engine, const DisplayOptions& display, const AppConfig& 
           engine.GetSystem<UiSystem>().SetScreenRoom(window->screenRoom());
         }
         CoverBanners(engine, *window);
-        pacer.SetShowingMenu(window->renderer().stats().drawCalls == 0);  // no 3D drawn: a menu
-        const double wait = pacer.FrameDone(Now());
+        // No 3D drawn, or 3D the player does not look around in (the mouse is free): a menu.
+        pacer.SetShowingMenu(window->renderer().stats().drawCalls == 0 || !PointerCaptured(engine));
+        const double wait = pacer.FrameDone(Now(), window->swapped());
         window->renderer().overlayText = settings.showFrameTime() ? FrameTimeText(pacer) : std::string();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         frameStart = Now();

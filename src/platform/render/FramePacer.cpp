@@ -32,7 +32,7 @@ int FramePacer::PlayCap() const {
   return kNoVsyncCap;
 }
 
-double FramePacer::FrameDone(double now) {
+double FramePacer::FrameDone(double now, bool swapped) {
   if (lastShown_ >= 0.0) {
     recent_.push_back(now - lastShown_);
     while (recent_.size() > 1 && std::accumulate(recent_.begin(), recent_.end(), 0.0) > 1.0)
@@ -40,7 +40,7 @@ double FramePacer::FrameDone(double now) {
   }
   lastShown_ = now;
   const double work = started_ >= 0.0 ? now - started_ : 0.0;
-  if (!judged_ && config_.vsync && config_.refreshHz > 0 && started_ >= 0.0) {
+  if (!judged_ && swapped && config_.vsync && config_.refreshHz > 0 && started_ >= 0.0) {
     judgedSeconds_ += work;
     if (++judgedFrames_ >= kJudgeFrames) {
       judged_ = true;

@@ -31,11 +31,14 @@ class FramePacer {
 
   // Call once a frame right after it was shown, with a steady clock in seconds. Returns the
   // seconds to wait before the next frame starts (0 when the frame already took long enough).
-  double FrameDone(double now);
+  // `swapped`: false for a frame that showed nothing new and waited on no swap, which says
+  // nothing about vsync.
+  double FrameDone(double now, bool swapped = true);
   // The frame that starts after the wait (the wait is not measured as work).
   void FrameStarted(double now) { started_ = now; }
 
-  // Whether the frames now show a menu; the next wait follows it.
+  // Whether the frames now show a menu (no 3D, or 3D that the player is not playing in: a
+  // weapon on a turntable, a level under a panel); the next wait follows it.
   void SetShowingMenu(bool menu) { menu_ = menu; }
   int cap() const;
   bool vsyncJudged() const { return judged_; }

@@ -70,6 +70,20 @@ glm::ivec2 GameDisplay::pixelSize() const {
 }
 
 bool GameDisplay::HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_WINDOWEVENT) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        renderer_->ForgetShownFrame();  // the next frame repaints the window whole
+        break;
+      default:
+        break;
+    }
+  }
   if (e.type == SDL_KEYDOWN && !e.key.repeat) {
     const bool toggle = e.key.keysym.scancode == SDL_SCANCODE_F11 ||
                         (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT));
@@ -86,14 +100,16 @@ void GameDisplay::Present(Engine& engine) {
   // The UI lays out in window units (those of pointer events); the renderer maps them onto
   // the back buffer's pixels.
   engine.GetSystem<UiSystem>().SetScreenSize(windowSize());
-  renderer_->DrawToWindow(engine, pixelSize());
-  context_->Swap();
+  // A frame that would show what the window shows is not swapped: the window keeps it.
+  swapped_ = renderer_->DrawToWindow(engine, pixelSize());
+  if (swapped_) context_->Swap();
 }
 
 void GameDisplay::SetFullscreen(bool on) {
   if (on == fullscreen_) return;
   fullscreen_ = on;
   context_->SetFullscreen(on);
+  renderer_->ForgetShownFrame();
 }
 
 void GameDisplay::SetWindowSize(int width, int height) {

@@ -36,8 +36,10 @@ class GameDisplay {
   glm::vec2 windowSize() const;
   glm::ivec2 pixelSize() const;
 
-  // Draws the engine's frame and shows it.
+  // Draws the engine's frame and shows it; a frame that would show what the window already
+  // shows is neither drawn nor swapped (swapped() says which it was).
   void Present(Engine& engine);
+  bool swapped() const { return swapped_; }
 
   // What the options screen changes while the game runs.
   bool fullscreen() const { return fullscreen_; }
@@ -67,6 +69,7 @@ class GameDisplay {
   DisplayOptions options_;
   bool offscreen_ = false;
   bool fullscreen_ = false;
+  bool swapped_ = false;
 };
 
 // The windowed loop: every frame it polls SDL events (window close quits the game through the

@@ -21,12 +21,17 @@ struct Renderer::Parts {
   Painter2D painter;
 };
 
+struct ShownUi {
+  Painter2D::Frame frame;
+};
+
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string* error) {
   if (ready_) return true;
   parts_ = std::make_unique<Parts>();
+  shownUi_ = std::make_unique<ShownUi>();
   scene_ = std::make_unique<SceneRenderer>();
   if (!parts_->painter.Init(error)) return false;
   ui_ = std::make_unique<UiRenderer>(parts_->painter);
@@ -173,18 +178,76 @@ void Renderer::DrawOverlayText(glm::ivec2 size) {
   p.Text(*font, overlayText, style, at + pad, text + pad, {0.85f, 1.0f, 0.85f, 1.0f});
 }
 
-void Renderer::DrawToWindow(Engine& engine, glm::ivec2 size) {
+bool Renderer::DrawToWindow(Engine& engine, glm::ivec2 size) {
   size = glm::max(size, glm::ivec2(1));
   if (samples == 0) {
+    bool drawn = true;
+    if (DrawOverStillScene(engine, size, &drawn)) return drawn;
+    shownValid_ = false;
     // Straight into the window's back buffer: no copy a frame, and no blit shader to compile.
     DrawInto(engine, size, 0);
-    return;
+    return true;
   }
+  shownValid_ = false;
   Draw(engine, size);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.Resolve());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+bool Renderer::DrawOverStillScene(Engine& engine, glm::ivec2 size, bool* drawn) {
+  // An idle menu redrew every pixel 60 times a second, a core or more on software GL. Its 3D
+  // part (a camera's clear) stands still, so the frame keeps that picture and the last frame,
+  // and redraws only the box where the UI's record differs from the last one's.
+  const ads::AdScreenModel ads = ads::ShownAds(engine);
+  RenderWorld* world = engine.FindSystem<RenderWorld>();
+  const uint64_t signature = world && !ads.covered() ? SceneSignature(*world, size) : 0;
+  // Only from the second frame of a still picture on: frames of play never pay for the copies.
+  const bool still = signature && signature == stillCandidate_;
+  stillCandidate_ = signature;
+  if (!still) return false;
+  // The scene's resolution (renderScale) is not in its signature: a change redraws it too.
+  const bool whole = !shownValid_ || signature != stillSignature_ || renderScale != stillScale_;
+  if (whole) {
+    if (!stillScene_.Ensure(size.x, size.y, 0) || !shown_.Ensure(size.x, size.y, 0)) return false;
+    DrawScene(engine, size, stillScene_.id());
+    stillSignature_ = signature;
+    stillScale_ = renderScale;
+  }
+  Painter2D& p = parts_->painter;
+  p.Begin(size, true);
+  ui_->Render(engine, size);
+  ads_->Render(ads, size);
+  if (!overlayText.empty()) DrawOverlayText(size);
+  p.Record();
+  stats_.drawCalls = scene_->stats().drawCalls;
+  stats_.cameras = scene_->stats().cameras;
+  stats_.particles = scene_->stats().particles;
+  stats_.uiQuads = p.quads();
+  const glm::ivec4 box =
+      whole ? glm::ivec4(0, 0, size.x, size.y) : Painter2D::Changed(shownUi_->frame, p.frame());
+  *drawn = box.z > box.x && box.w > box.y;
+  if (!*drawn) return true;
+  // The still picture under the box, then the UI clipped to it (GL rows count from the bottom).
+  const int y0 = size.y - box.w, y1 = size.y - box.y;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, stillScene_.id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown_.id());
+  glBlitFramebuffer(box.x, y0, box.z, y1, box.x, y0, box.z, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shown_.id());
+  p.Submit(&box);
+  shownUi_->frame = p.frame();
+  shownValid_ = true;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_.id());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+PixelImage Renderer::ReadShownFrame() {
+  return shownValid_ ? shown_.ReadPixels() : PixelImage{};
 }
 
 PixelImage Renderer::RenderToImage(Engine& engine, glm::ivec2 size) {

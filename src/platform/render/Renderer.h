@@ -18,6 +18,7 @@ class Engine;
 class SceneRenderer;
 class UiRenderer;
 class AdOverlayRenderer;
+struct ShownUi;
 
 struct FrameStats {
   int drawCalls = 0;
@@ -41,8 +42,14 @@ class Renderer {
   // the driver's log when one does not build; the renderer then draws no 3D.
   bool Prepare3D(std::string* error);
 
-  // Draws the frame and copies it to framebuffer 0 (the window's back buffer).
-  void DrawToWindow(Engine& engine, glm::ivec2 size);
+  // Draws the frame and copies it to framebuffer 0 (the window's back buffer). False when the
+  // frame would show what the window already shows: nothing was drawn and it needs no swap.
+  // Without multisampling, a UI over a still 3D picture (a menu) redraws only where it changed.
+  bool DrawToWindow(Engine& engine, glm::ivec2 size);
+  // The window lost its picture (exposed, resized, shown again): the next frame draws it whole.
+  void ForgetShownFrame() { shownValid_ = false; }
+  // The picture the last frame over a still scene showed (empty when the last frame was not one).
+  PixelImage ReadShownFrame();
   // Draws the frame and returns its pixels (top row first).
   PixelImage RenderToImage(Engine& engine, glm::ivec2 size);
   // Draws the frame into the internal target and leaves it bound.
@@ -68,6 +75,9 @@ class Renderer {
   void DrawInto(Engine& engine, glm::ivec2 size, GLuint dest);
   void DrawScene(Engine& engine, glm::ivec2 size, GLuint dest);
   void DrawSceneOrKeep(Engine& engine, const RenderWorld* world, glm::ivec2 size, GLuint dest);
+  // DrawToWindow over a 3D picture that has not changed since the last frame: false when the
+  // frame is not one; `drawn` says whether anything changed.
+  bool DrawOverStillScene(Engine& engine, glm::ivec2 size, bool* drawn);
   struct Parts;
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<SceneRenderer> scene_;
@@ -77,6 +87,12 @@ class Renderer {
   Framebuffer sceneTarget_;  // the 3D scene below full resolution
   Framebuffer kept_;         // the last 3D picture that repeated, while it goes on repeating
   uint64_t keptSignature_ = 0, lastSignature_ = 0;
+  // Frames over a still scene: the scene's picture, the frame shown last and what drew its UI.
+  Framebuffer stillScene_, shown_;
+  std::unique_ptr<ShownUi> shownUi_;
+  uint64_t stillCandidate_ = 0, stillSignature_ = 0;
+  float stillScale_ = 1.0f;
+  bool shownValid_ = false;
   bool scene3dReady_ = false, scene3dFailed_ = false;
   FrameStats stats_;
   bool ready_ = false;

@@ -81,6 +81,22 @@ TEST(FramePacer, MenusStopAtTheRefreshRate) {
   }
 }
 
+// An idle menu's frames that showed nothing new are not swapped and take no time: they must not
+// make a working vsync look broken (which would let play run past the refresh rate).
+TEST(FramePacer, FramesNotSwappedDoNotJudgeVsync) {
+  FramePacer p({.setting = 0, .vsync = true, .refreshHz = 60});
+  double now = 0;
+  for (int i = 0; i < FramePacer::kJudgeFrames * 3; ++i) {
+    const bool swapped = i % 3 == 0;  // most idle frames are skipped
+    p.FrameStarted(now);
+    now += swapped ? 1.0 / 60 : 0.0005;  // a swap waits for the display
+    now += p.FrameDone(now, swapped);
+  }
+  EXPECT_TRUE(p.vsyncJudged());
+  EXPECT_TRUE(p.vsyncWorks());
+  EXPECT_EQ(p.cap(), 60);
+}
+
 TEST(FramePacer, FrameTimesCoverTheLastSecond) {
   FramePacer p({.setting = 50, .vsync = false, .refreshHz = 0});
   double now = 0;
