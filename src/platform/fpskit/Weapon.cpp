@@ -67,7 +67,9 @@ void Weapon::Update() {
   const FpsInput* in = holder->Input();
   if (!in) return;
   if (in->ReloadDown() && holder->CanFire()) Reload();
-  if (data.automatic ? in->FireHeld() : in->FireDown()) TryFire();
+  // A press counts even when it was let go before the frame ran (a touchpad tap, a quick click
+  // on a slow frame): an automatic weapon then fires its one shot too.
+  if (in->FireDown() || (data.automatic && in->FireHeld())) TryFire();
 }
 
 bool Weapon::TryFire() {

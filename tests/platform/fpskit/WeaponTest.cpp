@@ -157,6 +157,9 @@ TEST_F(WeaponTest, FiresNoFasterThanItsInterval) {
   };
   // 0.25 s between shots is 15 frames: a shot on the first held frame, then every 15th.
   const Case cases[] = {
+      // Pressed and let go between two frames (a touchpad tap, a quick click on a slow frame).
+      {"automatic, a click inside one frame", true, 0, 1},
+      {"single shot, a click inside one frame", false, 0, 1},
       {"automatic, one frame", true, 1, 1},
       {"automatic, a second", true, 60, 4},
       {"automatic, just past four intervals", true, 61, 5},
