@@ -48,6 +48,11 @@ class Engine {
 
   // Active objects only, like the UI and game code expect.
   GameObject* Find(std::string_view name) const;
+  // Every object of that name, inactive and doomed ones included, in the order of objects().
+  // Kept from one call to the next until an object is created, destroyed or renamed, so a name
+  // asked for every frame is not searched for among all objects each time. Use it at once: the
+  // next change of the object list may change it.
+  const std::vector<GameObject*>& ObjectsNamed(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   template <class T>
@@ -141,6 +146,7 @@ class Engine {
   void OnEnabledChanged(Component* c);
   void OnThinkChanged(Component* c);
   void MarkPersistent(GameObject* obj);
+  void OnObjectRenamed() { ObjectsChanged(); }
   size_t updatingCount() const { return updaters_.size() - updateHoles_; }
 
  private:
@@ -155,6 +161,9 @@ class Engine {
   void DestroyNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
   void DoLoadScene(const std::string& name);
+  void ObjectsChanged() {
+    if (!namedIndex_.empty()) namedIndex_.clear();
+  }
 
   Time time_;
   unsigned long long timeScaleWrites_ = 0;
@@ -162,6 +171,12 @@ class Engine {
   bool clockHeld_ = false;
   Scheduler scheduler_{&time_};
   std::vector<std::unique_ptr<GameObject>> objects_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // ObjectsNamed's answers since the object list last changed.
+  mutable std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> namedIndex_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   size_t updateHoles_ = 0;
