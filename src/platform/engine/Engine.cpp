@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/Log.h"
 
@@ -43,7 +44,13 @@ Engine::~Engine() {
   }
   scheduler_.Clear();
   systems_.clear();
+  systemSlots_.clear();
   if (g_current == this) g_current = nullptr;
+}
+
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 Engine* Engine::Current() {

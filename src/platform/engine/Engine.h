@@ -124,16 +124,17 @@ class Engine {
 
   template <class T>
   T& GetSystem() {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    if (T* found = FindSystem<T>()) return *found;
     systems_.push_back(std::make_unique<T>());
-    systemIndex_[std::type_index(typeid(T))] = systems_.size() - 1;
+    const size_t slot = SystemSlot<T>();
+    if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = systems_.back().get();
     return static_cast<T&>(*systems_.back());
   }
   template <class T>
   T* FindSystem() {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    const size_t slot = SystemSlot<T>();
+    return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
   }
 
   // Physics reports a collider entering a trigger: every enabled component of the trigger's
@@ -204,8 +205,16 @@ class Engine {
   bool quitDone_ = false;
   bool shuttingDown_ = false;
 
-  std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, size_t> systemIndex_;
+  // Systems are asked for many times a frame: each type gets a place in systemSlots_ the first
+  // time any engine asks for it, so finding one is an index, not a look-up by type name.
+  static size_t NextSystemSlot();
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  std::vector<std::unique_ptr<System>> systems_;  // in the order they were made
+  std::vector<System*> systemSlots_;              // by SystemSlot<T>(); null: not made here
 };
 
 }  // namespace dl
