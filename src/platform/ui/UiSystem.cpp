@@ -130,7 +130,9 @@ bool UiSystem::HitTree(GameObject& obj, const Canvas& canvas, const UiLayout& la
   if (!root && obj.GetComponent<Canvas>()) return false;
   const auto& children = obj.children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (HitTree(**it, canvas, RectTransform::ChildLayout(layout, **it), false, screenPoint, hit)) return true;
+    if ((*it)->activeSelf() &&  // an inactive one is not laid out
+        HitTree(**it, canvas, RectTransform::ChildLayout(layout, **it), false, screenPoint, hit))
+      return true;
   if (!IsRaycastTarget(obj) || !layout.Contains(canvas.ScreenToCanvas(screenPoint, screen_))) return false;
   hit.object = &obj;
   Selectable* s = TapHandler(obj);
