@@ -91,11 +91,7 @@ void PhysicsWorld::Reconcile() {
     // One look at the transforms serves both the shape check and the push after it (nothing in
     // between moves anything); a rebuilt collider has a fresh stamp and is looked at again.
     c->poseUnchanged_ = c->poseStamp_.Same(c->transform(), c->center);
-    if (!ShapeStale(c, c->poseUnchanged_)) {
-      // A part of a body's shape is never pushed: its stamp only spares the next step's scale.
-      if (!c->object_ && !c->poseUnchanged_) c->poseStamp_.Take(c->transform(), c->center);
-      continue;
-    }
+    if (!ShapeStale(c, c->poseUnchanged_)) continue;
     c->poseUnchanged_ = false;
     Rigidbody* rb = c->body_;
     if (c->inCompound_) DetachFromBody(c);  // the body lets go of the old shape first
