@@ -95,18 +95,18 @@ void BM_SoakAutoplay(benchmark::State& state) {
       RegisterGameScenes(engine);
       bot::InstallAutoplay(engine, run);
       dl::Engine* e = &engine;
-      engine.SetFrameHooks({[e, &frameStart, &frameScene](float dt) {
-                              frameScene = e->activeScene();
-                              frameStart = std::chrono::steady_clock::now();
-                              return dt;
-                            },
-                            [&perScene, &frameStart, &frameScene] {
-                              SceneTime& s = perScene[frameScene];
-                              ++s.frames;
-                              s.seconds += std::chrono::duration<double>(
-                                               std::chrono::steady_clock::now() - frameStart)
-                                               .count();
-                            }});
+      engine.SetFrameHooks(
+          {[e, &frameStart, &frameScene](float dt) {
+             frameScene = e->activeScene();
+             frameStart = std::chrono::steady_clock::now();
+             return dt;
+           },
+           [&perScene, &frameStart, &frameScene] {
+             SceneTime& s = perScene[frameScene];
+             ++s.frames;
+             s.seconds +=
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+           }});
     };
     std::string dataDir = dir.string();
     std::vector<std::string> args{"soak", "--headless", "--data-dir", dataDir};
