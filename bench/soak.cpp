@@ -81,11 +81,32 @@ void BM_SoakAutoplay(benchmark::State& state) {
       ++played;
       if (played == 10 || played == 100 || played == 1000 || played == gLevels) rss[played] = ResidentMiB();
     };
+    // Frames and wall time per scene: what the menus, loads and panels between levels cost.
+    struct SceneTime {
+      long long frames = 0;
+      double seconds = 0.0;
+    };
+    std::map<std::string, SceneTime> perScene;
+    std::chrono::steady_clock::time_point frameStart;
+    std::string frameScene;
     dl::AppConfig config;
     config.firstScene = scenes::kLoading;
-    config.registerScenes = [run](dl::Engine& engine) {
+    config.registerScenes = [run, &perScene, &frameStart, &frameScene](dl::Engine& engine) {
       RegisterGameScenes(engine);
       bot::InstallAutoplay(engine, run);
+      dl::Engine* e = &engine;
+      engine.SetFrameHooks(
+          {[e, &frameStart, &frameScene](float dt) {
+             frameScene = e->activeScene();
+             frameStart = std::chrono::steady_clock::now();
+             return dt;
+           },
+           [&perScene, &frameStart, &frameScene] {
+             SceneTime& s = perScene[frameScene];
+             ++s.frames;
+             s.seconds +=
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+           }});
     };
     std::string dataDir = dir.string();
     std::vector<std::string> args{"soak", "--headless", "--data-dir", dataDir};
@@ -106,6 +127,11 @@ void BM_SoakAutoplay(benchmark::State& state) {
     // Per minute of this process's own CPU time: what a core shared with other work still shows.
     state.counters["levels_per_cpu_minute"] = cpuMinutes > 0 ? played / cpuMinutes : 0.0;
     state.counters["core_MHz"] = CoreMHz();
+    for (const auto& [name, t] : perScene) {
+      const std::string scene = name.empty() ? "none" : name;
+      state.counters["frames_" + scene] = static_cast<double>(t.frames);
+      state.counters["s_" + scene] = t.seconds;
+    }
     for (const auto& [n, mib] : rss) state.counters["rss_MiB_at_" + std::to_string(n)] = mib;
     if (rss.count(10) && rss.count(gLevels))
       state.counters["rss_growth_after_10_pct"] = 100.0 * (rss[gLevels] - rss[10]) / rss[10];

@@ -69,7 +69,7 @@ void MonetizationManager::HoldLevelBehindFullscreenAds() {
 }
 
 bool MonetizationManager::FullscreenAdShowing(dl::Engine& engine) {
-  return dl::ads::QueryAdScreen(engine).covered();
+  return dl::ads::AdScreenCovered(engine);
 }
 
 bool MonetizationManager::DroppedBehindShowingAd(const char* what) {

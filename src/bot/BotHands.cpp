@@ -27,7 +27,7 @@ bool BotHands::Tap(dl::Engine& engine, std::string_view name) {
 }
 
 bool BotHands::AdOnScreen(dl::Engine& engine) {
-  return dl::ads::QueryAdScreen(engine).covered();
+  return dl::ads::AdScreenCovered(engine);
 }
 
 bool BotHands::CloseAd(dl::Engine& engine) {

@@ -27,14 +27,14 @@ bool IsPartOf(const dl::GameObject* part, const dl::GameObject* whole) {
 }  // namespace
 
 dl::GameObject* ShownObject(dl::Engine& engine, std::string_view name) {
-  for (const auto& o : engine.objects())
-    if (o->name() == name && o->activeInHierarchy()) return o.get();
+  for (dl::GameObject* o : engine.ObjectsNamed(name))
+    if (o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 std::string ShownText(dl::Engine& engine, std::string_view name) {
-  for (const auto& o : engine.objects()) {
-    if (o->name() != name || !o->activeInHierarchy()) continue;
+  for (dl::GameObject* o : engine.ObjectsNamed(name)) {
+    if (!o->activeInHierarchy()) continue;
     if (const auto* t = o->GetComponent<dl::Text>()) return t->text;
   }
   return {};

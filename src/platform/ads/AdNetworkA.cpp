@@ -316,6 +316,10 @@ const AdNetworkA::Stats& AdNetworkA::stats() const {
   return state_->stats;
 }
 
+bool AdNetworkA::FullscreenShowing() const {
+  return !state_->showing.empty();
+}
+
 std::vector<FullscreenAdModel> AdNetworkA::Fullscreen() const {
   std::vector<FullscreenAdModel> out;
   for (const auto& s : state_->showing) out.push_back(s.playback.Model(AdNetworkId::A, state_->Now()));

@@ -146,6 +146,7 @@ class AdNetworkA : public System {
 
   // --- Model for the renderer and tests ---
   std::vector<FullscreenAdModel> Fullscreen() const;  // oldest first
+  bool FullscreenShowing() const;                     // Fullscreen() is not empty, without building it
   std::vector<BannerModel> Banners() const;           // every banner view not destroyed
   // The viewer presses the close button of the top full-screen ad. False when none is showing
   // or its close button is not offered yet.

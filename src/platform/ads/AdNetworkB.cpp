@@ -306,6 +306,10 @@ const AdNetworkB::Stats& AdNetworkB::stats() const {
   return state_->stats;
 }
 
+bool AdNetworkB::FullscreenShowing() const {
+  return !state_->showing.empty();
+}
+
 std::vector<FullscreenAdModel> AdNetworkB::Fullscreen() const {
   std::vector<FullscreenAdModel> out;
   for (const auto& s : state_->showing) out.push_back(s.playback.Model(AdNetworkId::B, state_->Now()));

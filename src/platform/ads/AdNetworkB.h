@@ -67,6 +67,7 @@ class AdNetworkB : public System {
 
   // --- Model for the renderer and tests ---
   std::vector<FullscreenAdModel> Fullscreen() const;
+  bool FullscreenShowing() const;            // Fullscreen() is not empty, without building it
   std::vector<BannerModel> Banners() const;  // the banner, once one was shown and not destroyed
   // The viewer presses the close (skip) button of the showing ad. False when none is showing or
   // the button is not offered yet.

@@ -30,6 +30,12 @@ AdScreenModel QueryAdScreen(Engine& engine) {
   return m;
 }
 
+bool AdScreenCovered(Engine& engine) {
+  const AdNetworkA* a = engine.FindSystem<AdNetworkA>();
+  const AdNetworkB* b = engine.FindSystem<AdNetworkB>();
+  return (a && a->FullscreenShowing()) || (b && b->FullscreenShowing());
+}
+
 bool PressAdClose(Engine& engine) {
   // Both networks may cover the game at once; QueryAdScreen lists B's last, on top.
   AdNetworkB* b = engine.FindSystem<AdNetworkB>();
@@ -72,7 +78,7 @@ void RouteInputToAds(Engine& engine) {
   engine.GetSystem<AdInputRoute>();
   engine.GetSystem<InputSystem>().SetModalOverlay({
       "an ad",
-      [&engine] { return QueryAdScreen(engine).covered(); },
+      [&engine] { return AdScreenCovered(engine); },
       // The viewer's Escape or Back: it closes the ad only once the ad offers its close button.
       [&engine] {
         const AdScreenModel screen = QueryAdScreen(engine);

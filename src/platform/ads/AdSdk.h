@@ -20,6 +20,8 @@ void ConfigureAdSdks(Engine& engine, const AdSimSettings& settings);
 
 // What the SDKs show now. Networks the game never used report nothing.
 AdScreenModel QueryAdScreen(Engine& engine);
+// QueryAdScreen(engine).covered(), asked every frame, without building the whole model.
+bool AdScreenCovered(Engine& engine);
 
 // The viewer presses the close (or skip) button of the top full-screen ad. Returns false when
 // no ad shows or its button is not offered yet. Backs the "ad-close" script command.

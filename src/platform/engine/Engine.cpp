@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/engine/Log.h"
 
@@ -43,7 +44,13 @@ Engine::~Engine() {
   }
   scheduler_.Clear();
   systems_.clear();
+  systemSlots_.clear();
   if (g_current == this) g_current = nullptr;
+}
+
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 Engine* Engine::Current() {
@@ -58,6 +65,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   raw->index_ = static_cast<int32_t>(objects_.size());
   raw->seq_ = nextOrder_++;
   objects_.push_back(std::move(obj));
+  ObjectsChanged();
   if (parent) raw->SetParent(parent);
   return raw;
 }
@@ -91,9 +99,18 @@ void Engine::Destroy(Component* c) {
 }
 
 GameObject* Engine::Find(std::string_view name) const {
-  for (const auto& o : objects_)
-    if (!o->destroyPending_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+  for (GameObject* o : ObjectsNamed(name))
+    if (!o->destroyPending_ && o->activeInHierarchy()) return o;
   return nullptr;
+}
+
+const std::vector<GameObject*>& Engine::ObjectsNamed(std::string_view name) const {
+  auto it = namedIndex_.find(name);
+  if (it != namedIndex_.end()) return it->second;
+  std::vector<GameObject*> named;
+  for (const auto& o : objects_)
+    if (o->name_ == name) named.push_back(o.get());
+  return namedIndex_.emplace(std::string(name), std::move(named)).first->second;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
@@ -334,6 +351,7 @@ void Engine::DestroyNow(GameObject* obj) {
     objects_[idx]->index_ = idx;
   }
   objects_.pop_back();
+  ObjectsChanged();
   doomed.reset();
 }
 

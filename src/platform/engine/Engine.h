@@ -48,6 +48,11 @@ class Engine {
 
   // Active objects only, like the UI and game code expect.
   GameObject* Find(std::string_view name) const;
+  // Every object of that name, inactive and doomed ones included, in the order of objects().
+  // Kept from one call to the next until an object is created, destroyed or renamed, so a name
+  // asked for every frame is not searched for among all objects each time. Use it at once: the
+  // next change of the object list may change it.
+  const std::vector<GameObject*>& ObjectsNamed(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   template <class T>
@@ -119,16 +124,17 @@ class Engine {
 
   template <class T>
   T& GetSystem() {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    if (T* found = FindSystem<T>()) return *found;
     systems_.push_back(std::make_unique<T>());
-    systemIndex_[std::type_index(typeid(T))] = systems_.size() - 1;
+    const size_t slot = SystemSlot<T>();
+    if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = systems_.back().get();
     return static_cast<T&>(*systems_.back());
   }
   template <class T>
   T* FindSystem() {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    const size_t slot = SystemSlot<T>();
+    return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
   }
 
   // Physics reports a collider entering a trigger: every enabled component of the trigger's
@@ -141,6 +147,7 @@ class Engine {
   void OnEnabledChanged(Component* c);
   void OnThinkChanged(Component* c);
   void MarkPersistent(GameObject* obj);
+  void OnObjectRenamed() { ObjectsChanged(); }
   size_t updatingCount() const { return updaters_.size() - updateHoles_; }
 
  private:
@@ -155,6 +162,9 @@ class Engine {
   void DestroyNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
   void DoLoadScene(const std::string& name);
+  void ObjectsChanged() {
+    if (!namedIndex_.empty()) namedIndex_.clear();
+  }
 
   Time time_;
   unsigned long long timeScaleWrites_ = 0;
@@ -162,6 +172,12 @@ class Engine {
   bool clockHeld_ = false;
   Scheduler scheduler_{&time_};
   std::vector<std::unique_ptr<GameObject>> objects_;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // ObjectsNamed's answers since the object list last changed.
+  mutable std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> namedIndex_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   size_t updateHoles_ = 0;
@@ -189,8 +205,16 @@ class Engine {
   bool quitDone_ = false;
   bool shuttingDown_ = false;
 
-  std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, size_t> systemIndex_;
+  // Systems are asked for many times a frame: each type gets a place in systemSlots_ the first
+  // time any engine asks for it, so finding one is an index, not a look-up by type name.
+  static size_t NextSystemSlot();
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  std::vector<std::unique_ptr<System>> systems_;  // in the order they were made
+  std::vector<System*> systemSlots_;              // by SystemSlot<T>(); null: not made here
 };
 
 }  // namespace dl

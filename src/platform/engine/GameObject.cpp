@@ -11,6 +11,11 @@ GameObject::GameObject(Engine* engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string n) {
+  name_ = std::move(n);
+  if (engine_) engine_->OnObjectRenamed();  // its answers to look-ups by name change
+}
+
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)
     if (!o->activeSelf_) return false;

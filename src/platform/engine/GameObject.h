@@ -20,7 +20,7 @@ class GameObject : public Trackable {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  void SetName(std::string n);
   std::string tag = "Untagged";
   int layer = 0;
 

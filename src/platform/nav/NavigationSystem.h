@@ -90,7 +90,7 @@ class NavigationSystem : public System {
   std::unique_ptr<NavMesh> mesh_;
   unsigned long long meshGeneration_ = 1;  // counts the meshes put in place
   dtCrowd* crowd_ = nullptr;
-  int maxAgents_ = 256;
+  int maxAgents_ = 64;
   std::vector<Entry> entries_;  // registration order: the crowd is filled and read in this order
 };
 

@@ -61,6 +61,8 @@ class Collider : public Component {
   glm::vec3 builtScale_{1.0f};
   glm::vec3 builtCenter_{0.0f};
   physics::PoseStamp poseStamp_;  // of the pose last sent, while it has its own object
+  // The step's shape check found poseStamp_ still true: the push that follows it need not ask.
+  bool poseUnchanged_ = false;
   uint64_t id_;
 };
 

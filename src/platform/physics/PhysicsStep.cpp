@@ -88,7 +88,11 @@ void PhysicsWorld::StepOnce() {
 
 void PhysicsWorld::Reconcile() {
   for (Collider* c : colliders_) {
-    if (!ShapeStale(c)) continue;
+    // One look at the transforms serves both the shape check and the push after it (nothing in
+    // between moves anything); a rebuilt collider has a fresh stamp and is looked at again.
+    c->poseUnchanged_ = c->poseStamp_.Same(c->transform(), c->center);
+    if (!ShapeStale(c, c->poseUnchanged_)) continue;
+    c->poseUnchanged_ = false;
     Rigidbody* rb = c->body_;
     if (c->inCompound_) DetachFromBody(c);  // the body lets go of the old shape first
     UnplaceStatic(c);
@@ -128,8 +132,9 @@ void PhysicsWorld::PushTransforms() {
     btCollisionObject* o = c->object_.get();
     if (!o) continue;
     const Transform& t = c->transform();
-    // Unmoved since the last look: Bullet holds that pose, or one too close to it to resend.
-    if (c->poseStamp_.Same(t, c->center)) continue;
+    // Unmoved since the last look (Reconcile just asked): Bullet holds that pose, or one too
+    // close to it to resend.
+    if (c->poseUnchanged_) continue;
     c->poseStamp_.Take(t, c->center);
     const btTransform pose = ColliderPose(*c);
     if (!Moved(pose, o->getWorldTransform())) continue;

@@ -182,11 +182,11 @@ void PhysicsWorld::BuildShape(Collider* c) {
   c->shape_ = c->MakeShape(glm::abs(scale));
 }
 
-bool PhysicsWorld::ShapeStale(const Collider* c) const {
+bool PhysicsWorld::ShapeStale(const Collider* c, bool unmoved) const {
   if (c->isTrigger != c->builtTrigger_ || c->ShapeParams() != c->builtParams_ || c->center != c->builtCenter_)
     return true;
   // The scale is the one the last step saw while the transforms stand as they were then.
-  if (c->poseStamp_.Same(c->transform(), c->center)) return false;
+  if (unmoved) return false;
   const glm::vec3 d = c->transform().lossyScale() - c->builtScale_;
   return glm::dot(d, d) > 1e-10f;
 }

@@ -133,7 +133,8 @@ class PhysicsWorld : public System {
   void RebuildBodyShape(Rigidbody* rb);
   void AttachToBody(Collider* c, Rigidbody* rb);
   void DetachFromBody(Collider* c);
-  bool ShapeStale(const Collider* c) const;
+  // `unmoved`: the collider's pose stamp reads the same as its transforms now.
+  bool ShapeStale(const Collider* c, bool unmoved) const;
 
   // Step stages.
   void Reconcile();

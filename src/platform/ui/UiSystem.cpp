@@ -116,7 +116,28 @@ Selectable* UiSystem::TapHandler(GameObject& hit) {
 }
 
 UiHit UiSystem::HitTest(glm::vec2 screenPoint) const {
-  return HitTest(Walk(), screenPoint);
+  const std::vector<Canvas*> canvases = Canvases();
+  UiHit hit;
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+    if (HitTree(*(*it)->gameObject(), **it, (*it)->RootLayout(screen_), true, screenPoint, hit)) return hit;
+  return {};
+}
+
+bool UiSystem::HitTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
+                       glm::vec2 screenPoint, UiHit& hit) const {
+  // The reverse of WalkTree's order: later children (drawn on top) first, the element last.
+  if (!obj.activeSelf()) return false;
+  if (!root && obj.GetComponent<Canvas>()) return false;
+  const auto& children = obj.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if ((*it)->activeSelf() &&  // an inactive one is not laid out
+        HitTree(**it, canvas, RectTransform::ChildLayout(layout, **it), false, screenPoint, hit))
+      return true;
+  if (!IsRaycastTarget(obj) || !layout.Contains(canvas.ScreenToCanvas(screenPoint, screen_))) return false;
+  hit.object = &obj;
+  Selectable* s = TapHandler(obj);
+  if (s && s->IsInteractable()) hit.target = s;
+  return true;
 }
 
 UiHit UiSystem::HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint) const {

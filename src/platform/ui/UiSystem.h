@@ -145,6 +145,10 @@ class UiSystem : public System {
   std::string overlayName_;
   void WalkTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
                 std::vector<Visit>& out) const;
+  // HitTest(Walk(), screenPoint) without the list: the tree from the top element down, so what
+  // lies under the hit is never laid out. True once `hit` is found.
+  bool HitTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
+               glm::vec2 screenPoint, UiHit& hit) const;
   static bool IsRaycastTarget(const GameObject& obj);
   static Selectable* TapHandler(GameObject& hit);
   // Tappable(), minus what lies under a covered area.

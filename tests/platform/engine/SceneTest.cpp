@@ -114,6 +114,31 @@ TEST_F(SceneTest, FindWithTagSeesActiveObjectsOnly) {
   EXPECT_EQ(engine.FindGameObjectsWithTag("Enemy").size(), 1u);
 }
 
+// Look-ups by name keep their answers between calls: each change of the object list must show.
+TEST_F(SceneTest, FindByNameFollowsCreationRenamingAndDestruction) {
+  auto* first = engine.CreateObject("door");
+  EXPECT_EQ(engine.Find("door"), first);
+  EXPECT_EQ(engine.Find("gate"), nullptr);
+  auto* gate = engine.CreateObject("gate");  // asked for (and missed) before it existed
+  EXPECT_EQ(engine.Find("gate"), gate);
+  auto* second = engine.CreateObject("door");
+  EXPECT_EQ(engine.ObjectsNamed("door"), (std::vector<dl::GameObject*>{first, second}));
+  first->SetActive(false);
+  EXPECT_EQ(engine.Find("door"), second) << "an inactive one is passed over";
+  first->SetActive(true);
+  first->SetName("hatch");
+  EXPECT_EQ(engine.Find("door"), second);
+  EXPECT_EQ(engine.Find("hatch"), first);
+  engine.Destroy(second);
+  EXPECT_EQ(engine.Find("door"), nullptr) << "one waiting to be destroyed is not found";
+  Frames(1);
+  EXPECT_TRUE(engine.ObjectsNamed("door").empty());
+  // The destroyed object's place in the list went to another: answers follow the new order.
+  auto* third = engine.CreateObject("door");
+  EXPECT_EQ(engine.Find("door"), third);
+  EXPECT_EQ(engine.Find("gate"), gate);
+}
+
 TEST(TransformTest, WorldPositionFollowsParentRotationAndScale) {
   dl::Engine engine;
   auto* parent = engine.CreateObject("p");
