@@ -1,5 +1,6 @@
 #include "scenes/GameplayScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -318,6 +319,8 @@ void BuildControllers(Build& b) {
 
 void BakeNavMesh(const leveldata::Level& level, dl::Engine& e) {
   auto& nav = e.GetSystem<dl::NavigationSystem>();
+  // Every enemy walks as a crowd agent: a crowd too small leaves the last ones standing.
+  nav.SetMaxAgents(std::max(nav.maxAgents(), static_cast<int>(level.enemies.size())));
   const dl::NavBuildResult r = nav.Build(gameplay::LevelNavGeometry(level), gameplay::LevelNavSettings());
   if (!r.ok()) {
     dl::Log::Write("level " + std::to_string(level.number) +
