@@ -1,5 +1,8 @@
 #include "platform/render/ShadowPass.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SceneShaders.h"
@@ -15,7 +18,38 @@ bool Promotable(const MeshRenderer& mr, uint64_t generation) {
   return !InCache(mr, generation) && mr.drawState.stillFrames >= ShadowPass::kStillFrames;
 }
 
+// The smallest rectangle holding both (x0, y0, x1, y1; empty when x1 <= x0).
+glm::ivec4 Union(glm::ivec4 a, glm::ivec4 b) {
+  if (a.z <= a.x) return b;
+  if (b.z <= b.x) return a;
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+
 }  // namespace
+
+glm::ivec4 ShadowPass::MovingRect(const glm::mat4& lightViewProj,
+                                  const std::vector<ShadowCaster>& casters) const {
+  // The light's view is orthographic: each caster's box (see PrimitiveMesh.h for the sizes)
+  // lands on the map as its centre plus the reach of its three half axes.
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const ShadowCaster& c : casters) {
+    if (InCache(*c.mr, generation_)) continue;
+    const glm::mat4 m = lightViewProj * *c.model;
+    const PrimitiveKind kind = c.mr->mesh;
+    const float halfY = kind == PrimitiveKind::Capsule || kind == PrimitiveKind::Cylinder ? 1.0f : 0.5f;
+    const glm::vec2 centre(m[3]);
+    const glm::vec2 reach = glm::abs(glm::vec2(m[0])) * 0.5f + glm::abs(glm::vec2(m[1])) * halfY +
+                            glm::abs(glm::vec2(m[2])) * 0.5f;
+    lo = glm::min(lo, centre - reach);
+    hi = glm::max(hi, centre + reach);
+  }
+  if (hi.x < lo.x) return {0, 0, 0, 0};
+  // Clip space to texels, a texel more each way for rounding and the filtered look-up.
+  const glm::vec2 scale(0.5f * static_cast<float>(size_));
+  const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor((lo + 1.0f) * scale)) - 1, 0, size_);
+  const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil((hi + 1.0f) * scale)) + 1, 0, size_);
+  return {a.x, a.y, b.x, b.y};
+}
 
 ShadowPass::ShadowPass() = default;
 
@@ -166,9 +200,20 @@ bool ShadowPass::Draw(const glm::mat4& lightViewProj, float texelWorld,
   stats_.movingCasters = static_cast<int>(casters.size()) - cachedCount_;
   sampled_ = cached_.tex;
   if (stats_.movingCasters > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, cached_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    // The per-frame map is the cached one with the moving casters on top: only the texels they
+    // cover now or covered when it was last drawn need the cached depth again.
+    const glm::ivec4 moving = MovingRect(lightViewProj, casters);
+    glm::ivec4 restore = Union(moving, frameDirty_);
+    if (frameBase_ != generation_) restore = {0, 0, size_, size_};
+    if (restore.z > restore.x && restore.w > restore.y) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, cached_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+      glBlitFramebuffer(restore.x, restore.y, restore.z, restore.w, restore.x, restore.y, restore.z,
+                        restore.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      stats_.restoredTexels = (restore.z - restore.x) * (restore.w - restore.y);
+    }
+    frameBase_ = generation_;
+    frameDirty_ = moving;
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     DrawCasters(casters, false, texelWorld, meshes, lightViewProj, record);
     sampled_ = frame_.tex;
