@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string>
 
-#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -77,10 +75,7 @@ bool SceneRenderer::Init(std::string* error) {
                    l.Location("uTexScale"), l.Location("uEmission"),  l.Location("uSmooth")};
   }
   if (!shadowPass_.Init(error)) return false;
-  const std::string skyColour = std::string("#version 330 core\n") + shaders::kSkyColour;
-  if (!sky_.Build(shaders::kSkyVertex, (skyColour + shaders::kSkyFragmentMain).c_str(), error)) return false;
-  if (!skyGrid_.Build((skyColour + shaders::kSkyGridVertexMain).c_str(), shaders::kSkyGridFragment, error))
-    return false;
+  if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   if (!particle_.Build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
   for (int k = 0; k < kPrimitiveKindCount; ++k) {
     const auto kind = static_cast<PrimitiveKind>(k);
@@ -149,11 +144,9 @@ void SceneRenderer::WarmUp() {
   }
   glDisable(GL_BLEND);
   glDepthFunc(GL_LEQUAL);
+  sky_.Use();
   glBindVertexArray(emptyVao_);
-  for (const Shader* sky : {&skyGrid_, &sky_}) {
-    sky->Use();
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-  }
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthFunc(GL_LESS);
   particle_.Use();
   glBindVertexArray(particleVao_);
@@ -356,68 +349,18 @@ void SceneRenderer::DrawSky(const View& v) {
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  sky_.Use();
+  sky_.Set("uInvViewProj", glm::inverse(v.viewProj));
+  sky_.Set("uTop", Linear(rs.skyTop));
+  sky_.Set("uHorizon", Linear(rs.skyHorizon));
+  sky_.Set("uGround", Linear(rs.groundColor));
+  sky_.Set("uSunDir", -v.lightDir);
+  sky_.Set("uSunColor", v.lightColor);
   glBindVertexArray(emptyVao_);
-  const glm::mat4 invViewProj = glm::inverse(v.viewProj);
-  // The grid everywhere, then the sun's disc per pixel where it shows: on software GL the sky
-  // costs a program run for each pixel nothing covers, and the disc is a few of them.
-  const glm::ivec2 cells(kSkyGridColumns, kSkyGridRows);
-  const glm::ivec4 sun = SunRect(v);
-  for (Shader* sky : {&skyGrid_, &sky_}) {
-    if (sky == &sky_ && (sun.z <= 0 || sun.w <= 0)) break;
-    sky->Use();
-    sky->Set("uInvViewProj", invViewProj);
-    sky->Set("uTop", Linear(rs.skyTop));
-    sky->Set("uHorizon", Linear(rs.skyHorizon));
-    sky->Set("uGround", Linear(rs.groundColor));
-    sky->Set("uSunDir", -v.lightDir);
-    sky->Set("uSunColor", v.lightColor);
-    if (sky == &skyGrid_) {
-      glUniform2i(sky->Location("uCells"), cells.x, cells.y);
-      glDrawArrays(GL_TRIANGLES, 0, cells.x * cells.y * 6);
-    } else {
-      glScissor(sun.x, sun.y, sun.z, sun.w);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
-    }
-    ++stats_.drawCalls;
-  }
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
-}
-
-glm::ivec4 SceneRenderer::SunRect(const View& v) {
-  // Past this angle from the sun's centre its disc adds under a 2000th to the sky (the disc
-  // falls off as cos^600).
-  constexpr float kDiscAngle = glm::radians(10.0f);
-  const glm::ivec4 whole = v.viewport;
-  const glm::vec3 sun = -v.lightDir;
-  const glm::vec3 side =
-      glm::normalize(glm::cross(sun, std::abs(sun.y) > 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0)));
-  const glm::vec3 up = glm::cross(side, sun);
-  glm::vec2 lo(1e9f), hi(-1e9f);
-  // The cone around the sun as points at infinity on the screen; one behind the eye (or an
-  // orthographic view, where directions do not converge) takes the whole view.
-  for (int k = 0; k < 16; ++k) {
-    const float a = static_cast<float>(k) * glm::two_pi<float>() / 16.0f;
-    const glm::vec3 d =
-        std::cos(kDiscAngle) * sun + std::sin(kDiscAngle) * (std::cos(a) * side + std::sin(a) * up);
-    const glm::vec4 c = v.viewProj * glm::vec4(d, 0.0f);
-    if (c.w <= 1e-4f) return whole;
-    lo = glm::min(lo, glm::vec2(c) / c.w);
-    hi = glm::max(hi, glm::vec2(c) / c.w);
-  }
-  // Sixteen points miss a little of the outline between them.
-  const glm::vec2 pad = (hi - lo) * 0.05f;
-  lo -= pad;
-  hi += pad;
-  const glm::vec2 origin(whole.x, whole.y), size(whole.z, whole.w);
-  const glm::ivec2 a =
-      glm::clamp(glm::ivec2(glm::floor(origin + (lo * 0.5f + 0.5f) * size)) - 1, glm::ivec2(whole.x, whole.y),
-                 glm::ivec2(whole.x + whole.z, whole.y + whole.w));
-  const glm::ivec2 b =
-      glm::clamp(glm::ivec2(glm::ceil(origin + (hi * 0.5f + 0.5f) * size)) + 1, glm::ivec2(whole.x, whole.y),
-                 glm::ivec2(whole.x + whole.z, whole.y + whole.w));
-  return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
 void SceneRenderer::DrawLit(const View& v, bool blended) {

@@ -105,8 +105,6 @@ class SceneRenderer {
   void Clear(const Camera& cam, const View& v);
   void DrawLit(const View& v, bool blended);
   void DrawSky(const View& v);
-  // Where on screen the sun's disc can show (x, y, w, h in pixels; empty when nowhere).
-  static glm::ivec4 SunRect(const View& v);
   void DrawParticles(RenderWorld& world, const View& v);
   void DrawItem(const Item& it, const glm::mat4& viewProj);
   void SetViewUniforms(Shader& lit, const View& v) const;
@@ -118,9 +116,7 @@ class SceneRenderer {
   static constexpr int kLitVariants = 6;
   static int LitVariant(const Material& m, bool textured);
   Shader lit_[kLitVariants];
-  // The sky's grid of cells over the screen and the per-pixel program for around the sun.
-  static constexpr int kSkyGridColumns = 48, kSkyGridRows = 27;
-  Shader sky_, skyGrid_, particle_;
+  Shader sky_, particle_;
   // The lit shaders' per-mesh uniforms, looked up once (hundreds of meshes a frame).
   struct ItemUniforms {
     GLint model, normalMat, color, texScale, emission, smooth;

@@ -145,10 +145,9 @@ void main() {
 }
 )";
 
-// The sky's colour for a view direction, shared by the per-pixel program and the grid's
-// vertices (each program puts its own version line and main around it). `disc` weighs the
-// sun's disc: the grid leaves it to the per-pixel program, which draws only around the sun.
-inline constexpr const char* kSkyColour = R"(
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+out vec4 oColor;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -164,50 +163,20 @@ vec3 Gamma(vec3 x) {
   vec3 s1 = x * r1, s2 = inversesqrt(r1), s3 = s2 * inversesqrt(s2);
   return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
 }
-vec3 SkyColour(vec3 d, float disc) {
+void main() {
+  vec3 d = normalize(vDir);
   // The gradient's y^0.6 as y^0.625 from square roots, and the sun's powers by squaring: pow
-  // is a log and an exp on software GL.
+  // is a log and an exp on software GL, and the sky covers much of the screen.
   float y = max(d.y, 0.0), r = sqrt(y);
   float up = r * sqrt(sqrt(r));
   vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, up) : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
   float s = max(dot(d, uSunDir), 0.0);
   float s2 = s * s, s4 = s2 * s2, s12 = s4 * s4 * s4, s24 = s12 * s12, s48 = s24 * s24;
   float s96 = s48 * s48, s192 = s96 * s96, s384 = s192 * s192;
-  col += uSunColor * (disc * s384 * s192 * s24 * 4.0 + s12 * 0.12);
+  col += uSunColor * (s384 * s192 * s24 * 4.0 + s12 * 0.12);
   col = col / (1.0 + max(col - 0.8, 0.0));
-  return Gamma(max(col, 0.0));
+  oColor = vec4(Gamma(max(col, 0.0)), 1.0);
 }
-)";
-
-inline constexpr const char* kSkyFragmentMain = R"(
-in vec3 vDir;
-out vec4 oColor;
-void main() { oColor = vec4(SkyColour(normalize(vDir), 1.0), 1.0); }
-)";
-
-// The sky over the screen in a grid of uCells cells (gl_VertexID picks the corner, no vertex
-// buffer), its colour worked out at the corners: the gradient and the sun's glow change little
-// across a cell, and the pixels then only interpolate.
-inline constexpr const char* kSkyGridVertexMain = R"(
-uniform mat4 uInvViewProj;
-uniform ivec2 uCells;
-out vec3 vColor;
-const ivec2 kCorner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
-void main() {
-  int cell = gl_VertexID / 6;
-  ivec2 at = ivec2(cell % uCells.x, cell / uCells.x) + kCorner[gl_VertexID % 6];
-  vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
-  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
-  vColor = SkyColour(normalize(b.xyz / b.w - a.xyz / a.w), 0.0);
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyGridFragment = R"(#version 330 core
-in vec3 vColor;
-out vec4 oColor;
-void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 inline constexpr const char* kParticleVertex = R"(#version 330 core

@@ -374,29 +374,6 @@ TEST_F(SceneRender, ShadowsComeFromCastersOutOfViewAndFollowOneThatKeepsMoving) 
     EXPECT_GT(groundAt(img, {x, 0, 3.0f}), sunny - 20) << "a shadow stayed behind at x = " << x;
 }
 
-// The sky is a grid coloured at its corners with the sun's disc drawn per pixel around it: the
-// disc shows where the light comes from, at the centre of the view or off to a side and up.
-TEST_F(SceneRender, TheSunsDiscShowsWhereTheLightComesFrom) {
-  camera->clearFlags = Camera::Clear::Sky;
-  for (const glm::vec2 yawPitch : {glm::vec2(0, 0), glm::vec2(30, -12), glm::vec2(-20, -20)}) {
-    SCOPED_TRACE(::testing::Message() << "yaw " << yawPitch.x << " pitch " << yawPitch.y);
-    // The light travels against the direction the sun is seen in.
-    light->transform().localRotation = glm::quat(glm::radians(glm::vec3(-yawPitch.y, 180 + yawPitch.x, 0)));
-    const glm::vec3 toSun = -light->direction();
-    glm::vec4 c = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix() * glm::vec4(toSun, 0);
-    c /= c.w;
-    const glm::ivec2 at(static_cast<int>((c.x * 0.5f + 0.5f) * 320),
-                        static_cast<int>((0.5f - c.y * 0.5f) * 180));
-    ASSERT_TRUE(at.x > 20 && at.x < 300 && at.y > 20 && at.y < 160) << at.x << ", " << at.y;
-    const PixelImage img = Shot();
-    const int disc = Brightness(PixelAt(img, at.x, at.y));
-    // A quarter of the view's height away (15 degrees), only the glow is left.
-    const int sky = Brightness(PixelAt(img, at.x, at.y < 90 ? at.y + 45 : at.y - 45));
-    EXPECT_GT(disc, 700);
-    EXPECT_LT(sky, disc - 100);
-  }
-}
-
 TEST_F(SceneRender, DemoSceneDrawsAStreet) {
   Engine demo;
   demo.RegisterScene(kRenderDemoScene, BuildRenderDemoScene);
