@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "TriangleFloor.h"
@@ -69,39 +67,6 @@ double ProcessCpuMs() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-// Where a frame's time goes: frames ticked and drawn with the GL work finished after each step
-// of the scene's passes, as counters `<step>_ms` (`tick` the engine's tick, `ui` what follows the
-// 3D passes: the HUD and overlays). The finishes cost a little, so these add up to somewhat more
-// than frame_ms.
-void TimeSteps(benchmark::State& state, dl::Engine& e, Gl& gl) {
-  using Clock = std::chrono::steady_clock;
-  std::map<std::string, double> stepMs;
-  auto last = Clock::now();
-  const auto lap = [&](const std::string& step) {
-    glFinish();
-    const auto now = Clock::now();
-    stepMs[step] += std::chrono::duration<double, std::milli>(now - last).count();
-    last = now;
-  };
-  // Steps of a second camera (the level's mini-map) count apart, as `cam2_<step>_ms`.
-  int camera = 0;
-  gl.renderer->scene().onStepDone = [&](const char* step) {
-    if (std::string(step) == "collect") ++camera;
-    lap(camera > 1 ? "cam" + std::to_string(camera) + "_" + step : std::string(step));
-  };
-  constexpr int kFrames = 60;
-  for (int i = 0; i < kFrames; ++i) {
-    last = Clock::now();
-    camera = 0;
-    e.Tick(1.0f / 60);
-    lap("tick");
-    gl.renderer->Draw(e, {1280, 720});
-    lap("ui");
-  }
-  gl.renderer->scene().onStepDone = nullptr;
-  for (const auto& [step, ms] : stepMs) state.counters[step + "_ms"] = ms / kFrames;
 }
 
 // Times frames of a loaded scene at 1280x720 (ticked on the fixed clock, drawn and finished),
@@ -166,7 +131,6 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   }
   const double litFloorMs =
       std::chrono::duration<double, std::milli>(Clock::now() - litStart).count() / floorRuns;
-  TimeSteps(state, e, gl);
   const dl::SceneStats& s = gl.renderer->scene().stats();
   state.counters["draws"] = gl.renderer->stats().drawCalls;
   state.counters["tris"] = s.triangles;

@@ -213,20 +213,13 @@ void SceneRenderer::TrackMovement(RenderWorld& world) {
 void SceneRenderer::DrawCamera(Camera& cam, RenderWorld& world, glm::ivec2 target) {
   View v = SetUpView(cam, world, target);
   Collect(cam, world, v);
-  StepDone("collect");
   DrawShadows(v);
-  StepDone("shadows");
   Clear(cam, v);
-  StepDone("clear");
   DrawLit(v, false);
-  StepDone("opaque");
   // The sky after the opaque meshes, at the far plane: only the pixels nothing covers pay for it.
   if (cam.clearFlags == Camera::Clear::Sky) DrawSky(v);
-  StepDone("sky");
   DrawLit(v, true);
-  StepDone("blended");
   DrawParticles(world, v);
-  StepDone("particles");
   glDisable(GL_SCISSOR_TEST);
 }
 

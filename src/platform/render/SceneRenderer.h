@@ -3,7 +3,6 @@
 // meshes with a directional light's shadows, fog, transparent meshes and particles. Needs a
 // current GL context; the model components it reads never need one.
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,10 +66,6 @@ class SceneRenderer {
   bool UseRecordedLighting();
   // That camera's pass (as in DrawRecord::camera), or -1.
   int recordedCamera() const { return recordedCamera_; }
-  // While set, called after each step of a camera's pass with the step's name ("collect", "shadows",
-  // "clear", "opaque", "sky", "blended", "particles"): benchmarks finish the GL work there to
-  // time the steps one by one.
-  std::function<void(const char* step)> onStepDone;
 
   // Texels along a side of the shadow map (it covers about 60 m around the camera).
   int shadowMapSize = 1024;
@@ -108,9 +103,6 @@ class SceneRenderer {
   void DrawParticles(RenderWorld& world, const View& v);
   void DrawItem(const Item& it, const glm::mat4& viewProj);
   void SetViewUniforms(Shader& lit, const View& v) const;
-  void StepDone(const char* step) {
-    if (onStepDone) onStepDone(step);
-  }
 
   // One lit program per variant (see kLitVariantDefines); the draw loop switches as it goes.
   static constexpr int kLitVariants = 6;
