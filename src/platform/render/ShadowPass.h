@@ -69,8 +69,14 @@ class ShadowPass {
                    const PrimitiveMeshes& meshes, const glm::mat4& lightViewProj,
                    std::vector<DrawRecord>* record);
 
-  // Texels (x0, y0, x1, y1) of the map the moving casters cover this frame.
-  glm::ivec4 MovingRect(const glm::mat4& lightViewProj, const std::vector<ShadowCaster>& casters) const;
+  // Texels (x0, y0, x1, y1) of the map a moving thing's casters cover, keyed by their root
+  // (compared only, never followed).
+  struct Patch {
+    const void* root;
+    glm::ivec4 rect;
+  };
+  void MovingRects(const glm::mat4& lightViewProj, const std::vector<ShadowCaster>& casters,
+                   std::vector<Patch>* out) const;
 
   Shader depth_;
   Target cached_, frame_;
@@ -80,10 +86,10 @@ class ShadowPass {
   int cachedCount_ = 0;
   bool cacheValid_ = false;
   glm::mat4 cachedLightViewProj_{0.0f};
-  // The per-frame map holds the cached map of generation frameBase_ except in frameDirty_,
-  // where the moving casters were drawn last.
+  // The per-frame map holds the cached map of generation frameBase_ except in drawn_, where
+  // the moving casters were drawn last.
   uint64_t frameBase_ = 0;
-  glm::ivec4 frameDirty_{0};
+  std::vector<Patch> drawn_, moving_, restore_;
   ShadowStats stats_;
 };
 
