@@ -57,6 +57,12 @@ Gl& SharedGl() {
   return *gl;
 }
 
+double ThreadCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 double ProcessCpuMs() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -78,11 +84,13 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const double cpuStart = ProcessCpuMs();
+  const double mainCpuStart = ThreadCpuMs();
   for (auto _ : state) {
     e.Tick(1.0f / 60);
     gl.renderer->Draw(e, size);
     glFinish();
   }
+  const double mainCpuMs = ThreadCpuMs() - mainCpuStart;
   const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
   const double frameCpuMs = (ProcessCpuMs() - cpuStart) / frames;
@@ -127,6 +135,10 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   state.counters["draws"] = gl.renderer->stats().drawCalls;
   state.counters["tris"] = s.triangles;
   state.counters["shadow_moving"] = s.shadows.movingCasters;
+  // The share of the shadow map copied back under the moving casters this frame.
+  state.counters["shadow_restored"] =
+      static_cast<double>(s.shadows.restoredTexels) /
+      (gl.renderer->scene().shadowMapSize * gl.renderer->scene().shadowMapSize);
   state.counters["floor_ms"] = floorMs;
   state.counters["vs_floor"] = frameMs / floorMs;
   // Against the same triangles lit and shadowed as the frame lights them, in one draw (a scene
@@ -138,6 +150,9 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   // The same in CPU time of every thread (the driver's rasterizer threads too): steadier than
   // wall time on a machine busy with other work.
   state.counters["cpu_ms"] = frameCpuMs;
+  // The calling thread's share: ticking, and the draws as the driver takes them in (state,
+  // uniforms, vertices, binning), which software GL does before its threads fill pixels.
+  state.counters["main_cpu_ms"] = mainCpuMs / frames;
   state.counters["cpu_vs_floor"] = frameCpuMs / floorCpuMs;
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

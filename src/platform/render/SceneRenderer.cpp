@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -25,6 +26,26 @@ glm::vec3 Linear(glm::vec4 srgb) {
 bool Visible(const Camera& cam, const GameObject& obj) {
   const int layer = obj.layer;
   return layer < 0 || layer > 31 || (cam.cullingMask >> layer) & 1u;
+}
+
+// The clip volume of a view-projection as six planes, inside where dot(plane, (p, 1)) >= 0.
+std::array<glm::vec4, 6> ClipPlanes(const glm::mat4& m) {
+  const glm::vec4 x(m[0][0], m[1][0], m[2][0], m[3][0]), y(m[0][1], m[1][1], m[2][1], m[3][1]),
+      z(m[0][2], m[1][2], m[2][2], m[3][2]), w(m[0][3], m[1][3], m[2][3], m[3][3]);
+  return {w + x, w - x, w + y, w - y, w + z, w - z};
+}
+
+// False when nothing of a primitive drawn with `model` can reach the clip volume, tested on the
+// (possibly sheared) box its mesh fits in: half a unit each way, one along Y for the tall kinds.
+bool MayShow(const std::array<glm::vec4, 6>& planes, PrimitiveKind kind, const glm::mat4& model) {
+  const float halfY = kind == PrimitiveKind::Capsule || kind == PrimitiveKind::Cylinder ? 1.0f : 0.5f;
+  const glm::vec3 c(model[3]), ax(model[0] * 0.5f), ay(model[1] * halfY), az(model[2] * 0.5f);
+  for (const glm::vec4& p : planes) {
+    const glm::vec3 n(p);
+    const float reach = std::abs(glm::dot(n, ax)) + std::abs(glm::dot(n, ay)) + std::abs(glm::dot(n, az));
+    if (glm::dot(n, c) + p.w + reach < 0.0f) return false;
+  }
+  return true;
 }
 
 // Shadow caster range around the camera: shadows fade out past it, cheaply.
@@ -251,10 +272,15 @@ void SceneRenderer::Collect(const Camera& cam, RenderWorld& world, const View& v
     }
     items_.push_back({mr, m, depth, detail});
   }
-  // Opaque front to back (less overdraw), then blended back to front.
+  // Opaque front to back (less overdraw), then blended back to front; only what the view can
+  // show (the shadow map takes its casters from every item).
+  const std::array<glm::vec4, 6> planes = ClipPlanes(v.viewProj);
   opaque_.clear();
   blended_.clear();
-  for (const Item& it : items_) (it.mr->material.color.a < 0.999f ? blended_ : opaque_).push_back(&it);
+  for (const Item& it : items_) {
+    if (!MayShow(planes, it.mr->mesh, it.model)) continue;
+    (it.mr->material.color.a < 0.999f ? blended_ : opaque_).push_back(&it);
+  }
   std::sort(opaque_.begin(), opaque_.end(),
             [](const Item* a, const Item* b) { return a->viewDepth < b->viewDepth; });
   std::sort(blended_.begin(), blended_.end(),
@@ -276,9 +302,13 @@ void SceneRenderer::DrawShadows(View& v) {
   const glm::mat4 lp = glm::ortho(c.x - r, c.x + r, c.y - r, c.y + r, -c.z - 60.0f, -c.z + 80.0f);
   v.lightViewProj = lp * rot;
   casters_.clear();
+  // Only casters inside the light's box: the map's cache stays valid as long as the box does,
+  // and a still caster keeps its side of the box.
+  const std::array<glm::vec4, 6> planes = ClipPlanes(v.lightViewProj);
   for (const Item& it : items_) {
     const MeshRenderer& mr = *it.mr;
     if (!mr.castShadows || mr.material.unlit || mr.material.color.a < 0.5f) continue;
+    if (!MayShow(planes, mr.mesh, it.model)) continue;
     casters_.push_back({it.mr, &it.model});
   }
   const float texel = 2.0f * r / static_cast<float>(shadowMapSize);

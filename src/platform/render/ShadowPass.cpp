@@ -1,5 +1,9 @@
 #include "platform/render/ShadowPass.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/engine/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SceneShaders.h"
@@ -15,7 +19,44 @@ bool Promotable(const MeshRenderer& mr, uint64_t generation) {
   return !InCache(mr, generation) && mr.drawState.stillFrames >= ShadowPass::kStillFrames;
 }
 
+// The smallest rectangle holding both (x0, y0, x1, y1; empty when x1 <= x0).
+glm::ivec4 Union(glm::ivec4 a, glm::ivec4 b) {
+  if (a.z <= a.x) return b;
+  if (b.z <= b.x) return a;
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+
 }  // namespace
+
+void ShadowPass::MovingRects(const glm::mat4& lightViewProj, const std::vector<ShadowCaster>& casters,
+                             std::vector<Patch>* out) const {
+  out->clear();
+  // One rectangle a moving thing (the casters under one root, a figure's parts), not one for
+  // all: figures far apart would otherwise span most of the map between them. The light's view
+  // is orthographic, so each caster's box (see PrimitiveMesh.h for the sizes) lands on the map
+  // as its centre plus the reach of its three half axes.
+  for (const ShadowCaster& c : casters) {
+    if (InCache(*c.mr, generation_)) continue;
+    const Transform* root = &c.mr->transform();
+    while (root->parent()) root = root->parent();
+    const glm::mat4 m = lightViewProj * *c.model;
+    const PrimitiveKind kind = c.mr->mesh;
+    const float halfY = kind == PrimitiveKind::Capsule || kind == PrimitiveKind::Cylinder ? 1.0f : 0.5f;
+    const glm::vec2 centre(m[3]);
+    const glm::vec2 reach = glm::abs(glm::vec2(m[0])) * 0.5f + glm::abs(glm::vec2(m[1])) * halfY +
+                            glm::abs(glm::vec2(m[2])) * 0.5f;
+    // Clip space to texels, a texel more each way for rounding and the filtered look-up.
+    const glm::vec2 scale(0.5f * static_cast<float>(size_));
+    const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor((centre - reach + 1.0f) * scale)) - 1, 0, size_);
+    const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil((centre + reach + 1.0f) * scale)) + 1, 0, size_);
+    const glm::ivec4 rect(a.x, a.y, b.x, b.y);
+    auto same = std::find_if(out->begin(), out->end(), [&](const Patch& p) { return p.root == root; });
+    if (same == out->end())
+      out->push_back({root, rect});
+    else
+      same->rect = Union(same->rect, rect);
+  }
+}
 
 ShadowPass::ShadowPass() = default;
 
@@ -166,9 +207,29 @@ bool ShadowPass::Draw(const glm::mat4& lightViewProj, float texelWorld,
   stats_.movingCasters = static_cast<int>(casters.size()) - cachedCount_;
   sampled_ = cached_.tex;
   if (stats_.movingCasters > 0) {
+    // The per-frame map is the cached one with the moving casters on top: only the texels they
+    // cover now or covered when it was last drawn need the cached depth again.
+    MovingRects(lightViewProj, casters, &moving_);
+    // Each thing's rectangle now grown by where it was, then those of things gone since.
+    restore_ = moving_;
+    for (Patch& p : restore_) {
+      auto was = std::find_if(drawn_.begin(), drawn_.end(), [&](const Patch& d) { return d.root == p.root; });
+      if (was != drawn_.end()) p.rect = Union(p.rect, was->rect);
+    }
+    for (const Patch& d : drawn_)
+      if (std::none_of(moving_.begin(), moving_.end(), [&](const Patch& p) { return p.root == d.root; }))
+        restore_.push_back(d);
+    if (frameBase_ != generation_) restore_.assign(1, {nullptr, {0, 0, size_, size_}});
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cached_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    for (const Patch& p : restore_) {
+      const glm::ivec4 r = p.rect;
+      if (r.z <= r.x || r.w <= r.y) continue;
+      glBlitFramebuffer(r.x, r.y, r.z, r.w, r.x, r.y, r.z, r.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      stats_.restoredTexels += (r.z - r.x) * (r.w - r.y);
+    }
+    frameBase_ = generation_;
+    drawn_.swap(moving_);
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     DrawCasters(casters, false, texelWorld, meshes, lightViewProj, record);
     sampled_ = frame_.tex;

@@ -1,8 +1,9 @@
 #pragma once
 // The directional light's shadow map. Casters that have stood still for a while are drawn into a
 // cached map, which is drawn again only when the light's box moves or one of them moves, leaves
-// or stops casting; the moving casters go on top of a copy of it every frame. Closed meshes
-// cast from their light-facing side only (back faces culled); planes and quads from both.
+// or stops casting; the moving casters go on top of a copy of it every frame (copied again only
+// where they are or were). Closed meshes cast from their light-facing side only (back faces
+// culled); planes and quads from both.
 // Needs a current GL context.
 #include <array>
 #include <memory>
@@ -35,6 +36,7 @@ struct ShadowStats {
   int cachedCasters = 0;  // in the cached map this frame
   int movingCasters = 0;  // drawn on top of it
   bool cacheRedrawn = false;
+  int restoredTexels = 0;  // of the per-frame map, copied back from the cached one
 };
 
 class ShadowPass {
@@ -67,6 +69,15 @@ class ShadowPass {
                    const PrimitiveMeshes& meshes, const glm::mat4& lightViewProj,
                    std::vector<DrawRecord>* record);
 
+  // Texels (x0, y0, x1, y1) of the map a moving thing's casters cover, keyed by their root
+  // (compared only, never followed).
+  struct Patch {
+    const void* root;
+    glm::ivec4 rect;
+  };
+  void MovingRects(const glm::mat4& lightViewProj, const std::vector<ShadowCaster>& casters,
+                   std::vector<Patch>* out) const;
+
   Shader depth_;
   Target cached_, frame_;
   GLuint sampled_ = 0;
@@ -75,6 +86,10 @@ class ShadowPass {
   int cachedCount_ = 0;
   bool cacheValid_ = false;
   glm::mat4 cachedLightViewProj_{0.0f};
+  // The per-frame map holds the cached map of generation frameBase_ except in drawn_, where
+  // the moving casters were drawn last.
+  uint64_t frameBase_ = 0;
+  std::vector<Patch> drawn_, moving_, restore_;
   ShadowStats stats_;
 };
 

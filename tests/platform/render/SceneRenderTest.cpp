@@ -370,6 +370,46 @@ TEST_F(SceneRender, MaterialMainTextureShowsAndFollowsChanges) {
   EXPECT_LT(p.g, 30);
 }
 
+// Meshes the camera cannot see are not drawn, yet one above the view still casts onto the
+// ground in it; a caster that keeps moving leaves no trail of shadows in the per-frame map
+// (only where it is and was is copied back from the cached one).
+TEST_F(SceneRender, ShadowsComeFromCastersOutOfViewAndFollowOneThatKeepsMoving) {
+  light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
+  camera->transform().localPosition = {0, 6, -2};
+  camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
+  Put(PrimitiveKind::Plane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
+  // 50 degrees above the camera's horizon, where its view ends 30 degrees below it.
+  MeshRenderer* high = Put(PrimitiveKind::Box, {0, 12, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
+  const glm::mat4 vp = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix();
+  auto groundAt = [&](const PixelImage& img, glm::vec3 w) {
+    glm::vec4 c = vp * glm::vec4(w, 1);
+    c /= c.w;
+    const int x = static_cast<int>((c.x * 0.5f + 0.5f) * 320),
+              y = static_cast<int>((0.5f - c.y * 0.5f) * 180);
+    return Brightness(PixelAt(img, x, y + 12));
+  };
+  const SceneStats& stats = SharedGl().renderer->scene().stats();
+  for (uint32_t i = 0; i <= ShadowPass::kStillFrames + 1; ++i) Shot();
+  PixelImage img = Shot();
+  const int sunny = groundAt(img, {3.0f, 0, 3.0f});
+  EXPECT_LT(groundAt(img, {0, 0, 3.0f}), sunny - 100) << "the caster above the view casts no shadow";
+  const int drawn = stats.triangles;
+  high->SetEnabled(false);
+  Shot();
+  EXPECT_EQ(stats.triangles, drawn) << "the box out of view was drawn";
+
+  MeshRenderer* box = Put(PrimitiveKind::Box, {-3, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
+  for (uint32_t i = 0; i <= ShadowPass::kStillFrames + 1; ++i) Shot();
+  for (int step = 1; step <= 6; ++step) {
+    box->transform().localPosition = {-3.0f + step, 1.5f, 3};
+    img = Shot();
+  }
+  EXPECT_GT(stats.shadows.movingCasters, 0);
+  EXPECT_LT(groundAt(img, {3.0f, 0, 3.0f}), sunny - 100) << "the shadow did not follow the box";
+  for (const float x : {-3.0f, -1.0f, 1.0f})
+    EXPECT_GT(groundAt(img, {x, 0, 3.0f}), sunny - 20) << "a shadow stayed behind at x = " << x;
+}
+
 TEST_F(SceneRender, DemoSceneDrawsAStreet) {
   Engine demo;
   demo.RegisterScene(kRenderDemoScene, BuildRenderDemoScene);
