@@ -105,6 +105,8 @@ class UIManager : public dl::Component {
   // The same, or the timer is in its last second: the level cannot pause (the time-out would
   // open its panel under the pause's opening).
   bool ResultOnItsWay() const;
+  // The pause panel is open or opening.
+  bool PauseUp() const;
 
  private:
   enum class Result { None, Complete, Failed };
@@ -112,7 +114,6 @@ class UIManager : public dl::Component {
   void StopTimer(bool stopped);
   void ClosePause();
   void ShowDetails(bool won);
-  bool PauseUp() const;
   bool ResultPanelUp() const;
   TimerScript* Timer() const;
   dl::Task DelayLevelCompleteSequence();

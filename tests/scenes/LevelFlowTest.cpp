@@ -12,6 +12,7 @@
 #include "combat/CharacterDamage.h"
 #include "combat/EnemyHandler.h"
 #include "combat/EnemyScript.h"
+#include "combat/PlayerHarm.h"
 #include "core/GameDataAsset.h"
 #include "core/GameManager.h"
 #include "level/GamePlayHandler.h"
@@ -255,7 +256,9 @@ TEST_F(LevelFlowTest, NoSoldierOfTheKitHurtsAPlayerWhileTheLevelStandsStillOrOnc
     soldier->SetActive(true);
     ASSERT_TRUE(RunUntil([&] { return body.hitPoints < 200.0f; }, 20.0)) << "the soldier shoots the player";
     c.stop(*this);
-    Seconds(0.3);  // the pause panel stops the clock as it has opened
+    // From the moment the level stops: the pause panel's opening still runs on the game clock.
+    Frames(1);
+    EXPECT_FALSE(PlayerMayBeHurt(E()));
     const float hp = body.hitPoints;
     const double lastShot = soldier->GetComponent<dl::NpcAttack>()->lastAttackTime();
     Seconds(20.0);
