@@ -48,6 +48,20 @@ class SceneRender : public ::testing::Test {
     e.Tick(1.0f / 60);
     return SharedGl().renderer->RenderToImage(e, size);
   }
+  // The sun straight down; the camera 6 m up and 2 m back, looking down 60 degrees at the ground.
+  void LookDownOnTheGround() {
+    light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));
+    camera->transform().localPosition = {0, 6, -2};
+    camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
+  }
+  // How bright the ground shows just below a world point in a 320x180 shot.
+  int GroundAt(const PixelImage& img, glm::vec3 w) const {
+    glm::vec4 c = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix() * glm::vec4(w, 1);
+    c /= c.w;
+    const int x = static_cast<int>((c.x * 0.5f + 0.5f) * 320),
+              y = static_cast<int>((0.5f - c.y * 0.5f) * 180);
+    return Brightness(PixelAt(img, x, y + 12));
+  }
   MeshRenderer* Put(PrimitiveKind k, glm::vec3 pos, glm::vec4 color, glm::vec3 scale = glm::vec3(1)) {
     return MakePart(e, nullptr, "Thing", k, pos, scale, Material::Colored(color))
         ->GetComponent<MeshRenderer>();
@@ -130,9 +144,7 @@ TEST_F(SceneRender, FogFadesFarThingsIntoTheFogColour) {
 }
 
 TEST_F(SceneRender, ShadowsDarkenTheGroundUnderABox) {
-  light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
-  camera->transform().localPosition = {0, 6, -2};
-  camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
+  LookDownOnTheGround();
   MeshRenderer* ground = Put(PrimitiveKind::Plane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
   (void)ground;
   MeshRenderer* box = Put(PrimitiveKind::Box, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
@@ -161,18 +173,8 @@ TEST_F(SceneRender, ShadowsDarkenTheGroundUnderABox) {
 // Meshes wholly outside the shadow map's box are drawn without a shadow look-up; one whose
 // centre lies far outside while the mesh itself reaches under the caster still takes the shadow.
 TEST_F(SceneRender, ShadowsFallOnMeshesWhoseCentreIsFarOutsideTheShadowMap) {
-  light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
-  camera->transform().localPosition = {0, 6, -2};
-  camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
+  LookDownOnTheGround();
   Put(PrimitiveKind::Box, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
-  const glm::mat4 vp = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix();
-  auto groundAt = [&](const PixelImage& img, glm::vec3 w) {
-    glm::vec4 c = vp * glm::vec4(w, 1);
-    c /= c.w;
-    const int x = static_cast<int>((c.x * 0.5f + 0.5f) * 320),
-              y = static_cast<int>((0.5f - c.y * 0.5f) * 180);
-    return Brightness(PixelAt(img, x, y + 12));
-  };
   struct Case {
     const char* name;
     PrimitiveKind kind;
@@ -188,7 +190,7 @@ TEST_F(SceneRender, ShadowsFallOnMeshesWhoseCentreIsFarOutsideTheShadowMap) {
     SCOPED_TRACE(c.name);
     MeshRenderer* ground = Put(c.kind, c.centre, {0.8f, 0.8f, 0.8f, 1}, c.scale);
     const PixelImage img = Shot();
-    EXPECT_LT(groundAt(img, {0, 0, 3.0f}), groundAt(img, {3.0f, 0, 3.0f}) - 100);
+    EXPECT_LT(GroundAt(img, {0, 0, 3.0f}), GroundAt(img, {3.0f, 0, 3.0f}) - 100);
     e.Destroy(ground->gameObject());
     e.Tick(1.0f / 60);  // gone before the next case's picture
   }
@@ -204,36 +206,26 @@ TEST_F(SceneRender, CachedShadowsFollowACasterThatMovesOrGoes) {
   map->viewport = {0.75f, 0.75f, 0.25f, 0.25f};
   map->transform().localPosition = {0, 30, 3};
   map->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));
-  light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
-  camera->transform().localPosition = {0, 6, -2};
-  camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
+  LookDownOnTheGround();
   Put(PrimitiveKind::Plane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
   MeshRenderer* box = Put(PrimitiveKind::Box, {0, 1.5f, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
-  const glm::mat4 vp = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix();
-  auto groundAt = [&](const PixelImage& img, glm::vec3 w) {
-    glm::vec4 c = vp * glm::vec4(w, 1);
-    c /= c.w;
-    const int x = static_cast<int>((c.x * 0.5f + 0.5f) * 320),
-              y = static_cast<int>((0.5f - c.y * 0.5f) * 180);
-    return Brightness(PixelAt(img, x, y + 12));
-  };
   const SceneStats& stats = SharedGl().renderer->scene().stats();
   for (uint32_t i = 0; i <= ShadowPass::kStillFrames + 1; ++i) Shot();
   PixelImage img = Shot();
   EXPECT_EQ(stats.shadows.cachedCasters, 2);
   EXPECT_FALSE(stats.shadows.cacheRedrawn) << "nothing moved, so the cached map stays";
-  const int sunny = groundAt(img, {3.0f, 0, 3.0f});
-  EXPECT_LT(groundAt(img, {0, 0, 3.0f}), sunny - 100);
+  const int sunny = GroundAt(img, {3.0f, 0, 3.0f});
+  EXPECT_LT(GroundAt(img, {0, 0, 3.0f}), sunny - 100);
 
   box->transform().localPosition = {3.0f, 1.5f, 3};
   img = Shot();
   testing::MaybeKeep(img, "shadow_moved");
-  EXPECT_LT(groundAt(img, {3.0f, 0, 3.0f}), sunny - 100) << "the shadow did not follow the box";
-  EXPECT_GT(groundAt(img, {0, 0, 3.0f}), sunny - 20) << "the old shadow stayed behind";
+  EXPECT_LT(GroundAt(img, {3.0f, 0, 3.0f}), sunny - 100) << "the shadow did not follow the box";
+  EXPECT_GT(GroundAt(img, {0, 0, 3.0f}), sunny - 20) << "the old shadow stayed behind";
 
   box->SetEnabled(false);
   img = Shot();
-  EXPECT_GT(groundAt(img, {3.0f, 0, 3.0f}), sunny - 20) << "a disabled caster still casts";
+  EXPECT_GT(GroundAt(img, {3.0f, 0, 3.0f}), sunny - 20) << "a disabled caster still casts";
 }
 
 // A 3D picture that repeats (a level frozen under a panel) is copied instead of drawn: the copy
@@ -374,25 +366,15 @@ TEST_F(SceneRender, MaterialMainTextureShowsAndFollowsChanges) {
 // ground in it; a caster that keeps moving leaves no trail of shadows in the per-frame map
 // (only where it is and was is copied back from the cached one).
 TEST_F(SceneRender, ShadowsComeFromCastersOutOfViewAndFollowOneThatKeepsMoving) {
-  light->transform().localRotation = glm::quat(glm::radians(glm::vec3(90, 0, 0)));  // straight down
-  camera->transform().localPosition = {0, 6, -2};
-  camera->transform().localRotation = glm::quat(glm::radians(glm::vec3(60, 0, 0)));
+  LookDownOnTheGround();
   Put(PrimitiveKind::Plane, {0, 0, 3}, {0.8f, 0.8f, 0.8f, 1}, {20, 1, 20});
   // 50 degrees above the camera's horizon, where its view ends 30 degrees below it.
   MeshRenderer* high = Put(PrimitiveKind::Box, {0, 12, 3}, {0.8f, 0.1f, 0.1f, 1}, {1.5f, 0.2f, 1.5f});
-  const glm::mat4 vp = camera->ProjectionMatrix(320.0f / 180.0f) * camera->ViewMatrix();
-  auto groundAt = [&](const PixelImage& img, glm::vec3 w) {
-    glm::vec4 c = vp * glm::vec4(w, 1);
-    c /= c.w;
-    const int x = static_cast<int>((c.x * 0.5f + 0.5f) * 320),
-              y = static_cast<int>((0.5f - c.y * 0.5f) * 180);
-    return Brightness(PixelAt(img, x, y + 12));
-  };
   const SceneStats& stats = SharedGl().renderer->scene().stats();
   for (uint32_t i = 0; i <= ShadowPass::kStillFrames + 1; ++i) Shot();
   PixelImage img = Shot();
-  const int sunny = groundAt(img, {3.0f, 0, 3.0f});
-  EXPECT_LT(groundAt(img, {0, 0, 3.0f}), sunny - 100) << "the caster above the view casts no shadow";
+  const int sunny = GroundAt(img, {3.0f, 0, 3.0f});
+  EXPECT_LT(GroundAt(img, {0, 0, 3.0f}), sunny - 100) << "the caster above the view casts no shadow";
   const int drawn = stats.triangles;
   high->SetEnabled(false);
   Shot();
@@ -405,9 +387,9 @@ TEST_F(SceneRender, ShadowsComeFromCastersOutOfViewAndFollowOneThatKeepsMoving) 
     img = Shot();
   }
   EXPECT_GT(stats.shadows.movingCasters, 0);
-  EXPECT_LT(groundAt(img, {3.0f, 0, 3.0f}), sunny - 100) << "the shadow did not follow the box";
+  EXPECT_LT(GroundAt(img, {3.0f, 0, 3.0f}), sunny - 100) << "the shadow did not follow the box";
   for (const float x : {-3.0f, -1.0f, 1.0f})
-    EXPECT_GT(groundAt(img, {x, 0, 3.0f}), sunny - 20) << "a shadow stayed behind at x = " << x;
+    EXPECT_GT(GroundAt(img, {x, 0, 3.0f}), sunny - 20) << "a shadow stayed behind at x = " << x;
 }
 
 TEST_F(SceneRender, DemoSceneDrawsAStreet) {
