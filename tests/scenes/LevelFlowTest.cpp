@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -195,76 +196,79 @@ TEST_F(LevelFlowTest, APauseAskedForJustBeforeAResultNeverLeavesTheResultPanelHa
   }
 }
 
+// What stops the fight for the two tests below: the pause, or a win whose panel is on its way.
+struct LevelStop {
+  const char* what;
+  std::function<void(LevelFlowTest&)> stop;
+};
+const LevelStop kLevelStops[] = {
+    {"paused", [](LevelFlowTest& t) { t.Key(dl::Key::Escape); }},
+    {"won: the complete road has started",
+     [](LevelFlowTest& t) {
+       t.Ui().DelayLevelComplete();
+       t.Seconds(10.0);
+       t.E().SetTimeScale(1.0f);  // as the panel's close would: the result still stands
+     }},
+};
+
+// Starts a level, lets `attack` hurt the player, stops the level and plays 20 s more: the
+// player takes no further harm, from the frame the level stopped. Returns false if the attack
+// never hurt the player.
+bool NoHarmAfterTheStop(LevelFlowTest& t, const LevelStop& s, int level, const std::function<void()>& attack,
+                        const std::function<void()>& check) {
+  t.StartLevel(level);
+  t.Record().PauseButtonInstertial = false;
+  t.Record().LevelCompleteInstertial = false;
+  t.Confirm();
+  dl::FpsPlayer& body = t.Body();
+  attack();
+  if (!t.RunUntil([&] { return body.hitPoints < 200.0f; }, 60.0)) return false;
+  s.stop(t);
+  // The pause panel's opening still runs on the game clock.
+  t.Frames(1);
+  EXPECT_FALSE(PlayerMayBeHurt(t.E()));
+  const float hp = body.hitPoints;
+  check();
+  t.Seconds(20.0);
+  EXPECT_EQ(body.hitPoints, hp);
+  EXPECT_FALSE(body.dead());
+  check();
+  return true;
+}
+
 // Level 6's soldiers find a player who stays at the start and shoot every 2 s of real time.
 TEST_F(LevelFlowTest, NoShotLandsWhileTheLevelStandsStillOrOnceItsResultIsOnItsWay) {
-  struct Case {
-    const char* what;
-    std::function<void(LevelFlowTest&)> stop;
-  };
-  const Case kCases[] = {
-      {"paused", [](LevelFlowTest& t) { t.Key(dl::Key::Escape); }},
-      {"won: the complete road has started",
-       [](LevelFlowTest& t) {
-         t.Ui().DelayLevelComplete();
-         t.Seconds(10.0);
-         t.E().SetTimeScale(1.0f);  // as the panel's close would: the result still stands
-       }},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.what);
-    StartLevel(6);
-    Record().PauseButtonInstertial = false;
-    Record().LevelCompleteInstertial = false;
-    Confirm();
-    dl::FpsPlayer& body = Body();
-    ASSERT_TRUE(RunUntil([&] { return body.hitPoints < 200.0f; }, 60.0)) << "the soldiers reach the player";
-    c.stop(*this);
-    const float hp = body.hitPoints;
-    Seconds(20.0);
-    EXPECT_EQ(body.hitPoints, hp);
-    EXPECT_FALSE(body.dead());
+  for (const LevelStop& s : kLevelStops) {
+    SCOPED_TRACE(s.what);
+    EXPECT_TRUE(NoHarmAfterTheStop(
+        *this, s, 6, [] {}, [] {}))
+        << "the soldiers reach the player";
   }
 }
 
 // The kit's soldier (the gunman kind) strikes through its own attack, not the level's enemies'
 // roads: it too holds its fire while the level stands still and once the result is on its way.
 TEST_F(LevelFlowTest, NoSoldierOfTheKitHurtsAPlayerWhileTheLevelStandsStillOrOnceItsResultIsOnItsWay) {
-  struct Case {
-    const char* what;
-    std::function<void(LevelFlowTest&)> stop;
-  };
-  const Case kCases[] = {
-      {"paused", [](LevelFlowTest& t) { t.Key(dl::Key::Escape); }},
-      {"won: the complete road has started",
-       [](LevelFlowTest& t) {
-         t.Ui().DelayLevelComplete();
-         t.Seconds(10.0);
-         t.E().SetTimeScale(1.0f);  // as the panel's close would: the result still stands
-       }},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.what);
-    StartLevel(2);  // level 2's zombies never find a player who stays at the start
-    Record().PauseButtonInstertial = false;
-    Record().LevelCompleteInstertial = false;
-    Confirm();
-    dl::FpsPlayer& body = Body();
-    const EnemySpawn spawn{"gunman", body.transform().position() + glm::vec3(0.0f, 0.0f, 8.0f), 180.0f,
-                           "soldier 1"};
-    dl::GameObject* soldier = BuildEnemy(E(), spawn, {dl::Handle<dl::GameObject>(body.gameObject()), {}});
-    ASSERT_NE(soldier, nullptr);
-    soldier->SetActive(true);
-    ASSERT_TRUE(RunUntil([&] { return body.hitPoints < 200.0f; }, 20.0)) << "the soldier shoots the player";
-    c.stop(*this);
-    // From the moment the level stops: the pause panel's opening still runs on the game clock.
-    Frames(1);
-    EXPECT_FALSE(PlayerMayBeHurt(E()));
-    const float hp = body.hitPoints;
-    const double lastShot = soldier->GetComponent<dl::NpcAttack>()->lastAttackTime();
-    Seconds(20.0);
-    EXPECT_EQ(body.hitPoints, hp);
-    EXPECT_EQ(soldier->GetComponent<dl::NpcAttack>()->lastAttackTime(), lastShot) << "no shot fired";
-    EXPECT_FALSE(body.dead());
+  for (const LevelStop& s : kLevelStops) {
+    SCOPED_TRACE(s.what);
+    dl::GameObject* soldier = nullptr;
+    std::optional<double> lastShot;
+    auto attack = [&] {  // level 2's zombies never find a player who stays at the start
+      dl::FpsPlayer& body = Body();
+      const EnemySpawn spawn{"gunman", body.transform().position() + glm::vec3(0.0f, 0.0f, 8.0f), 180.0f,
+                             "soldier 1"};
+      soldier = BuildEnemy(E(), spawn, {dl::Handle<dl::GameObject>(body.gameObject()), {}});
+      ASSERT_NE(soldier, nullptr);
+      soldier->SetActive(true);
+    };
+    auto noShotSince = [&] {
+      const double t = soldier->GetComponent<dl::NpcAttack>()->lastAttackTime();
+      if (lastShot) {
+        EXPECT_EQ(t, *lastShot) << "no shot fired";
+      }
+      lastShot = t;
+    };
+    EXPECT_TRUE(NoHarmAfterTheStop(*this, s, 2, attack, noShotSince)) << "the soldier shoots the player";
   }
 }
 
