@@ -3,15 +3,12 @@
 // health bar, progress, coins, next level and the pause's back key.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
 #include "ads/MonetizationManager.h"
 #include "combat/EnemyHandler.h"
 #include "core/GameDataAsset.h"
 #include "core/GameManager.h"
-#include "core/SceneNames.h"
 #include "level/DisableIntro.h"
 #include "level/GamePlayHandler.h"
 #include "level/TimerScript.h"
@@ -28,86 +25,34 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/GameWeapons.h"
-#include "scenes/LevelJump.h"
-#include "support/EngineTest.h"
-#include "support/GameScenes.h"
+#include "support/LevelScene.h"
 
 namespace {
 
 // Each level starts in an engine of its own, as each run of the program does.
-class GameplaySceneTest : public ::testing::Test {
+class GameplaySceneTest : public dltest::LevelSceneTest {
  protected:
-  void SetUp() override {
-    dl::Log::SetEcho(false);
-    dl::Log::Clear();
-  }
-  void TearDown() override {
-    Stop();
-    dl::Log::SetEcho(true);
-  }
-  void Stop() {
-    if (!engine_) return;
-    engine_.reset();
-    dltest::EndGameScenes();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Tick(dltest::kStep);
-  }
-  void Seconds(double s) { dltest::RunFor(*engine_, s); }
-
   // Launches the program's first scene with `--level n` and waits for the level to stand.
   // `saved`, when given, is the progress the stored preferences hold at launch (and 7 the weapon
-  // the weapon screen last stored on its own key).
+  // the weapon screen last stored on its own key); without it the launch is a first one.
   void StartLevel(int n, const std::string& saved = "") {
-    Stop();
-    dl::Log::Clear();
-    engine_ = std::make_unique<dl::Engine>();
-    RequestStartLevel(n);
-    ASSERT_TRUE(dltest::StartGameScenes(E()));
-    if (!saved.empty()) {
+    LaunchLevel(n, [&saved] {
+      if (saved.empty()) return;
       dl::Prefs::Get().SetString("GameData", saved);
       dl::Prefs::Get().SetInt("WeaponSelected", 7);
-    }
-    for (int i = 0; i < 10 && E().activeScene() != scenes::kGameplay; ++i) Frames(1);
-    ASSERT_EQ(E().activeScene(), scenes::kGameplay);
-    Frames(2);
-  }
-  // The objectives' OK, as the player presses it; the panel closes in 0.25 s of game time.
-  void Confirm() {
-    Tap("ObjectiveOkButton");
-    Seconds(0.3);
-  }
-  void Tap(const char* name) {
-    dl::GameObject* obj = E().Find(name);
-    ASSERT_TRUE(obj) << name << " is not on screen";
-    ASSERT_TRUE(obj->GetComponent<dl::Button>()->Press()) << name;
-  }
-  // Plays until `done` holds or `limit` seconds of real time have gone by.
-  bool RunUntil(const std::function<bool()>& done, double limit) {
-    for (double t = 0; t < limit; t += dltest::kStep) {
-      if (done()) return true;
-      engine_->Tick(dltest::kStep);
-    }
-    return done();
+    });
   }
   // The simulated interstitials close by themselves here (as a player who closes each one when it
   // offers closing); the level stands still behind them meanwhile.
   void AdsPlayOut() {
     ASSERT_TRUE(RunUntil([&] { return !dl::ads::QueryAdScreen(E()).covered(); }, 20.0)) << "an ad stays up";
   }
-  TimerScript& Timer() { return *UIManager::Instance->TimerObject->GetComponent<TimerScript>(); }
+  TimerScript& Timer() { return *Ui().TimerObject->GetComponent<TimerScript>(); }
   std::string TimerLabel() { return Timer().text->text; }
   GameData& Record() { return *GameDataAsset::Shared(); }
-  dl::GameObject* Panel(dl::Handle<dl::GameObject> UIManager::*which) {
-    return (UIManager::Instance.Get()->*which).Get();
-  }
-
-  dl::Engine& E() { return *engine_; }
-  std::unique_ptr<dl::Engine> engine_;
 };
 
 TEST_F(GameplaySceneTest, ALevelWakesTheFirstEnemiesOfItsOwnGroupOnly) {

@@ -5,54 +5,25 @@
 // its shots are aimed at each one's chest; its hit points are raised so that a long level cannot fail first.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "core/SceneNames.h"
 #include "level/GamePlayHandler.h"
 #include "level/TimerScript.h"
 #include "level/UIManager.h"
-#include "platform/engine/Log.h"
 #include "platform/fpskit/FpsPlayer.h"
 #include "platform/fpskit/Weapon.h"
 #include "platform/fpskit/WeaponHolder.h"
 #include "platform/nav/NavigationSystem.h"
-#include "platform/ui/Button.h"
-#include "scenes/LevelJump.h"
-#include "support/EngineTest.h"
-#include "support/GameScenes.h"
+#include "support/LevelScene.h"
 
 namespace {
 
-class LevelEnemies : public ::testing::Test {
+class LevelEnemies : public dltest::LevelSceneTest {
  protected:
-  void SetUp() override {
-    dl::Log::SetEcho(false);
-    dl::Log::Clear();
-  }
-  void TearDown() override {
-    Stop();
-    dl::Log::SetEcho(true);
-  }
-  void Stop() {
-    if (!engine_) return;
-    engine_.reset();
-    dltest::EndGameScenes();
-  }
-  dl::Engine& E() { return *engine_; }
-  void Frame() { engine_->Tick(dltest::kStep); }
-
+  // Each level as a first launch starts it, with its objectives read.
   void StartLevel(int n) {
-    Stop();
-    engine_ = std::make_unique<dl::Engine>();
-    RequestStartLevel(n);
-    ASSERT_TRUE(dltest::StartGameScenes(E()));
-    for (int i = 0; i < 10 && E().activeScene() != scenes::kGameplay; ++i) Frame();
-    ASSERT_EQ(E().activeScene(), scenes::kGameplay);
-    for (int i = 0; i < 2; ++i) Frame();
-    dl::GameObject* ok = E().Find("ObjectiveOkButton");
-    ASSERT_TRUE(ok && ok->GetComponent<dl::Button>()->Press());
-    dltest::RunFor(E(), 0.3);
+    LaunchLevel(n, {});
+    Confirm();
   }
 
   // A walkable spot `away` metres from the enemy, towards where the player stands if it can.
@@ -72,8 +43,6 @@ class LevelEnemies : public ::testing::Test {
     }
     return false;
   }
-
-  std::unique_ptr<dl::Engine> engine_;
 };
 
 TEST_F(LevelEnemies, InEveryLevelTheWokenEnemiesHurtThePlayerDieToItsWeaponAndCompleteTheLevel) {
@@ -109,7 +78,7 @@ TEST_F(LevelEnemies, InEveryLevelTheWokenEnemiesHurtThePlayerDieToItsWeaponAndCo
       ASSERT_TRUE(Beside(enemy->transform().position(), player->transform().position(), 4.0f, spot));
       player->transform().SetPosition(spot + glm::vec3(0.0f, 0.92f, 0.0f));
       const int hurtBefore = hurt;
-      for (int f = 0; f < 60 * 8 && hurt == hurtBefore; ++f) Frame();
+      for (int f = 0; f < 60 * 8 && hurt == hurtBefore; ++f) Frames(1);
       EXPECT_GT(hurt, hurtBefore) << "it never hurt the player standing 4 m from it";
       const auto done = [&] { return !enemy || ui.LevelCompletePannel->activeSelf(); };
       for (int f = 0; f < 60 * 10 && !done(); ++f) {
@@ -117,11 +86,11 @@ TEST_F(LevelEnemies, InEveryLevelTheWokenEnemiesHurtThePlayerDieToItsWeaponAndCo
         sight->transform().SetPosition(eye.position());
         sight->transform().LookAt(enemy->transform().position() + glm::vec3(0.0f, 1.2f, 0.0f));
         gun->TryFire();
-        Frame();
+        Frames(1);
       }
       EXPECT_TRUE(done()) << "still standing after 10 s of fire";
     }
-    for (int f = 0; f < 60 * 3 && !ui.LevelCompletePannel->activeSelf(); ++f) Frame();
+    for (int f = 0; f < 60 * 3 && !ui.LevelCompletePannel->activeSelf(); ++f) Frames(1);
     EXPECT_TRUE(ui.LevelCompletePannel->activeSelf());
     EXPECT_FALSE(ui.LevelFailedPannel->activeSelf());
   }

@@ -41,12 +41,19 @@ class LevelSceneTest : public ::testing::Test {
   // saved record has the level open (the levels before it completed), so a win is recorded as
   // a player who reached it would have it recorded.
   void StartLevel(int n) {
+    LaunchLevel(n, [n] {
+      if (n > 1) dl::Prefs::Get().SetString("GameData", "{\"LevelCompleted\":" + std::to_string(n - 1) + "}");
+    });
+  }
+  // `--level n` with the stored preferences as `store` leaves them before the first frame (an
+  // empty `store`: a first launch, where every level past the first is locked).
+  void LaunchLevel(int n, const std::function<void()>& store) {
     Stop();
     dl::Log::Clear();
     engine_ = std::make_unique<dl::Engine>();
     RequestStartLevel(n);
     ASSERT_TRUE(StartGameScenes(E()));
-    if (n > 1) dl::Prefs::Get().SetString("GameData", "{\"LevelCompleted\":" + std::to_string(n - 1) + "}");
+    if (store) store();
     for (int i = 0; i < 10 && E().activeScene() != scenes::kGameplay; ++i) Frames(1);
     ASSERT_EQ(E().activeScene(), scenes::kGameplay);
     Frames(2);
