@@ -7,31 +7,20 @@
 #include <string>
 
 #include "level/PlayerHurtFeedback.h"
-#include "platform/audio/AudioUtility.h"
-#include "platform/audio/RecordingBackend.h"
 #include "platform/fpskit/FpsFixture.h"
 #include "platform/fpskit/PlayerLook.h"
 #include "platform/ui/UiFactory.h"
+#include "support/RecordedAudio.h"
 
 namespace {
 
-dl::AudioClipPtr Clip(const std::string& name) {
-  auto c = std::make_shared<dl::AudioClip>();
-  c->name = name;
-  c->samples.assign(2205, 0);
-  return c;
-}
+using dltest::Clip;
 
 class PlayerHurtFeedbackTest : public dltest::FpsTest {
  protected:
   void SetUp() override {
     FpsTest::SetUp();
-    dl::AudioOptions o;
-    o.openDevice = [log = log] {
-      return std::make_unique<dl::test::RecordingBackend>(log, 1 + dl::AudioUtility::kEffectChannels);
-    };
-    dl::AudioUtility::Configure(o);
-    dl::AudioUtility::Instance();
+    dltest::OpenRecordedAudio(log);
     Player();
     rig.player->hitPoints = rig.player->maxHitPoints = 200.0f;
     dl::GameObject* canvas = dl::ui::CreateCanvas(engine, "Canvas");
@@ -48,8 +37,7 @@ class PlayerHurtFeedbackTest : public dltest::FpsTest {
     Frames(1);
   }
   void TearDown() override {
-    dl::AudioUtility::Shutdown();
-    dl::AudioUtility::Configure({});
+    dltest::CloseRecordedAudio();
     FpsTest::TearDown();
   }
   int Plays(const std::string& clip) const {

@@ -11,31 +11,19 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "FpsFixture.h"
-#include "platform/audio/AudioUtility.h"
-#include "platform/audio/RecordingBackend.h"
 #include "platform/fpskit/PlayerLook.h"
+#include "support/RecordedAudio.h"
 
 namespace {
 
 using dl::kNpcLayer;
-
-dl::AudioClipPtr Clip(const std::string& name) {
-  auto c = std::make_shared<dl::AudioClip>();
-  c->name = name;
-  c->samples.assign(2205, 0);
-  return c;
-}
+using dltest::Clip;
 
 class WeaponFeelTest : public dltest::FpsTest {
  protected:
   void SetUp() override {
     FpsTest::SetUp();
-    dl::AudioOptions o;
-    o.openDevice = [log = log] {
-      return std::make_unique<dl::test::RecordingBackend>(log, 1 + dl::AudioUtility::kEffectChannels);
-    };
-    dl::AudioUtility::Configure(o);
-    dl::AudioUtility::Instance();
+    dltest::OpenRecordedAudio(log);
     Player();
     rig.holder->onNpcHit = [this](const dl::WeaponHit& h) {
       directions.push_back(h.direction);
@@ -46,8 +34,7 @@ class WeaponFeelTest : public dltest::FpsTest {
     rig.holder->killSound = Clip("kill");
   }
   void TearDown() override {
-    dl::AudioUtility::Shutdown();
-    dl::AudioUtility::Configure({});
+    dltest::CloseRecordedAudio();
     FpsTest::TearDown();
   }
   dl::Weapon* Gun(dl::WeaponData d) {
