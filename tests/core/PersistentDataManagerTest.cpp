@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,25 @@ class PersistentDataManagerTest : public dltest::EngineTest {
   void Boot() {
     engine.LoadScene("Loading");
     Frames(1);
+  }
+  // A launch of the program of its own: a loading scene whose manager reads the store into
+  // `record`, played one frame with the log cleared first. The engine is the caller's to quit.
+  std::unique_ptr<dl::Engine> Launch() {
+    auto fresh = std::make_unique<dl::Engine>();
+    fresh->RegisterScene("Loading", [this](dl::Engine& e) {
+      e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
+    });
+    dl::Log::Clear();
+    fresh->LoadScene("Loading");
+    fresh->Tick(dltest::kStep);
+    return fresh;
+  }
+  // The store backed by prefs.json in `dir`, emptied first, holding `stored` under "GameData".
+  static void StoreInFile(const std::filesystem::path& dir, const std::string& stored) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    dl::Prefs::Get().Open(dir / "prefs.json");
+    dl::Prefs::Get().SetString("GameData", stored);
   }
 
   std::shared_ptr<GameData> record;
@@ -83,17 +103,8 @@ std::vector<std::string> KeptAside(const std::filesystem::path& dir) {
 TEST_F(PersistentDataManagerTest, UnusableStoredTextIsLoggedKeptAsideAndNothingCopied) {
   const std::filesystem::path dir = dltest::FreshTestDir("pdm");
   for (const char* bad : {"{broken", "[true]", "\"text\"", "{}", R"({"Skin":"red"})"}) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    dl::Prefs::Get().Open(dir / "prefs.json");
-    dl::Prefs::Get().SetString("GameData", bad);
-    dl::Engine fresh;
-    fresh.RegisterScene("Loading", [this](dl::Engine& e) {
-      e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
-    });
-    dl::Log::Clear();
-    fresh.LoadScene("Loading");
-    fresh.Tick(dltest::kStep);
+    StoreInFile(dir, bad);
+    const auto fresh = Launch();
     EXPECT_EQ(record->Coins, GameData::DefaultAsset().Coins) << bad;
     EXPECT_TRUE(dl::Log::Contains("couldn't be read")) << bad;
     EXPECT_EQ(KeptAside(dir), std::vector<std::string>{bad}) << bad;
@@ -154,18 +165,9 @@ TEST_F(PersistentDataManagerTest, BadlyTypedMembersAreSkippedOneByOne) {
   };
   const std::filesystem::path dir = dltest::FreshTestDir("pdm");
   for (const Case& c : cases) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    dl::Prefs::Get().Open(dir / "prefs.json");
-    dl::Prefs::Get().SetString("GameData", c.stored);
+    StoreInFile(dir, c.stored);
     *record = GameData::DefaultAsset();
-    dl::Engine fresh;
-    fresh.RegisterScene("Loading", [this](dl::Engine& e) {
-      e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
-    });
-    dl::Log::Clear();
-    fresh.LoadScene("Loading");
-    fresh.Tick(dltest::kStep);
+    const auto fresh = Launch();
     EXPECT_TRUE(dl::Log::Contains("GameData loaded from the store.")) << c.stored;
     EXPECT_EQ(record->Coins, c.coins) << c.stored;
     EXPECT_EQ(record->LevelCompleted, c.levelCompleted) << c.stored;
@@ -199,12 +201,7 @@ TEST_F(PersistentDataManagerTest, StartingWeaponStaysOwned) {
     dl::Prefs::Get().OpenInMemory();
     dl::Prefs::Get().SetString("GameData", c.stored);
     *record = GameData::DefaultAsset();
-    dl::Engine fresh;
-    fresh.RegisterScene("Loading", [this](dl::Engine& e) {
-      e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
-    });
-    fresh.LoadScene("Loading");
-    fresh.Tick(dltest::kStep);
+    const auto fresh = Launch();
     EXPECT_EQ(record->CheckUnlockWeapon, c.weapons) << c.stored;
     EXPECT_TRUE(record->IsWeaponOwned(0)) << c.stored;
     PersistentDataManager::instance->SaveData();
@@ -235,13 +232,7 @@ TEST_F(PersistentDataManagerTest, MissingProgressMembersReadAsAFreshRecordHasThe
     record->LevelCompleted = 5;
     record->WeaponSelected = 2;
     record->CheckUnlockWeapon = {true, true, true, true, true};
-    dl::Engine fresh;
-    fresh.RegisterScene("Loading", [this](dl::Engine& e) {
-      e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
-    });
-    dl::Log::Clear();
-    fresh.LoadScene("Loading");
-    fresh.Tick(dltest::kStep);
+    const auto fresh = Launch();
     EXPECT_TRUE(dl::Log::Contains("GameData loaded from the store.")) << c.stored;
     EXPECT_EQ(record->LevelCompleted, c.levelCompleted) << c.stored;
     EXPECT_EQ(record->WeaponSelected, c.weaponSelected) << c.stored;
@@ -276,19 +267,13 @@ TEST_F(PersistentDataManagerTest, AnEntryThatIsNotTextIsReadOrKeptAside) {
     ASSERT_EQ(dl::Prefs::Get().Open(dir / "prefs.json"), dl::Prefs::OpenResult::Loaded) << c.entry;
     *record = GameData::DefaultAsset();
     {
-      dl::Engine fresh;
-      fresh.RegisterScene("Loading", [this](dl::Engine& e) {
-        e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
-      });
-      dl::Log::Clear();
-      fresh.LoadScene("Loading");
-      fresh.Tick(dltest::kStep);
+      const auto fresh = Launch();
       EXPECT_FALSE(dl::Log::Contains("Game is played first time")) << c.entry;
       EXPECT_EQ(dl::Log::Contains("GameData loaded from the store."), c.read) << c.entry;
       EXPECT_EQ(record->Coins, c.coins) << c.entry;
       EXPECT_EQ(record->LevelCompleted, c.levelCompleted) << c.entry;
-      fresh.Quit();
-      fresh.Tick(dltest::kStep);
+      fresh->Quit();
+      fresh->Tick(dltest::kStep);
     }
     ASSERT_TRUE(dl::Prefs::Get().Flush());
     const std::vector<std::string> kept = KeptAside(dir);
@@ -315,12 +300,7 @@ TEST_F(PersistentDataManagerTest, NegativeLevelCompletedReadsAsNone) {
   for (const char* stored : {R"({"LevelCompleted":-4})", R"({"LevelCompleted":-2147483648})"}) {
     dl::Prefs::Get().SetString("GameData", stored);
     record->LevelCompleted = 5;
-    dl::Engine fresh;
-    fresh.RegisterScene("Loading", [this](dl::Engine& e) {
-      e.CreateObject("pdm")->AddComponent<PersistentDataManager>()->gameData = record;
-    });
-    fresh.LoadScene("Loading");
-    fresh.Tick(dltest::kStep);
+    const auto fresh = Launch();
     EXPECT_EQ(record->LevelCompleted, 0) << stored << ": level 1 stays open";
   }
 }
