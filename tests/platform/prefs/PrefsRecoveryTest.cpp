@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TempFolder.h"
+#include "StoreFileTest.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/Prefs.h"
@@ -14,14 +14,9 @@
 namespace dl {
 namespace {
 
-class PrefsRecoveryTest : public ::testing::Test {
+class PrefsRecoveryTest : public test::StoreFileTest {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-  }
-  test::TempFolder dir;
-  std::filesystem::path file = dir / "prefs.json";
+  PrefsRecoveryTest() : StoreFileTest("prefs.json") {}
 };
 
 struct BadFile {

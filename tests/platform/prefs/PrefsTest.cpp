@@ -4,20 +4,15 @@
 
 #include <limits>
 
-#include "TempFolder.h"
+#include "StoreFileTest.h"
 #include "platform/engine/Log.h"
 
 namespace dl {
 namespace {
 
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public test::StoreFileTest {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-  }
-  test::TempFolder dir;
-  std::filesystem::path file = dir / "prefs.json";
+  PrefsTest() : StoreFileTest("prefs.json") {}
 };
 
 TEST_F(PrefsTest, ValuesSurviveSaveAndReopen) {

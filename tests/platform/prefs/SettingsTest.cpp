@@ -4,20 +4,15 @@
 
 #include <cmath>
 
-#include "TempFolder.h"
+#include "StoreFileTest.h"
 #include "platform/engine/Log.h"
 
 namespace dl {
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public test::StoreFileTest {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::Clear();
-  }
-  test::TempFolder dir;
-  std::filesystem::path file = dir / "settings.json";
+  SettingsTest() : StoreFileTest("settings.json") {}
 };
 
 TEST_F(SettingsTest, DefaultsWithoutAFile) {
