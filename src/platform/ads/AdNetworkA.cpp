@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/ads/DueCalls.h"
 #include "platform/ads/Playback.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -58,14 +59,8 @@ struct NetworkAState {
   AdSimSettings settings = AdSimSettings::Defaults();
   AdNetworkA::Stats stats;
   uint64_t nextId = 1;
-  uint64_t nextSeq = 1;
 
-  struct Pending {
-    double due;
-    uint64_t seq;
-    std::function<void()> fire;
-  };
-  std::vector<Pending> pending;
+  DueCalls calls;
 
   struct Showing {
     std::shared_ptr<FullscreenAd> ad;
@@ -76,9 +71,7 @@ struct NetworkAState {
 
   double Now() const { return engine ? engine->time().realtime : 0.0; }
 
-  void After(double delay, std::function<void()> fire) {
-    pending.push_back({Now() + delay, nextSeq++, std::move(fire)});
-  }
+  void After(double delay, std::function<void()> fire) { calls.At(Now() + delay, std::move(fire)); }
 
   FormatSettings& Format(AdKind k) {
     return k == AdKind::Interstitial ? settings.admob.interstitial
@@ -179,19 +172,7 @@ struct NetworkAState {
 
   void Advance() {
     const double now = Now();
-    std::vector<Pending> due;
-    for (auto it = pending.begin(); it != pending.end();) {
-      if (it->due <= now) {
-        due.push_back(std::move(*it));
-        it = pending.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
-    for (auto& d : due) d.fire();
+    calls.FireDue(now);
 
     // Events of a show may start new loads or shows; work on what was showing at the start.
     for (size_t i = 0; i < showing.size();) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/ads/DueCalls.h"
 #include "platform/ads/Playback.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -57,7 +58,6 @@ struct NetworkBState {
   Engine* engine = nullptr;
   AdSimSettings settings = AdSimSettings::Defaults();
   AdNetworkB::Stats stats;
-  uint64_t nextSeq = 1;
   uint64_t nextShowId = 1;
 
   enum class Phase { Initializing, Initialized, Failed };
@@ -86,17 +86,10 @@ struct NetworkBState {
   Banner banner;
   BannerPosition bannerPosition = BannerPosition::BottomCenter;
 
-  struct Pending {
-    double due;
-    uint64_t seq;
-    std::function<void()> fire;
-  };
-  std::vector<Pending> pending;
+  DueCalls calls;
 
   double Now() const { return engine ? engine->time().realtime : 0.0; }
-  void After(double delay, std::function<void()> fire) {
-    pending.push_back({Now() + delay, nextSeq++, std::move(fire)});
-  }
+  void After(double delay, std::function<void()> fire) { calls.At(Now() + delay, std::move(fire)); }
   bool initialized() const { return initCalled && phase == Phase::Initialized; }
 
   PlacementSettings* Config(const std::string& id) {
@@ -176,19 +169,7 @@ struct NetworkBState {
 
   void Advance() {
     const double now = Now();
-    std::vector<Pending> due;
-    for (auto it = pending.begin(); it != pending.end();) {
-      if (it->due <= now) {
-        due.push_back(std::move(*it));
-        it = pending.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-    });
-    for (auto& d : due) d.fire();
+    calls.FireDue(now);
 
     for (size_t i = 0; i < showing.size();) {
       const auto steps = showing[i].playback.Advance(now, settings.autoClose, settings.endCardSeconds);
