@@ -133,7 +133,10 @@ void BuildPlayer(Build& b) {
   holder.holdFire = [engine] {
     const auto* in = engine->FindSystem<dl::InputSystem>();
     const auto* ui = engine->FindSystem<dl::UiSystem>();
-    if (!in || !ui || in->GetButton("Fire1") == false) return false;
+    if (!in || !ui) return false;
+    // A click that closed its panel: the element is gone and the cursor may already be captured.
+    if (in->GetButtonDown("Fire1") && in->pressWentToUi()) return true;
+    if (!in->GetButton("Fire1")) return false;
     if (dl::PointerCaptured(*engine)) return false;  // looking around: the cursor is hidden
     return ui->HitTest(in->mousePosition()).object != nullptr;
   };

@@ -26,6 +26,9 @@
 #include "platform/fpskit/FpsPlayer.h"
 #include "platform/fpskit/NpcAttack.h"
 #include "platform/fpskit/PlayerLook.h"
+#include "platform/fpskit/Weapon.h"
+#include "platform/fpskit/WeaponHolder.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/EnemyPrefabs.h"
 #include "support/LevelScene.h"
 
@@ -194,6 +197,35 @@ TEST_F(LevelFlowTest, APauseAskedForJustBeforeAResultNeverLeavesTheResultPanelHa
     Frames(3);
     EXPECT_TRUE(E().Find("ObjectiveOkButton")) << "restart works: the level starts again";
   }
+}
+
+// A click on a panel's button is for the screen, even when the mouse was pressed and let go
+// between two frames (a touchpad tap) and the panel has closed by the time the gun looks.
+TEST_F(LevelFlowTest, AClickThatClosesAPanelFiresNoShot) {
+  StartLevel(2);
+  Record().PauseButtonInstertial = false;
+  auto clickOn = [&](const char* name) {
+    dl::GameObject* button = E().Find(name);
+    ASSERT_TRUE(button) << name;
+    glm::vec2 middle(0.0f);
+    for (glm::vec2 p : E().GetSystem<dl::UiSystem>().ScreenCorners(*button)) middle += 0.25f * p;
+    Input().OnMouseButton(dl::MouseButton::Left, true, middle);
+    Input().OnMouseButton(dl::MouseButton::Left, false, middle);
+    Frames(1);
+  };
+  const dl::Weapon& gun = *E().FindObjectOfType<dl::WeaponHolder>()->currentWeapon();
+  ASSERT_TRUE(gun.data.automatic) << "the first gun fires while held";
+  clickOn("ObjectiveOkButton");
+  Seconds(1.0);
+  EXPECT_FALSE(Up(&UIManager::ObjectivePannel));
+  EXPECT_EQ(gun.shotsFired(), 0) << "the objectives' OK";
+  Key(dl::Key::Escape);
+  Seconds(1.5);
+  ASSERT_TRUE(Up(&UIManager::PausePannel));
+  clickOn("ResumeButton");
+  Seconds(1.0);
+  EXPECT_FALSE(Up(&UIManager::PausePannel));
+  EXPECT_EQ(gun.shotsFired(), 0) << "the pause panel's resume";
 }
 
 // What stops the fight for the two tests below: the pause, or a win whose panel is on its way.

@@ -239,7 +239,7 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
       s.Set(ev.down);
       if (static_cast<MouseButton>(ev.code) == MouseButton::Left && ev.down != wasHeld) {
         if (ev.down)
-          ui.PointerDown(ev.pos);
+          pressToUi_ = ui.PointerDown(ev.pos) || pressToUi_;
         else
           ui.PointerUp(ev.pos);
       }
@@ -273,7 +273,7 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
           touches_.push_back(ev.finger);
           touchPress_.down = true;  // every new finger is a press, even with others held
           touchPress_.held = true;
-          if (touches_.size() == 1) ui.PointerDown(ev.pos);
+          if (touches_.size() == 1) pressToUi_ = ui.PointerDown(ev.pos) || pressToUi_;
           break;
         case TouchPhase::Moved:
           break;
@@ -368,6 +368,7 @@ void InputSystem::PreUpdate(Engine& engine) {
   clear(triggers_);
   clear(scripted_);
   touchPress_.down = touchPress_.up = false;
+  pressToUi_ = false;
   for (State& s : scripted_) s.Set(false);  // a scripted press lasts one frame
   mouseDelta_ = glm::vec2(0.0f);
   touchLook_ = glm::vec2(0.0f);

@@ -109,6 +109,9 @@ class InputSystem : public System {
   float GetAxis(std::string_view name) const;
   bool BackDown() const { return GetButtonDown("Back"); }
   bool FireDown() const { return GetButtonDown("Fire1"); }
+  // A pointer press this frame went to a UI element (a button, a slider, a field): for the
+  // screen, not the trigger, even if the element has gone by the time the game looks.
+  bool pressWentToUi() const { return pressToUi_; }
 
   void SetLookSettings(const LookSettings& look) { look_ = look; }
   const LookSettings& lookSettings() const { return look_; }
@@ -233,6 +236,7 @@ class InputSystem : public System {
   std::array<float, CountOf<PadAxis>()> axes_{};
   std::array<State, ScriptChannels> scripted_{};
   State touchPress_;
+  bool pressToUi_ = false;
   std::vector<int64_t> touches_;  // tapping fingers down, first one drives the UI pointer
   struct Steering {
     int64_t finger;

@@ -153,9 +153,9 @@ UiHit UiSystem::HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint)
   return {};
 }
 
-void UiSystem::PointerDown(glm::vec2 screenPoint) {
+bool UiSystem::PointerDown(glm::vec2 screenPoint) {
   PointerCancel();
-  if (OverlayAt(screenPoint)) return;  // the overlay's, not the UI's
+  if (OverlayAt(screenPoint)) return false;  // the overlay's, not the UI's
   pointer_ = screenPoint;
   pointerSeen_ = true;
   // The mouse took over: the keyboard focus goes until an arrow brings it back.
@@ -168,6 +168,7 @@ void UiSystem::PointerDown(glm::vec2 screenPoint) {
     hit.target->pressed_ = true;
     DragPressed(screenPoint);
   }
+  return hit.target != nullptr;
 }
 
 void UiSystem::PointerMove(glm::vec2 screenPoint) {

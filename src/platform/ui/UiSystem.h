@@ -82,8 +82,9 @@ class UiSystem : public System {
   const std::string& overlayName() const { return overlayName_; }
 
   // Pointer gestures: a tap is a down and an up on the same interactable element. Moves light
-  // up the element under the pointer and drag a held slider.
-  void PointerDown(glm::vec2 screenPoint);
+  // up the element under the pointer and drag a held slider. PointerDown says whether an
+  // element took the press.
+  bool PointerDown(glm::vec2 screenPoint);
   void PointerUp(glm::vec2 screenPoint);
   void PointerMove(glm::vec2 screenPoint);
   void PointerCancel();
