@@ -28,6 +28,7 @@
 #include "platform/fpskit/PlayerLook.h"
 #include "platform/fpskit/Weapon.h"
 #include "platform/fpskit/WeaponHolder.h"
+#include "platform/input/PointerCapture.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/EnemyPrefabs.h"
 #include "support/LevelScene.h"
@@ -226,6 +227,27 @@ TEST_F(LevelFlowTest, AClickThatClosesAPanelFiresNoShot) {
   Seconds(1.0);
   EXPECT_FALSE(Up(&UIManager::PausePannel));
   EXPECT_EQ(gun.shotsFired(), 0) << "the pause panel's resume";
+}
+
+// While the pointer is captured the cursor is hidden: a click fires, whatever HUD button the
+// cursor was last left on (the pause button, after pausing with it and resuming with Escape).
+TEST_F(LevelFlowTest, AClickWhileLookingAroundFiresWhereverTheHiddenCursorWasLeft) {
+  StartLevel(2);
+  Record().PauseButtonInstertial = false;
+  Confirm();
+  ASSERT_TRUE(dl::PointerCaptured(E()));
+  dl::GameObject* pause = E().Find("PauseButton");
+  ASSERT_TRUE(pause);
+  glm::vec2 middle(0.0f);
+  for (glm::vec2 p : E().GetSystem<dl::UiSystem>().ScreenCorners(*pause)) middle += 0.25f * p;
+  const dl::Weapon& gun = *E().FindObjectOfType<dl::WeaponHolder>()->currentWeapon();
+  Input().OnMouseMove(middle, {0.0f, 0.0f});
+  Input().OnMouseButton(dl::MouseButton::Left, true, middle);
+  Frames(3);
+  Input().OnMouseButton(dl::MouseButton::Left, false, middle);
+  Seconds(1.0);
+  EXPECT_FALSE(Up(&UIManager::PausePannel));
+  EXPECT_GE(gun.shotsFired(), 1);
 }
 
 // What stops the fight for the two tests below: the pause, or a win whose panel is on its way.

@@ -238,9 +238,11 @@ void InputSystem::Apply(Engine& engine, const Event& ev) {
       const bool wasHeld = s.held;
       s.Set(ev.down);
       if (static_cast<MouseButton>(ev.code) == MouseButton::Left && ev.down != wasHeld) {
-        if (ev.down)
+        // While looking around the cursor is hidden: its last place (a HUD button, say) takes
+        // no press.
+        if (ev.down && !lookCaptured_)
           pressToUi_ = ui.PointerDown(ev.pos) || pressToUi_;
-        else
+        else if (!ev.down)
           ui.PointerUp(ev.pos);
       }
       break;
