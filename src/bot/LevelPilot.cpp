@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "bot/MapSense.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavMesh.h"
@@ -191,7 +192,30 @@ void LevelPilot::Play(dl::Engine& engine, const Eye& eye, const Hud& hud) {
     }
     return;
   }
+  // Nothing in sight, but the mini-map shows one: head for the nearest dot, and on to where it
+  // was last shown when it leaves the map's edge (going back and forth between it and an
+  // exploring goal would get nowhere).
+  if (const std::optional<glm::vec3> dot = NearestDot(engine, eye)) {
+    mapDot_ = dot;
+    goal_.reset();
+  }
+  if (mapDot_) {
+    if (WalkTo(engine, eye, *mapDot_)) {
+      mapDot_.reset();
+      nextScanAt_ = now_;
+    }
+    return;
+  }
   Explore(engine, eye);
+}
+
+std::optional<glm::vec3> LevelPilot::NearestDot(dl::Engine& engine, const Eye& eye) const {
+  std::optional<glm::vec3> best;
+  for (const glm::vec3& d : MapDots(engine)) {
+    const glm::vec3 ground{d.x, eye.feet.y, d.z};
+    if (!best || Flat(ground, eye.feet) < Flat(*best, eye.feet)) best = ground;
+  }
+  return best;
 }
 
 void LevelPilot::Fight(dl::Engine& engine, const Eye& eye, const SeenEnemy& target) {
@@ -211,6 +235,7 @@ void LevelPilot::Fight(dl::Engine& engine, const Eye& eye, const SeenEnemy& targ
   fireDown_ = press;
   path_.clear();
   goal_.reset();
+  mapDot_.reset();
   if (target.distance < skill_.backOff) backOffUntil_ = now_ + 0.6;
   hands_.Walk(engine, {0, now_ < backOffUntil_ ? -1 : 0});
 }

@@ -2,7 +2,8 @@
 // The bot in a level: confirms the objectives, then plays until a result panel shows. It fights
 // what it sees (turns to the nearest enemy in view, fires when the crosshair is on it, backs off
 // from one that comes close), and otherwise explores: it looks round, then walks to the least
-// visited part of the level along the navigation mesh, and goes to where it last saw an enemy.
+// visited part of the level along the navigation mesh, and goes to where it last saw an enemy
+// or to the nearest enemy dot the mini-map shows.
 // Once a panel shows it reads the result off the screen and taps the button it is told to.
 // An attempt that runs past its limit (the level's time as the HUD first shows it, plus time
 // for the panels, on the clock that runs on behind a stopped level) is Stuck.
@@ -52,6 +53,7 @@ class LevelPilot {
   void Play(dl::Engine& engine, const Eye& eye, const Hud& hud);
   void Fight(dl::Engine& engine, const Eye& eye, const SeenEnemy& target);
   void Explore(dl::Engine& engine, const Eye& eye);
+  std::optional<glm::vec3> NearestDot(dl::Engine& engine, const Eye& eye) const;
   bool WalkTo(dl::Engine& engine, const Eye& eye, glm::vec3 goal);
   void TurnTowards(dl::Engine& engine, const Eye& eye, float yaw, float elevation, float maxStep);
   void PickGoal(dl::Engine& engine, const Eye& eye);
@@ -96,6 +98,7 @@ class LevelPilot {
   size_t corner_ = 0;
   std::optional<glm::vec3> goal_;
   std::optional<glm::vec3> lastSeen_;
+  std::optional<glm::vec3> mapDot_;  // the enemy dot the mini-map last showed, on the ground
   double lastSeenAt_ = -1.0;
   double scanUntil_ = -1.0, nextScanAt_ = 0.0;
   glm::vec3 stuckFrom_{0.0f};
