@@ -18,17 +18,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
 #include "support/EngineTest.h"
+#include "support/RecordedAudio.h"
 
 namespace {
 
 using dl::ads::AdKind;
 
-dl::AudioClipPtr Clip(const char* name) {
-  auto c = std::make_shared<dl::AudioClip>();
-  c->name = name;
-  c->samples.assign(2205, 0);
-  return c;
-}
+using dltest::Clip;
 
 struct SceneLoad {
   std::string name;

@@ -22,15 +22,11 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/MainMenuScene.h"
 #include "support/EngineTest.h"
+#include "support/RecordedAudio.h"
 
 namespace menutest {
 
-inline dl::AudioClipPtr Clip(const char* name) {
-  auto c = std::make_shared<dl::AudioClip>();
-  c->name = name;
-  c->samples.assign(2205, 0);
-  return c;
-}
+using dltest::Clip;
 
 class MainMenuTest : public dltest::EngineTest {
  protected:

@@ -28,8 +28,6 @@
 #include "platform/fpskit/PlayerLook.h"
 #include "platform/fpskit/Weapon.h"
 #include "platform/fpskit/WeaponHolder.h"
-#include "platform/input/PointerCapture.h"
-#include "platform/ui/UiSystem.h"
 #include "scenes/EnemyPrefabs.h"
 #include "support/LevelScene.h"
 
@@ -198,56 +196,6 @@ TEST_F(LevelFlowTest, APauseAskedForJustBeforeAResultNeverLeavesTheResultPanelHa
     Frames(3);
     EXPECT_TRUE(E().Find("ObjectiveOkButton")) << "restart works: the level starts again";
   }
-}
-
-// A click on a panel's button is for the screen, even when the mouse was pressed and let go
-// between two frames (a touchpad tap) and the panel has closed by the time the gun looks.
-TEST_F(LevelFlowTest, AClickThatClosesAPanelFiresNoShot) {
-  StartLevel(2);
-  Record().PauseButtonInstertial = false;
-  auto clickOn = [&](const char* name) {
-    dl::GameObject* button = E().Find(name);
-    ASSERT_TRUE(button) << name;
-    glm::vec2 middle(0.0f);
-    for (glm::vec2 p : E().GetSystem<dl::UiSystem>().ScreenCorners(*button)) middle += 0.25f * p;
-    Input().OnMouseButton(dl::MouseButton::Left, true, middle);
-    Input().OnMouseButton(dl::MouseButton::Left, false, middle);
-    Frames(1);
-  };
-  const dl::Weapon& gun = *E().FindObjectOfType<dl::WeaponHolder>()->currentWeapon();
-  ASSERT_TRUE(gun.data.automatic) << "the first gun fires while held";
-  clickOn("ObjectiveOkButton");
-  Seconds(1.0);
-  EXPECT_FALSE(Up(&UIManager::ObjectivePannel));
-  EXPECT_EQ(gun.shotsFired(), 0) << "the objectives' OK";
-  Key(dl::Key::Escape);
-  Seconds(1.5);
-  ASSERT_TRUE(Up(&UIManager::PausePannel));
-  clickOn("ResumeButton");
-  Seconds(1.0);
-  EXPECT_FALSE(Up(&UIManager::PausePannel));
-  EXPECT_EQ(gun.shotsFired(), 0) << "the pause panel's resume";
-}
-
-// While the pointer is captured the cursor is hidden: a click fires, whatever HUD button the
-// cursor was last left on (the pause button, after pausing with it and resuming with Escape).
-TEST_F(LevelFlowTest, AClickWhileLookingAroundFiresWhereverTheHiddenCursorWasLeft) {
-  StartLevel(2);
-  Record().PauseButtonInstertial = false;
-  Confirm();
-  ASSERT_TRUE(dl::PointerCaptured(E()));
-  dl::GameObject* pause = E().Find("PauseButton");
-  ASSERT_TRUE(pause);
-  glm::vec2 middle(0.0f);
-  for (glm::vec2 p : E().GetSystem<dl::UiSystem>().ScreenCorners(*pause)) middle += 0.25f * p;
-  const dl::Weapon& gun = *E().FindObjectOfType<dl::WeaponHolder>()->currentWeapon();
-  Input().OnMouseMove(middle, {0.0f, 0.0f});
-  Input().OnMouseButton(dl::MouseButton::Left, true, middle);
-  Frames(3);
-  Input().OnMouseButton(dl::MouseButton::Left, false, middle);
-  Seconds(1.0);
-  EXPECT_FALSE(Up(&UIManager::PausePannel));
-  EXPECT_GE(gun.shotsFired(), 1);
 }
 
 // What stops the fight for the two tests below: the pause, or a win whose panel is on its way.

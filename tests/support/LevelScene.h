@@ -15,6 +15,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/LevelJump.h"
 #include "support/EngineTest.h"
 #include "support/GameScenes.h"
@@ -67,6 +68,15 @@ class LevelSceneTest : public ::testing::Test {
     dl::GameObject* obj = E().Find(name);
     ASSERT_TRUE(obj) << name << " is not on screen";
     ASSERT_TRUE(obj->GetComponent<dl::Button>()->Press()) << name;
+  }
+  // The middle of a shown UI element, in window pixels, where a player would click it.
+  glm::vec2 ScreenMiddle(const char* name) {
+    glm::vec2 middle(0.0f);
+    dl::GameObject* obj = E().Find(name);
+    EXPECT_TRUE(obj) << name << " is not on screen";
+    if (!obj) return middle;
+    for (glm::vec2 p : E().GetSystem<dl::UiSystem>().ScreenCorners(*obj)) middle += 0.25f * p;
+    return middle;
   }
   // A key pressed and let go within one frame, as a quick tap of it.
   void Key(dl::Key k) {

@@ -39,8 +39,13 @@ class AudioDeviceTest : public ::testing::Test {
       setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
     else
       unsetenv("SDL_AUDIODRIVER");
+    // A test that stopped at a failed assertion leaves neither the disk driver's file name set
+    // for the next test nor its capture behind.
+    unsetenv("SDL_DISKAUDIOFILE");
+    if (!capture_.empty()) std::filesystem::remove(capture_);
   }
   std::optional<std::string> saved_;
+  std::filesystem::path capture_;
 };
 
 // Frames of 5 ms of real time (the audio system updates the utility once a frame).
@@ -145,8 +150,8 @@ TEST_F(AudioDeviceTest, SilentModeNeverTouchesTheSoundSystem) {
 // Music and three shots at once, as SDL's disk driver writes what the mixer plays: loud, and
 // not one sample at full scale (each of them alone comes near it).
 TEST_F(AudioDeviceTest, LoudSoundsTogetherLeaveTheMixerBelowFullScale) {
-  const std::filesystem::path capture =
-      std::filesystem::temp_directory_path() / ("deadline-mix-" + std::to_string(getpid()) + ".raw");
+  capture_ = std::filesystem::temp_directory_path() / ("deadline-mix-" + std::to_string(getpid()) + ".raw");
+  const std::filesystem::path& capture = capture_;
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
   auto tone = [](const char* name, float hz, float peak) {
