@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/engine/Assert.h"
 #include "platform/render/Font.h"
 #include "platform/render/TextureCache.h"
 
@@ -196,6 +197,7 @@ void Painter2D::Begin(glm::ivec2 size, bool record) {
   frame_.batches.clear();
   open_ = Batch{};
   quads_ = 0;
+  batches_ = 0;
   if (immediate_) SetState();
   // Atlases of sizes the font dropped are not reused; keep the upload count bounded.
   if (atlases_.size() > 48) {
@@ -208,8 +210,8 @@ void Painter2D::Begin(glm::ivec2 size, bool record) {
 }
 
 void Painter2D::Record() {
+  DL_ASSERT(!immediate_, "Record() closes a frame begun with record: an immediate one has drawn already");
   CloseBatch();
-  immediate_ = false;
 }
 
 void Painter2D::End() {

@@ -89,15 +89,8 @@ void PutF32(std::string& out, float v) {
   PutU32(out, bits);
 }
 void PutVec(std::string& out, glm::vec2 v) {
-  uint32_t bits[2];
-  std::memcpy(bits, &v.x, 4);
-  std::memcpy(bits + 1, &v.y, 4);
-  char b[8];
-  for (int i = 0; i < 4; ++i) {
-    b[i] = static_cast<char>(bits[0] >> (8 * i));
-    b[4 + i] = static_cast<char>(bits[1] >> (8 * i));
-  }
-  out.append(b, 8);
+  PutF32(out, v.x);
+  PutF32(out, v.y);
 }
 void PutText(std::string& out, std::string_view s) {
   PutVar(out, s.size());
