@@ -147,6 +147,52 @@ TEST_F(UiRender, SpritesMapTheirTextureRegionAndOverrideSpriteWins) {
   EXPECT_TRUE(Near(PixelAt(img, 70, 70), {255, 255, 0, 255}));
 }
 
+// A picture whose rows are each one colour (a sky gradient) is drawn as bands of vertex
+// colours, not as a texture: stretched, tinted or cut to a part, it must look as the texture
+// would. Its twin differs in one texel of its last column, which keeps it a texture; away
+// from that column the two must agree pixel for pixel, to the rounding of the filters.
+TEST_F(UiRender, AOneColourPerRowPictureLooksAsItsTextureWould) {
+  const glm::u8vec4 rows[] = {{20, 30, 90, 255}, {200, 60, 40, 255},  {250, 220, 120, 255},
+                              {10, 10, 10, 255}, {90, 160, 200, 128}, {255, 255, 255, 255}};
+  auto ramp = [&](bool spoiled) {
+    auto tex = Texture::Create(4, static_cast<int>(std::size(rows)));
+    for (int y = 0; y < tex->height(); ++y)
+      for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, rows[y]);
+    if (spoiled) tex->SetPixel(3, 0, {0, 255, 0, 255});
+    return tex;
+  };
+  struct Case {
+    const char* name;
+    glm::vec4 tint;
+    PixelRect rect;  // the sprite's texel rect, from the bottom-left
+  };
+  const Case cases[] = {
+      {"the whole picture", glm::vec4(1), {0, 0, 4, 6}},
+      {"tinted", {0.5f, 1.0f, 0.8f, 1.0f}, {0, 0, 4, 6}},
+      {"half see-through", {1, 1, 1, 0.5f}, {0, 0, 4, 6}},
+      {"its middle rows", glm::vec4(1), {0, 1.5f, 4, 3}},
+  };
+  Box(0, 0, 1280, 720, {0.3f, 0.3f, 0.3f, 1});  // a page to blend on
+  for (size_t i = 0; i < std::size(cases); ++i)
+    for (int spoiled = 0; spoiled < 2; ++spoiled) {
+      Image* im = Box(40.0f + spoiled * 620.0f, 20.0f + i * 175.0f, 560, 160, cases[i].tint);
+      im->sprite = Sprite::Create(ramp(spoiled), cases[i].rect);
+    }
+  const PixelImage img = Shot({1280, 720});
+  testing::MaybeKeep(img, "ui_ramp");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    int worst = 0;
+    const int y0 = 20 + static_cast<int>(i) * 175;
+    for (int y = y0 + 1; y < y0 + 159; ++y)
+      for (int x = 41; x < 300; ++x) {
+        const glm::ivec4 bands = PixelAt(img, x, y), texture = PixelAt(img, x + 620, y);
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(bands[c] - texture[c]));
+      }
+    EXPECT_LE(worst, 3);
+  }
+}
+
 struct Ink {
   int count = 0;
   int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
