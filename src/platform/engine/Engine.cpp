@@ -65,7 +65,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   raw->index_ = static_cast<int32_t>(objects_.size());
   raw->seq_ = nextOrder_++;
   objects_.push_back(std::move(obj));
-  ObjectsChanged();
+  ForgetName(raw->name_);
   if (parent) raw->SetParent(parent);
   return raw;
 }
@@ -346,12 +346,13 @@ void Engine::DestroyNow(GameObject* obj) {
   const int32_t idx = obj->index_;
   DL_ASSERT(idx >= 0 && objects_[idx].get() == obj, "object list out of step");
   std::unique_ptr<GameObject> doomed = std::move(objects_[idx]);
+  ForgetName(doomed->name_);
   if (idx != static_cast<int32_t>(objects_.size()) - 1) {
     objects_[idx] = std::move(objects_.back());
     objects_[idx]->index_ = idx;
+    ForgetName(objects_[idx]->name_);  // it moved ahead of others of its name
   }
   objects_.pop_back();
-  ObjectsChanged();
   doomed.reset();
 }
 

@@ -147,7 +147,10 @@ class Engine {
   void OnEnabledChanged(Component* c);
   void OnThinkChanged(Component* c);
   void MarkPersistent(GameObject* obj);
-  void OnObjectRenamed() { ObjectsChanged(); }
+  void OnObjectRenamed(std::string_view from, std::string_view to) {
+    ForgetName(from);
+    ForgetName(to);
+  }
   size_t updatingCount() const { return updaters_.size() - updateHoles_; }
 
  private:
@@ -162,8 +165,11 @@ class Engine {
   void DestroyNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
   void DoLoadScene(const std::string& name);
-  void ObjectsChanged() {
-    if (!namedIndex_.empty()) namedIndex_.clear();
+  // Look-ups by a name are answered again after an object of that name comes, goes or moves in
+  // the object list (a fresh answer keeps the list's order, which Find's first match follows).
+  void ForgetName(std::string_view name) {
+    if (namedIndex_.empty()) return;
+    if (auto it = namedIndex_.find(name); it != namedIndex_.end()) namedIndex_.erase(it);
   }
 
   Time time_;
@@ -176,7 +182,7 @@ class Engine {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  // ObjectsNamed's answers since the object list last changed.
+  // ObjectsNamed's answers, each kept until an object of its name changes (ForgetName).
   mutable std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> namedIndex_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;

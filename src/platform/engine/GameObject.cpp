@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 
@@ -12,8 +13,8 @@ GameObject::GameObject(Engine* engine, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::SetName(std::string n) {
-  name_ = std::move(n);
-  if (engine_) engine_->OnObjectRenamed();  // its answers to look-ups by name change
+  std::string old = std::exchange(name_, std::move(n));
+  if (engine_) engine_->OnObjectRenamed(old, name_);  // its answers to look-ups by name change
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -137,6 +137,15 @@ TEST_F(SceneTest, FindByNameFollowsCreationRenamingAndDestruction) {
   auto* third = engine.CreateObject("door");
   EXPECT_EQ(engine.Find("door"), third);
   EXPECT_EQ(engine.Find("gate"), gate);
+  // The last object takes a destroyed one's place: a name it shares with others now answers in
+  // the new order, as a fresh look through the list would, though no object of it came or went.
+  auto* wallA = engine.CreateObject("wall");
+  auto* wallB = engine.CreateObject("wall");
+  EXPECT_EQ(engine.ObjectsNamed("wall"), (std::vector<dl::GameObject*>{wallA, wallB}));
+  engine.Destroy(first);  // "hatch", earliest in the list
+  Frames(1);
+  EXPECT_EQ(engine.ObjectsNamed("wall"), (std::vector<dl::GameObject*>{wallB, wallA}));
+  EXPECT_EQ(engine.Find("wall"), wallB);
 }
 
 TEST(TransformTest, WorldPositionFollowsParentRotationAndScale) {
