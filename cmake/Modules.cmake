@@ -48,6 +48,12 @@ function(dl_tests NAME DIR)
   target_link_libraries(test_${NAME} PRIVATE ${ARGN} dl_testsupport GTest::gtest_main GTest::gmock)
   target_compile_definitions(test_${NAME} PRIVATE DEADLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                   DEADLINE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # The tests' own code is built to build quickly, not to run fast: what they drive (the engine
+  # and the game, in their libraries) keeps the build's optimisation. -O2 -g spent two fifths more
+  # time compiling the test objects, more than half of a two-core CI build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(test_${NAME} PRIVATE -O1 -g1)
+  endif()
   add_test(NAME ${NAME} COMMAND test_${NAME})
   set_tests_properties(${NAME} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=0"
