@@ -145,8 +145,13 @@ void ShadowPass::DrawCasters(const std::vector<ShadowCaster>& casters, bool cach
     depth_.Set("uModel", *c.model);
     meshes[static_cast<int>(kind)][detail]->Draw();
     if (record)
-      record->push_back(
-          {kind, detail, lightViewProj * *c.model, PrimitiveIsClosed(kind), mirrored, *c.model, -1});
+      record->push_back({.kind = kind,
+                         .detail = detail,
+                         .clipFromObject = lightViewProj * *c.model,
+                         .culled = PrimitiveIsClosed(kind),
+                         .frontClockwise = mirrored,
+                         .worldFromObject = *c.model,
+                         .camera = -1});
     ++stats_.drawCalls;
   }
 }

@@ -4,9 +4,7 @@
 #include <vector>
 
 namespace dl {
-namespace {
 
-// The next mip level of RGBA8 pixels: each texel the mean of the (up to) 2x2 it covers.
 std::vector<uint8_t> HalfSize(const uint8_t* src, int w, int h, int& outW, int& outH) {
   outW = std::max(1, w / 2);
   outH = std::max(1, h / 2);
@@ -25,8 +23,6 @@ std::vector<uint8_t> HalfSize(const uint8_t* src, int w, int h, int& outW, int& 
   }
   return dst;
 }
-
-}  // namespace
 
 // Every mip level is made on the CPU: glGenerateMipmap on software GL compiles a blit shader on
 // first use (over 100 ms), a cost the first frame would pay.

@@ -3,12 +3,16 @@
 // texture itself is gone. Needs a current GL context.
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <epoxy/gl.h>
 
 #include "platform/ui/Texture.h"
 
 namespace dl {
+
+// The next mip level of `w` x `h` RGBA8 pixels: each texel the mean of the (up to) 2x2 it covers.
+std::vector<uint8_t> HalfSize(const uint8_t* src, int w, int h, int& outW, int& outH);
 
 // Uploads RGBA8 pixels with every mip level (made on the CPU) into the bound texture, and sets
 // the filters and wrap of the UI's pictures. Software GL compiles a shader variant for each
