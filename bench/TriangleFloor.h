@@ -307,7 +307,7 @@ void main() {}
 
   // The frame's textures as layers of one array of the largest one's size (smaller ones scaled
   // up texel by texel, so their mip levels from the next one down are their own), with the
-  // renderer's format, mips and filters (see TextureCache).
+  // renderer's format, mips and filters (see UploadLinearWithMips).
   bool UploadTextures(std::string* error) {
     int side = 1;
     for (const auto& t : layerTextures_) side = std::max({side, t->width(), t->height()});
@@ -317,7 +317,7 @@ void main() {}
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int levels = 0;
     for (int s = side; s >= 1; s /= 2) {
-      glTexImage3D(GL_TEXTURE_2D_ARRAY, levels++, GL_SRGB8_ALPHA8, s, s, layerCount, 0, GL_RGBA,
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, levels++, GL_RGBA8, s, s, layerCount, 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, nullptr);
     }
     for (size_t layer = 0; layer < layerTextures_.size(); ++layer) {
@@ -330,8 +330,10 @@ void main() {}
         }
       int s = side;
       for (int level = 0; level < levels; ++level) {
+        std::vector<uint8_t> linear = pixels;
+        dl::LinearFromSrgb(linear);
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, static_cast<GLint>(layer), s, s, 1, GL_RGBA,
-                        GL_UNSIGNED_BYTE, pixels.data());
+                        GL_UNSIGNED_BYTE, linear.data());
         int nw = 0, nh = 0;
         if (s > 1) pixels = dl::HalfSize(pixels.data(), s, s, nw, nh);
         s = nw;
