@@ -82,7 +82,9 @@ bool ShadowPass::EnsureTargets(int size) {
       glGenFramebuffers(1, &t->fbo);
     }
     glBindTexture(GL_TEXTURE_2D, t->tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+    // Float depth: software GL reads each of a look-up's four texels as it is, where 24-bit
+    // depth is unpacked and scaled texel by texel (the same shadows, to the pixel).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                  nullptr);
     // Linear filtering with compare mode: each look-up is a 2x2 filtered test in hardware.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
