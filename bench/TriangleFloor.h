@@ -317,15 +317,16 @@ void main() {}
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     int levels = 0;
     for (int s = side; s >= 1; s /= 2) {
-      glTexImage3D(GL_TEXTURE_2D_ARRAY, levels++, GL_RGBA8, s, s, layerCount, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, nullptr);
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, levels++, GL_RGBA8, s, s, layerCount, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
     }
     for (size_t layer = 0; layer < layerTextures_.size(); ++layer) {
       const dl::Texture& t = *layerTextures_[layer];
       std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4);
       for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-          const size_t from = (static_cast<size_t>(y * t.height() / side) * t.width() + x * t.width() / side) * 4;
+          const size_t from =
+              (static_cast<size_t>(y * t.height() / side) * t.width() + x * t.width() / side) * 4;
           std::copy_n(&t.pixels()[from], 4, &pixels[(static_cast<size_t>(y) * side + x) * 4]);
         }
       int s = side;

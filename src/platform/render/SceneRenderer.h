@@ -37,7 +37,7 @@ struct DrawRecord {
   // kLitVariantDefines), whether blended, and the material's values as its uniforms had them.
   int litVariant = -1;
   bool blended = false;
-  glm::vec4 color{1.0f};  // linear
+  glm::vec4 color{1.0f};     // linear
   glm::vec3 emission{0.0f};  // linear
   float smoothness = 0.0f;
   glm::vec2 textureScale{1.0f};
