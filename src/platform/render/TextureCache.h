@@ -25,8 +25,8 @@ void LinearFromSrgb(std::vector<uint8_t>& rgba);
 // Uploads sRGB RGBA8 pixels as linear RGBA8 into the bound texture: each mip level made from
 // the sRGB one above it (as UploadWithMips makes them), then turned linear. Software GL samples
 // 8-bit unorm textures on a packed-integer path, sRGB ones texel by texel in floats after a
-// decode: linear storage saves about an eighth of a lit frame's CPU on the heaviest level, for
-// a picture within half a percent. It costs precision in the darkest tones (linear 8-bit steps
+// decode: linear storage saves about a twentieth of the lit pass's CPU on the heaviest level,
+// for a picture within half a percent. It costs precision in the darkest tones (linear 8-bit steps
 // are coarse below about 5 % sRGB), which the painted textures here do not use.
 void UploadLinearWithMips(int width, int height, const uint8_t* srgb);
 
