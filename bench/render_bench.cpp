@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/Settings.h"
 #include "platform/render/Font.h"
+#include "platform/render/Framebuffer.h"
 #include "platform/render/GlContext.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
@@ -99,8 +101,12 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   e.Tick(1.0f / 60);
   gl.renderer->Draw(e, size);
   gl.renderer->scene().RecordDraws(nullptr);
-  bench::TriangleFloor floor;
+  // RENDER_BENCH_PICTURES=DIR keeps the recorded frame and its lit floor as PNGs in DIR, to see
+  // that the floor draws the frame's look.
+  const char* pictures = std::getenv("RENDER_BENCH_PICTURES");
   std::string error;
+  if (pictures) dl::WritePng(std::string(pictures) + "/frame.png", gl.renderer->ReadFrame(), &error);
+  bench::TriangleFloor floor;
   if (!floor.Build(draws, size, gl.renderer->samples, &error)) {
     state.SkipWithError(error.c_str());
     return;
@@ -124,6 +130,7 @@ void TimeFrames(benchmark::State& state, dl::Engine& e, Gl& gl) {
   }
   const bool lit = litFloor.Draw(gl.renderer->scene());
   glFinish();
+  if (pictures && lit) dl::WritePng(std::string(pictures) + "/lit_floor.png", litFloor.ReadPixels(), &error);
   const auto litStart = Clock::now();
   for (int i = 0; lit && i < floorRuns; ++i) {
     litFloor.Draw(gl.renderer->scene());

@@ -67,10 +67,7 @@ bool SceneRenderer::Init(std::string* error) {
   if (ready_) return true;
   static_assert(kLitVariants == shaders::kLitVariants);
   for (int i = 0; i < kLitVariants; ++i) {
-    std::string vertex = shaders::kLitVertex, fragment = shaders::kLitFragment;
-    vertex.insert(vertex.find('\n') + 1, shaders::kLitVariantDefines[i]);
-    fragment.insert(fragment.find('\n') + 1, shaders::kLitVariantDefines[i]);
-    if (!lit_[i].Build(vertex.c_str(), fragment.c_str(), error)) return false;
+    if (!BuildLitProgram(lit_[i], i, "", error)) return false;
     Shader& l = lit_[i];
     itemLoc_[i] = {l.Location("uModel"),    l.Location("uNormalMat"), l.Location("uColor"),
                    l.Location("uTexScale"), l.Location("uEmission"),  l.Location("uSmooth")};
@@ -399,27 +396,24 @@ void SceneRenderer::SetViewUniforms(Shader& lit, const View& v) const {
   lit.Set("uShadowMap", 1);
 }
 
-bool SceneRenderer::UseRecordedLighting() {
+bool SceneRenderer::BuildLitProgram(Shader& out, int variant, const char* extraDefines, std::string* error) {
+  const std::string defines = std::string(shaders::kLitVariantDefines[variant]) + extraDefines;
+  std::string vertex = shaders::kLitVertex, fragment = shaders::kLitFragment;
+  vertex.insert(vertex.find('\n') + 1, defines);
+  fragment.insert(fragment.find('\n') + 1, defines);
+  return out.Build(vertex.c_str(), fragment.c_str(), error);
+}
+
+bool SceneRenderer::UseRecordedLighting(Shader& lit) {
   if (recordedCamera_ < 0) return false;
-  const int variant = LitVariant(Material{}, false, recordedView_.shadows);
-  Shader& lit = lit_[variant];
   SetViewUniforms(lit, recordedView_);
-  const ItemUniforms& u = itemLoc_[variant];
   const glm::mat4 model(1.0f);
   const glm::mat3 normalMat(1.0f);
-  const glm::vec4 grey(0.2f, 0.2f, 0.2f, 1.0f);
-  const glm::vec2 texScale(1.0f);
-  const glm::vec3 emission(0.0f);
-  glUniformMatrix4fv(u.model, 1, GL_FALSE, &model[0][0]);
-  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &normalMat[0][0]);
-  glUniform4fv(u.color, 1, &grey[0]);
-  glUniform2fv(u.texScale, 1, &texScale[0]);
-  glUniform3fv(u.emission, 1, &emission[0]);
-  glUniform1f(u.smooth, Material{}.smoothness);
+  lit.Set("uModel", model);
+  lit.Set("uNormalMat", normalMat);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, recordedView_.shadows ? shadowPass_.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, 0);
   litInUse_ = -1;
   return true;
 }
@@ -477,9 +471,22 @@ void SceneRenderer::DrawItem(const Item& it, const View& v) {
   glFrontFace(mirrored ? GL_CCW : GL_CW);  // see Camera::ViewMatrix: the view mirrors Z
   const GpuMesh& mesh = *meshes_[static_cast<int>(it.mr->mesh)][it.detail];
   mesh.Draw();
-  if (record_)
-    record_->push_back({it.mr->mesh, it.detail, viewProj * it.model, PrimitiveIsClosed(it.mr->mesh),
-                        !mirrored, it.model, stats_.cameras});
+  if (record_) {
+    record_->push_back({.kind = it.mr->mesh,
+                        .detail = it.detail,
+                        .clipFromObject = viewProj * it.model,
+                        .culled = PrimitiveIsClosed(it.mr->mesh),
+                        .frontClockwise = !mirrored,
+                        .worldFromObject = it.model,
+                        .camera = stats_.cameras,
+                        .litVariant = variant,
+                        .blended = mat.color.a < 0.999f,
+                        .color = color,
+                        .emission = emission,
+                        .smoothness = std::clamp(mat.smoothness, 0.0f, 1.0f),
+                        .textureScale = mat.textureScale,
+                        .texture = tex ? mat.mainTexture : nullptr});
+  }
   stats_.triangles += mesh.indexCount() / 3;
   ++stats_.drawCalls;
 }

@@ -33,6 +33,15 @@ struct DrawRecord {
   bool frontClockwise;       // the winding that faced the pass
   glm::mat4 worldFromObject;
   int camera;  // the frame's camera pass, in drawing order; -1 for the shadow map
+  // What the lit pass drew it with (unset for the shadow map): the program variant (see
+  // kLitVariantDefines), whether blended, and the material's values as its uniforms had them.
+  int litVariant = -1;
+  bool blended = false;
+  glm::vec4 color{1.0f};     // linear
+  glm::vec3 emission{0.0f};  // linear
+  float smoothness = 0.0f;
+  glm::vec2 textureScale{1.0f};
+  std::shared_ptr<Texture> texture = nullptr;  // null when the variant is untextured
 };
 
 struct SceneStats {
@@ -60,10 +69,12 @@ class SceneRenderer {
   void ClearStats() { stats_ = {}; }
   // While set, every mesh draw of the cameras' passes and of the shadow map is appended here.
   void RecordDraws(std::vector<DrawRecord>* out) { record_ = out; }
-  // Binds the lit program of the default material with the view, lighting, fog and shadow map
-  // of the first perspective camera of the last frame recorded, for world-space meshes in grey;
-  // false when there was none. Leaves the program bound.
-  bool UseRecordedLighting();
+  // Builds the lit program of a variant (see kLitVariantDefines) with further #define lines.
+  static bool BuildLitProgram(Shader& out, int variant, const char* extraDefines, std::string* error);
+  // Binds `lit` (a lit program, see BuildLitProgram) with the view, lighting, fog and shadow map
+  // of the first perspective camera of the last frame recorded, for world-space meshes (its
+  // per-mesh uniforms are left to the caller); false when there was none.
+  bool UseRecordedLighting(Shader& lit);
   // That camera's pass (as in DrawRecord::camera), or -1.
   int recordedCamera() const { return recordedCamera_; }
 

@@ -13,18 +13,36 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uCamPos;
+#ifdef MATERIAL_PER_VERTEX
+// One draw of many materials (the benchmark's lit floor): what the renderer sets per mesh
+// comes with each vertex, the texture as a layer of one array.
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec3 aEmission;
+layout(location = 5) in vec4 aMaterial;  // uv repeats, smoothness, texture layer
+flat out vec4 vColor;
+flat out vec3 vEmission;
+flat out vec2 vMaterial;
+#define uTexScale aMaterial.xy
+#else
+uniform vec2 uTexScale;
+#endif
 out vec3 vEye;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadowPos;
 // What is linear across a triangle is worked out here, once a vertex, not once a pixel: the
-// way to the eye and the place in the shadow map, with its slope bias.
+// way to the eye, the texture's place and the place in the shadow map, with its slope bias.
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
   vEye = uCamPos - w.xyz;
   vNormal = n;
-  vUv = aUv;
+  vUv = vec2(aUv.x, 1.0 - aUv.y) * uTexScale;
+#ifdef MATERIAL_PER_VERTEX
+  vColor = aColor;
+  vEmission = aEmission;
+  vMaterial = aMaterial.zw;
+#endif
 #ifdef SHADOWED
   // The light's projection is orthographic (w is 1). The bias takes the side facing the light,
   // which is the only side a shadow shows on (planes are seen from both).
@@ -47,11 +65,22 @@ out vec4 oColor;
 // Built once per variant (see kLitVariantDefines): software GL runs both sides of every branch,
 // uniform or not, so a material's texture, highlight, lack of lighting and whether it can be in
 // shadow at all are chosen by program, not by uniform or branch.
+#ifdef MATERIAL_PER_VERTEX
+flat in vec4 vColor;
+flat in vec3 vEmission;
+flat in vec2 vMaterial;  // smoothness, texture layer
+uniform sampler2DArray uTex;
+#define uColor vColor
+#define uEmission vEmission
+#define uSmooth vMaterial.x
+#define BASE_TEXTURE(uv) texture(uTex, vec3(uv, vMaterial.y))
+#else
 uniform vec4 uColor;          // linear
 uniform sampler2D uTex;
-uniform vec2 uTexScale;
 uniform vec3 uEmission;       // linear
 uniform float uSmooth;
+#define BASE_TEXTURE(uv) texture(uTex, uv)
+#endif
 uniform vec3 uLightDir;       // direction the light travels
 uniform vec3 uLightColor;     // linear, times intensity
 uniform vec3 uAmbSky;
@@ -85,7 +114,7 @@ float Shadow() {
 void main() {
   vec4 base = uColor;
 #ifdef TEXTURED
-  base *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y) * uTexScale);
+  base *= BASE_TEXTURE(vUv);
 #endif
   vec3 col;
 #ifdef UNLIT

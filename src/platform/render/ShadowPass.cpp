@@ -82,7 +82,9 @@ bool ShadowPass::EnsureTargets(int size) {
       glGenFramebuffers(1, &t->fbo);
     }
     glBindTexture(GL_TEXTURE_2D, t->tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+    // Float depth: software GL reads each of a look-up's four texels as it is, where 24-bit
+    // depth is unpacked and scaled texel by texel (the same shadows, to the pixel).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                  nullptr);
     // Linear filtering with compare mode: each look-up is a 2x2 filtered test in hardware.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -145,8 +147,13 @@ void ShadowPass::DrawCasters(const std::vector<ShadowCaster>& casters, bool cach
     depth_.Set("uModel", *c.model);
     meshes[static_cast<int>(kind)][detail]->Draw();
     if (record)
-      record->push_back(
-          {kind, detail, lightViewProj * *c.model, PrimitiveIsClosed(kind), mirrored, *c.model, -1});
+      record->push_back({.kind = kind,
+                         .detail = detail,
+                         .clipFromObject = lightViewProj * *c.model,
+                         .culled = PrimitiveIsClosed(kind),
+                         .frontClockwise = mirrored,
+                         .worldFromObject = *c.model,
+                         .camera = -1});
     ++stats_.drawCalls;
   }
 }

@@ -1,12 +1,12 @@
 #include "platform/render/TextureCache.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 namespace dl {
-namespace {
 
-// The next mip level of RGBA8 pixels: each texel the mean of the (up to) 2x2 it covers.
 std::vector<uint8_t> HalfSize(const uint8_t* src, int w, int h, int& outW, int& outH) {
   outW = std::max(1, w / 2);
   outH = std::max(1, h / 2);
@@ -26,7 +26,34 @@ std::vector<uint8_t> HalfSize(const uint8_t* src, int w, int h, int& outW, int& 
   return dst;
 }
 
-}  // namespace
+void LinearFromSrgb(std::vector<uint8_t>& rgba) {
+  static const std::array<uint8_t, 256> kTable = [] {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      const double c = i / 255.0;
+      const double l = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+      t[i] = static_cast<uint8_t>(std::lround(l * 255.0));
+    }
+    return t;
+  }();
+  for (size_t i = 0; i < rgba.size(); ++i)
+    if (i % 4 != 3) rgba[i] = kTable[rgba[i]];
+}
+
+void UploadLinearWithMips(int w, int h, const uint8_t* srgb) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<uint8_t> level(srgb, srgb + static_cast<size_t>(w) * h * 4);
+  for (GLint mip = 0;; ++mip) {
+    std::vector<uint8_t> linear = level;
+    LinearFromSrgb(linear);
+    glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, linear.data());
+    if (w <= 1 && h <= 1) break;
+    int nw = 0, nh = 0;
+    level = HalfSize(level.data(), w, h, nw, nh);
+    w = nw;
+    h = nh;
+  }
+}
 
 // Every mip level is made on the CPU: glGenerateMipmap on software GL compiles a blit shader on
 // first use (over 100 ms), a cost the first frame would pay.
@@ -68,10 +95,11 @@ GLuint TextureCache::Get(const std::shared_ptr<Texture>& tex) {
   glBindTexture(GL_TEXTURE_2D, e.id);
   // Row 0 of a Texture is its top row; GL's first row is v = 0. Uploading as is puts the top at
   // v = 0, so samplers use v measured from the top (the UI and mesh uvs account for this).
-  UploadWithMips(forUi_ ? GL_RGBA8 : GL_SRGB8_ALPHA8, tex->width(), tex->height(), tex->pixels().data());
   if (forUi_) {
+    UploadWithMips(GL_RGBA8, tex->width(), tex->height(), tex->pixels().data());
     SetUiSampler();
   } else {
+    UploadLinearWithMips(tex->width(), tex->height(), tex->pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -3,6 +3,7 @@
 // texture itself is gone. Needs a current GL context.
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -10,16 +11,29 @@
 
 namespace dl {
 
+// The next mip level of `w` x `h` RGBA8 pixels: each texel the mean of the (up to) 2x2 it covers.
+std::vector<uint8_t> HalfSize(const uint8_t* src, int w, int h, int& outW, int& outH);
+
 // Uploads RGBA8 pixels with every mip level (made on the CPU) into the bound texture, and sets
 // the filters and wrap of the UI's pictures. Software GL compiles a shader variant for each
 // texture format and sampler setting a shader meets: the UI's plain white texture shares them.
 void UploadWithMips(GLenum internalFormat, int width, int height, const uint8_t* rgba);
 void SetUiSampler();
 
+// sRGB colour channels of RGBA8 pixels turned linear, in place (alpha kept).
+void LinearFromSrgb(std::vector<uint8_t>& rgba);
+// Uploads sRGB RGBA8 pixels as linear RGBA8 into the bound texture: each mip level made from
+// the sRGB one above it (as UploadWithMips makes them), then turned linear. Software GL samples
+// 8-bit unorm textures on a packed-integer path, sRGB ones texel by texel in floats after a
+// decode: linear storage saves about a twentieth of the lit pass's CPU on the heaviest level,
+// for a picture within half a percent. It costs precision in the darkest tones (linear 8-bit steps
+// are coarse below about 5 % sRGB), which the painted textures here do not use.
+void UploadLinearWithMips(int width, int height, const uint8_t* srgb);
+
 class TextureCache {
  public:
-  // 3D textures are decoded from sRGB for lighting and repeat; UI textures (forUi) keep their
-  // stored values for sRGB blending and clamp at their edges.
+  // 3D textures are stored linear for lighting (see UploadLinearWithMips) and repeat; UI
+  // textures (forUi) keep their stored values for sRGB blending and clamp at their edges.
   explicit TextureCache(bool forUi = false) : forUi_(forUi) {}
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
