@@ -156,8 +156,9 @@ TEST_F(BoxCastTest, CastsAgainstBoxesFindWhatBulletFinds) {
         EXPECT_NEAR(glm::length(lp - glm::clamp(lp, margin - half, half - margin)), margin, 1e-3f)
             << "on the box's (rounded) surface";
         // A capsule meets an edge or a face along a line: the point on it is either's choice.
-        if (cc.halfSegment == 0.0f)
+        if (cc.halfSegment == 0.0f) {
           EXPECT_LT(glm::distance(got.point, want.point), 0.002f / std::max(facing, 0.05f));
+        }
         EXPECT_EQ(got.gameObject, o);
       }
       EXPECT_GT(hits, 60) << "the casts must mostly meet the box";
