@@ -70,6 +70,39 @@ struct BroadphaseCast : btBroadphaseRayCallback {
   btVector3 from, to;
 };
 
+// A ray meets boxes, balls and capsules as sharp boxes rounded by nothing, points rounded by the
+// radius and segments rounded by it, as Bullet's ray test sees them; false for other shapes.
+bool RayShape(const btCollisionShape& s, glm::vec3& core, float& rounding) {
+  core = glm::vec3(0.0f);
+  rounding = 0.0f;
+  switch (s.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      core = ToGlm(static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin());
+      return true;
+    case SPHERE_SHAPE_PROXYTYPE:
+      rounding = static_cast<const btSphereShape&>(s).getRadius();
+      return true;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(s);
+      core[capsule.getUpAxis()] = capsule.getHalfHeight();
+      rounding = capsule.getRadius();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// A compound whose parts are all shapes a ray is cast against here.
+bool RayShapes(const btCompoundShape& c) {
+  if (!(c.getLocalScaling() == btVector3(1, 1, 1))) return false;
+  glm::vec3 core;
+  float rounding;
+  for (int i = 0; i < c.getNumChildShapes(); ++i)
+    if (!RayShape(*c.getChildShape(i), core, rounding)) return false;
+  return true;
+}
+
 struct RayCast : BroadphaseCast {
   RayCast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
       : BroadphaseCast(from, to), result(result) {}
@@ -77,30 +110,44 @@ struct RayCast : BroadphaseCast {
     if (result.m_closestHitFraction == 0.0f) return false;
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!result.needsCollision(o->getBroadphaseHandle())) return true;
-    if (const btBoxShape* box = BoxOf(*o)) {
-      // Bullet casts a ray against the box's full extents, sharp-edged.
-      const btTransform& x = o->getWorldTransform();
-      physics::BoxCastHit hit;
-      if (physics::CastRoundedBox(ToGlm(box->getHalfExtentsWithMargin()), 0.0f, ToGlm(x.invXform(from)),
-                                  ToGlm((to - from) * x.getBasis()), 0.0f, hit) &&
-          hit.fraction < result.m_closestHitFraction) {
-        btCollisionWorld::LocalRayResult r(o, nullptr, x.getBasis() * ToBt(hit.normal), hit.fraction);
-        result.addSingleResult(r, true);
+    const btCollisionShape& shape = *o->getCollisionShape();
+    const btTransform& x = o->getWorldTransform();
+    glm::vec3 core;
+    float rounding;
+    if (RayShape(shape, core, rounding)) {
+      Cast(*o, x, core, rounding, -1);
+    } else if (shape.isCompound() && RayShapes(static_cast<const btCompoundShape&>(shape))) {
+      const auto& c = static_cast<const btCompoundShape&>(shape);
+      for (int i = 0; i < c.getNumChildShapes(); ++i) {
+        RayShape(*c.getChildShape(i), core, rounding);
+        Cast(*o, x * c.getChildTransform(i), core, rounding, i);
       }
-      return true;
+    } else {
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to), o, &shape, x, result);
     }
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), to), o, o->getCollisionShape(),
-                                    o->getWorldTransform(), result);
     return true;
+  }
+  // `part`: the compound's child, as Bullet names it in a hit; -1 for a shape of its own.
+  void Cast(const btCollisionObject& o, const btTransform& x, const glm::vec3& core, float rounding,
+            int part) {
+    physics::BoxCastHit hit;
+    if (!physics::CastRoundedBox(core, rounding, ToGlm(x.invXform(from)), ToGlm((to - from) * x.getBasis()),
+                                 0.0f, hit) ||
+        !(hit.fraction < result.m_closestHitFraction))
+      return;
+    btCollisionWorld::LocalShapeInfo info{-1, part};
+    btCollisionWorld::LocalRayResult r(&o, part >= 0 ? &info : nullptr, x.getBasis() * ToBt(hit.normal),
+                                       hit.fraction);
+    result.addSingleResult(r, true);
   }
   btCollisionWorld::RayResultCallback& result;
 };
 
 // A sphere (halfSegment 0) or an upright capsule, unturned.
 struct Sweep : BroadphaseCast {
-  Sweep(const btConvexShape& shape, float radius, float halfSegment, const btVector3& from, const btVector3& to,
-        btCollisionWorld::ConvexResultCallback& result)
+  Sweep(const btConvexShape& shape, float radius, float halfSegment, const btVector3& from,
+        const btVector3& to, btCollisionWorld::ConvexResultCallback& result)
       : BroadphaseCast(from, to), shape(shape), radius(radius), halfSegment(halfSegment), result(result) {}
   bool process(const btBroadphaseProxy* proxy) override {
     if (result.m_closestHitFraction == 0.0f) return false;
@@ -109,8 +156,8 @@ struct Sweep : BroadphaseCast {
     const btBoxShape* box = BoxOf(*o);
     if (!box || !Exact(*box, *o))
       btCollisionWorld::objectQuerySingle(&shape, btTransform(btQuaternion::getIdentity(), from),
-                                          btTransform(btQuaternion::getIdentity(), to), o, o->getCollisionShape(),
-                                          o->getWorldTransform(), result, 0.0f);
+                                          btTransform(btQuaternion::getIdentity(), to), o,
+                                          o->getCollisionShape(), o->getWorldTransform(), result, 0.0f);
     return true;
   }
   // False when the box is turned so that the capsule does not stand along one of its axes.
@@ -219,9 +266,9 @@ bool PhysicsWorld::CapsuleCast(const glm::vec3& center, float radius, float half
   return ConvexCast(capsule, radius, halfSegment, center, direction, maxDistance, layerMask, hit, triggers);
 }
 
-bool PhysicsWorld::ConvexCast(const btConvexShape& shape, float radius, float halfSegment, const glm::vec3& origin,
-                              const glm::vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
-                              QueryTriggers triggers) const {
+bool PhysicsWorld::ConvexCast(const btConvexShape& shape, float radius, float halfSegment,
+                              const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              uint32_t layerMask, RaycastHit& hit, QueryTriggers triggers) const {
   glm::vec3 dir;
   float length;
   if (!Prepare(direction, maxDistance, dir, length)) return false;

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/component_wise.hpp>
@@ -191,6 +193,97 @@ TEST(BoxCast, EdgeCasesWorkedByHand) {
   ASSERT_TRUE(CastRoundedBox(core, 0.5f, {4, 4, 4}, {-4, -4, -4}, 0.001f, hit));
   EXPECT_NEAR(glm::length(hit.normal - glm::normalize(glm::vec3(1))), 0.0f, 1e-5f);
   EXPECT_NEAR(hit.fraction, (std::sqrt(48.0f) - std::sqrt(3.0f) - 0.5f) / std::sqrt(48.0f), 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+float SegmentDistance(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 ab = b - a;
+  const float t = glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+  return glm::distance(p, a + t * ab);
+}
+
+// Rays meet balls, capsules and the parts of a body of several colliders (a figure's head, trunk
+// and arm) exactly where they are, and name the part they meet.
+TEST_F(BoxCastTest, RaysMeetBallsCapsulesAndTheRightPartOfABody) {
+  struct Part {
+    dl::Collider* collider;
+    std::function<float(const glm::vec3&)> outside;  // signed distance from the surface
+  };
+  std::vector<Part> parts;
+  const glm::quat yaw = glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0));
+  auto* figure = engine.CreateObject("figure");
+  figure->transform().localPosition = {0, 1, 0};
+  figure->transform().localRotation = yaw;
+  auto* head = figure->AddComponent<dl::SphereCollider>();
+  head->center = {0, 0.8f, 0};
+  head->radius = 0.25f;
+  auto* trunk = figure->AddComponent<dl::CapsuleCollider>();
+  trunk->radius = 0.3f;
+  trunk->height = 1.2f;
+  auto* arm = figure->AddComponent<dl::BoxCollider>();
+  arm->center = {0.5f, 0, 0};
+  arm->size = {0.2f, 0.6f, 0.2f};
+  figure->AddComponent<dl::Rigidbody>()->SetKinematic(true);
+  const glm::vec3 at(0, 1, 0);
+  parts.push_back(
+      {head, [=](const glm::vec3& p) { return glm::distance(p, at + glm::vec3(0, 0.8f, 0)) - 0.25f; }});
+  parts.push_back({trunk, [=](const glm::vec3& p) {
+                     return SegmentDistance(p, at - glm::vec3(0, 0.3f, 0), at + glm::vec3(0, 0.3f, 0)) - 0.3f;
+                   }});
+  parts.push_back({arm, [=](const glm::vec3& p) {
+                     const glm::vec3 q = glm::abs(glm::inverse(yaw) * (p - at) - glm::vec3(0.5f, 0, 0)) -
+                                         glm::vec3(0.1f, 0.3f, 0.1f);
+                     return glm::length(glm::max(q, 0.0f)) + std::min(glm::compMax(q), 0.0f);
+                   }});
+  auto* ball = Ball("ball", {2, 1, 0}, 0.4f, false);
+  parts.push_back({ball->GetComponent<dl::SphereCollider>(),
+                   [](const glm::vec3& p) { return glm::distance(p, glm::vec3(2, 1, 0)) - 0.4f; }});
+  auto* bar = engine.CreateObject("bar");
+  bar->transform().localPosition = {-2, 1, 0};
+  auto* barShape = bar->AddComponent<dl::CapsuleCollider>();
+  barShape->direction = 0;  // lying along X
+  barShape->radius = 0.2f;
+  barShape->height = 1.4f;
+  parts.push_back({barShape, [](const glm::vec3& p) {
+                     return SegmentDistance(p, glm::vec3(-2.5f, 1, 0), glm::vec3(-1.5f, 1, 0)) - 0.2f;
+                   }});
+  Frames(1);
+
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  const auto random = [&] { return glm::vec3(unit(rng), unit(rng), unit(rng)); };
+  const auto nearest = [&](const glm::vec3& p) {
+    const Part* best = &parts[0];
+    for (const Part& part : parts)
+      if (part.outside(p) < best->outside(p)) best = &part;
+    return best;
+  };
+  int hits = 0;
+  for (int i = 0; i < 600; ++i) {
+    SCOPED_TRACE(testing::Message() << "ray " << i);
+    const glm::vec3 target = glm::vec3(0, 1, 0) + random() * glm::vec3(2.8f, 1.2f, 0.6f);
+    const glm::vec3 from = target + glm::normalize(random()) * 4.0f;
+    const glm::vec3 dir = glm::normalize(target - from);
+    RaycastHit got;
+    const bool hit = physics().Raycast(from, dir, 6.0f, ~0u, got);
+    const float end = hit ? got.distance : 6.0f;
+    bool entered = false;
+    for (int k = 0; k <= 600 && !entered; ++k)
+      entered =
+          nearest(from + dir * (end * k / 600.0f - 1e-3f))->outside(from + dir * (end * k / 600.0f - 1e-3f)) <
+          -1e-4f;
+    EXPECT_FALSE(entered) << (hit ? "passed into a part before the hit" : "missed a part it passes through");
+    if (!hit) continue;
+    ++hits;
+    const Part* met = nearest(got.point);
+    EXPECT_NEAR(met->outside(got.point), 0.0f, 1e-4f) << "on the surface";
+    EXPECT_EQ(got.collider, met->collider) << "names the part it met";
+    EXPECT_LT(glm::dot(got.normal, dir), 0.0f);
+  }
+  EXPECT_GT(hits, 100);
 }
 
 }  // namespace
