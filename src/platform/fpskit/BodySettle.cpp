@@ -13,8 +13,26 @@ void BodySettle::Start() {
 }
 
 void BodySettle::Update() {
-  if (settled_ || time().time - startedAt_ < settleTime) return;
-  Settle();
+  if (settled_) return;
+  const double now = time().time, age = now - startedAt_;
+  if (age >= settleTime) {
+    Settle();
+  } else if (age >= restAfter - restWindow && now - lookedAt_ >= restWindow) {
+    lookedAt_ = now;
+    if (LiesStill() && age >= restAfter) Settle();
+  }
+}
+
+bool BodySettle::LiesStill() {
+  const std::vector<Rigidbody*> bodies = gameObject()->GetComponentsInChildren<Rigidbody>();
+  bool still = bodies.size() == limbs_.size();
+  limbs_.resize(bodies.size());
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    const glm::vec3 at = bodies[i]->transform().position();
+    still = still && glm::distance(at, limbs_[i]) <= restDistance;
+    limbs_[i] = at;
+  }
+  return still;
 }
 
 void BodySettle::Settle() {

@@ -59,20 +59,38 @@ bool CharacterMotor::Cast(const PhysicsWorld& world, const Shape& s, const glm::
 }
 
 glm::vec3 CharacterMotor::Slide(const PhysicsWorld& world, const Shape& s, glm::vec3 pos, glm::vec3 delta,
-                                bool walls, uint8_t& flags, Hit* below, const glm::vec3* inward) const {
+                                bool walls, uint8_t& flags, Hit* below, const glm::vec3* inward,
+                                Reach* reach) const {
   const glm::vec3 wanted = delta;
+  if (reach) reach->known = false;
   for (int i = 0; i < kSlideIterations; ++i) {
     const float dist = glm::length(delta);
     if (dist < kTiny) break;
     const glm::vec3 dir = delta / dist;
     Hit hit;
-    if (!Cast(world, s, pos, dir, dist + skinWidth, hit)) {
+    // The first cast may look further on, for the caller's next cast along the same line.
+    const float further = reach && i == 0 ? reach->distance : 0.0f;
+    const bool met = Cast(world, s, pos, dir, dist + std::max(skinWidth, further), hit);
+    if (!met || hit.distance > dist + skinWidth) {
       pos += delta;
+      if (reach && i == 0) {
+        reach->known = true;
+        reach->met = met && hit.distance - dist <= reach->distance;
+        reach->hit = hit;
+        reach->hit.distance -= dist;
+      }
       break;
     }
     // Negative when already inside the skin: step back out to it.
     const float travel = std::min(std::max(-skinWidth, hit.distance - skinWidth), dist);
     pos += dir * travel;
+    if (reach && i == 0) {
+      // Known unless the slide goes on along what it met (checked below).
+      reach->known = true;
+      reach->met = hit.distance - travel <= reach->distance;
+      reach->hit = hit;
+      reach->hit.distance -= travel;
+    }
     delta -= dir * std::max(0.0f, travel);
     glm::vec3 n = hit.normal;
     if (below && dir.y < 0.0f && n.y > 0.0f) *below = hit;
@@ -100,6 +118,7 @@ glm::vec3 CharacterMotor::Slide(const PhysicsWorld& world, const Shape& s, glm::
     delta -= n * glm::dot(delta, n);
     // Never slide back against the way we were asked to go (corners would make us jitter).
     if (glm::dot(delta, wanted) <= 0.0f) break;
+    if (reach && glm::length(delta) >= kTiny) reach->known = false;  // it slides on
   }
   return pos;
 }
@@ -152,16 +171,20 @@ uint8_t CharacterMotor::Move(const glm::vec3& displacement) {
     flags |= used & static_cast<uint8_t>(~CollidedBelow);
   }
 
-  if (std::abs(displacement.y) > kTiny)
-    pos = Slide(*world, s, pos, {0, displacement.y, 0}, false, flags, nullptr, &horizontal);
-
   // Ground contact: a short probe, or a longer one that keeps a walking body on stairs and
-  // slopes going down instead of hopping off them.
+  // slopes going down instead of hopping off them. Going down, the fall's own cast looks as far
+  // as the probe would and saves it, unless the body slid on along what it met.
+  const float probe = wasGrounded ? stepOffset + skinWidth : 2.0f * skinWidth;
+  Reach ground;
+  ground.distance = probe;
+  if (std::abs(displacement.y) > kTiny)
+    pos = Slide(*world, s, pos, {0, displacement.y, 0}, false, flags, nullptr, &horizontal,
+                displacement.y < 0.0f ? &ground : nullptr);
+
   grounded_ = false;
   if (displacement.y <= kTiny) {
-    const float probe = wasGrounded ? stepOffset + skinWidth : 2.0f * skinWidth;
-    Hit g;
-    const bool touching = Cast(*world, s, pos, {0, -1, 0}, probe, g);
+    Hit g = ground.hit;
+    const bool touching = ground.known ? ground.met : Cast(*world, s, pos, {0, -1, 0}, probe, g);
     // Standing on an edge counts when walking onto it, or when the body's middle is over it.
     if (touching && (Footing(*world, g, horizontal) || Footing(*world, g, pos - g.point))) {
       pos.y -= std::max(-skinWidth, g.distance - skinWidth);

@@ -55,6 +55,14 @@ class CharacterMotor : public Component {
     glm::vec3 normal{0.0f};
     glm::vec3 point{0.0f};
   };
+  // What a slide's first cast saw past the end of the slide, along the same line: set when the
+  // slide stopped there, so the cast the caller would make next from there is not needed.
+  struct Reach {
+    float distance = 0.0f;  // how far past the slide's end to look
+    bool known = false;
+    bool met = false;  // something within `distance`, as `hit` from the slide's end
+    Hit hit;
+  };
   bool Capsule(Shape& s) const;
   // Nearest hit of the capsule swept from `from` along unit `dir` for `dist`.
   bool Cast(const PhysicsWorld& world, const Shape& s, const glm::vec3& from, const glm::vec3& dir,
@@ -64,7 +72,7 @@ class CharacterMotor : public Component {
   // `below`, when given, receives the last surface met while moving down. With `inward` (the
   // way the body walks), a downward slide stops on an edge it can stand on.
   glm::vec3 Slide(const PhysicsWorld& world, const Shape& s, glm::vec3 pos, glm::vec3 delta, bool walls,
-                  uint8_t& flags, Hit* below, const glm::vec3* inward) const;
+                  uint8_t& flags, Hit* below, const glm::vec3* inward, Reach* reach = nullptr) const;
   bool Walkable(const glm::vec3& n) const;
   // Whether a surface met underneath can be stood on. The capsule's round bottom meets a step's
   // edge at a slant, so an edge counts when the top just past it (towards `inward`) is walkable.

@@ -86,7 +86,7 @@ glm::vec3 NavMeshAgent::velocity() const {
 
 bool NavMeshAgent::avoidsOthers() const {
   const dtCrowdAgent* ag = Crowd();
-  return ag && (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
+  return ag && (ag->params.updateFlags & DT_CROWD_SEPARATION) != 0;
 }
 
 }  // namespace dl

@@ -51,7 +51,8 @@ class NavMeshAgent : public Component {
   float remainingDistance() const;
   glm::vec3 velocity() const;
   // The crowd steers this agent round others and spreads it from them this frame (off while it
-  // stands, is stopped or is low detail).
+  // stands, is stopped or is low detail). With nobody near it there is nobody to steer round: it
+  // walks its path straight.
   bool avoidsOthers() const;
 
   void OnEnable() override;

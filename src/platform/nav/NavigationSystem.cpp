@@ -175,7 +175,8 @@ unsigned int NavigationSystem::ProjectDestination(NavMeshAgent& agent, const glm
 }
 
 namespace {
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool halted) {
+// `alone`: nobody stood within its neighbour range at the last step.
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool halted, bool alone) {
   dtCrowdAgentParams p{};
   p.radius = std::max(0.01f, a.radius);
   p.height = std::max(0.01f, a.height);
@@ -191,7 +192,13 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool halted) {
   // to its corridor's corners, which nobody sees.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
   if (!a.lowDetail) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
-  if (!halted && !a.lowDetail) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  // One with nobody near has only the walls to weigh, and its corridor already keeps it off
+  // them: it walks its path straight rather than sampling dozens of velocities (the crowd's
+  // costliest work). A newcomer is seen at the next step, a few strides off.
+  if (!halted && !a.lowDetail) {
+    p.updateFlags |= DT_CROWD_SEPARATION;
+    if (!alone) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  }
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
@@ -210,7 +217,7 @@ bool NavigationSystem::TryJoin(Entry& e) {
   glm::vec3 onMesh;
   if (!mesh_->FindNearest(a->transform().position(), placementExtents, &onMesh))
     return wait("it is not on the navigation mesh");
-  const dtCrowdAgentParams params = ParamsOf(*a, a->isStopped);
+  const dtCrowdAgentParams params = ParamsOf(*a, a->isStopped, false);
   const int idx = crowd_->addAgent(&onMesh.x, &params);
   if (idx < 0) return wait("the crowd is full");
   e.crowdIndex = a->crowdIndex_ = idx;
@@ -247,7 +254,8 @@ void NavigationSystem::PushParams(Entry& e, NavMeshAgent& a) {
     for (int i = 0; i < 3; ++i) ag->vel[i] = ag->nvel[i] = ag->dvel[i] = 0.0f;
   }
   a.wasStopped_ = a.isStopped;
-  const dtCrowdAgentParams p = ParamsOf(a, a.isStopped || a.arrived_);
+  const dtCrowdAgent* ag = crowd_->getAgent(e.crowdIndex);
+  const dtCrowdAgentParams p = ParamsOf(a, a.isStopped || a.arrived_, ag->nneis == 0);
   crowd_->updateAgentParameters(e.crowdIndex, &p);
 }
 

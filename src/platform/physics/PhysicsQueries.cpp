@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/physics/BoxCast.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBullet.h"
@@ -46,6 +47,152 @@ struct Filtered : Base {
   QueryFilter accepts;
 };
 
+// Bullet's sweeps stop this close to what they meet, and ignore what they start this close to.
+constexpr float kSweepTouching = 0.001f;
+
+const btBoxShape* BoxOf(const btCollisionObject& o) {
+  const btCollisionShape* s = o.getCollisionShape();
+  return s->getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(s) : nullptr;
+}
+
+// The broadphase walk of Bullet's own ray and sweep tests, with the boxes (what levels are built
+// of) cast exactly in their own frame and every other shape handed to Bullet.
+struct BroadphaseCast : btBroadphaseRayCallback {
+  BroadphaseCast(const btVector3& from, const btVector3& to) : from(from), to(to) {
+    const btVector3 delta = to - from;
+    const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(delta);
+  }
+  btVector3 from, to;
+};
+
+// A ray meets boxes, balls and capsules as sharp boxes rounded by nothing, points rounded by the
+// radius and segments rounded by it, as Bullet's ray test sees them; false for other shapes.
+bool RayShape(const btCollisionShape& s, glm::vec3& core, float& rounding) {
+  core = glm::vec3(0.0f);
+  rounding = 0.0f;
+  switch (s.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      core = ToGlm(static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin());
+      return true;
+    case SPHERE_SHAPE_PROXYTYPE:
+      rounding = static_cast<const btSphereShape&>(s).getRadius();
+      return true;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(s);
+      core[capsule.getUpAxis()] = capsule.getHalfHeight();
+      rounding = capsule.getRadius();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// A compound whose parts are all shapes a ray is cast against here.
+bool RayShapes(const btCompoundShape& c) {
+  if (!(c.getLocalScaling() == btVector3(1, 1, 1))) return false;
+  glm::vec3 core;
+  float rounding;
+  for (int i = 0; i < c.getNumChildShapes(); ++i)
+    if (!RayShape(*c.getChildShape(i), core, rounding)) return false;
+  return true;
+}
+
+struct RayCast : BroadphaseCast {
+  RayCast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : BroadphaseCast(from, to), result(result) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0.0f) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+    const btCollisionShape& shape = *o->getCollisionShape();
+    const btTransform& x = o->getWorldTransform();
+    glm::vec3 core;
+    float rounding;
+    if (RayShape(shape, core, rounding)) {
+      Cast(*o, x, core, rounding, -1);
+    } else if (shape.isCompound() && RayShapes(static_cast<const btCompoundShape&>(shape))) {
+      const auto& c = static_cast<const btCompoundShape&>(shape);
+      for (int i = 0; i < c.getNumChildShapes(); ++i) {
+        RayShape(*c.getChildShape(i), core, rounding);
+        Cast(*o, x * c.getChildTransform(i), core, rounding, i);
+      }
+    } else {
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to), o, &shape, x, result);
+    }
+    return true;
+  }
+  // `part`: the compound's child, as Bullet names it in a hit; -1 for a shape of its own.
+  void Cast(const btCollisionObject& o, const btTransform& x, const glm::vec3& core, float rounding,
+            int part) {
+    physics::BoxCastHit hit;
+    if (!physics::CastRoundedBox(core, rounding, ToGlm(x.invXform(from)), ToGlm((to - from) * x.getBasis()),
+                                 0.0f, hit) ||
+        !(hit.fraction < result.m_closestHitFraction))
+      return;
+    btCollisionWorld::LocalShapeInfo info{-1, part};
+    btCollisionWorld::LocalRayResult r(&o, part >= 0 ? &info : nullptr, x.getBasis() * ToBt(hit.normal),
+                                       hit.fraction);
+    result.addSingleResult(r, true);
+  }
+  btCollisionWorld::RayResultCallback& result;
+};
+
+// A sphere (halfSegment 0) or an upright capsule, unturned.
+struct Sweep : BroadphaseCast {
+  Sweep(const btConvexShape& shape, float radius, float halfSegment, const btVector3& from,
+        const btVector3& to, btCollisionWorld::ConvexResultCallback& result)
+      : BroadphaseCast(from, to), shape(shape), radius(radius), halfSegment(halfSegment), result(result) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0.0f) return false;
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(o->getBroadphaseHandle())) return true;
+    const btBoxShape* box = BoxOf(*o);
+    if (!box || !Exact(*box, *o))
+      btCollisionWorld::objectQuerySingle(&shape, btTransform(btQuaternion::getIdentity(), from),
+                                          btTransform(btQuaternion::getIdentity(), to), o,
+                                          o->getCollisionShape(), o->getWorldTransform(), result, 0.0f);
+    return true;
+  }
+  // False when the box is turned so that the capsule does not stand along one of its axes.
+  bool Exact(const btBoxShape& box, const btCollisionObject& o) {
+    const btTransform& x = o.getWorldTransform();
+    const btMatrix3x3& basis = x.getBasis();
+    const glm::vec3 boxCore = ToGlm(box.getHalfExtentsWithoutMargin());
+    glm::vec3 core = boxCore;
+    if (halfSegment > 0.0f) {
+      const btVector3 up = basis.getRow(1);  // the world's up in the box's frame
+      int k = 0;
+      while (k < 3 && std::abs(up[k]) < 1.0f - 1e-6f) ++k;
+      if (k == 3) return false;
+      core[k] += halfSegment;
+    }
+    // Bullet rounds the box's core by its margin and the sweep adds the ball's radius to that.
+    const float margin = box.getMargin();
+    physics::BoxCastHit hit;
+    if (physics::CastRoundedBox(core, radius + margin, ToGlm(x.invXform(from)), ToGlm((to - from) * basis),
+                                kSweepTouching, hit) &&
+        hit.fraction < result.m_closestHitFraction) {
+      // Met on the lengthened box: the box itself is met at the same place, no further along
+      // the axis than it reaches.
+      hit.surface = glm::clamp(hit.surface, -boxCore, boxCore);
+      btVector3 normal = basis * ToBt(hit.normal), point = x(ToBt(hit.surface + hit.normal * margin));
+      btCollisionWorld::LocalConvexResult r(&o, nullptr, normal, point, hit.fraction);
+      result.addSingleResult(r, true);
+    }
+    return true;
+  }
+  const btConvexShape& shape;
+  float radius, halfSegment;
+  btCollisionWorld::ConvexResultCallback& result;
+};
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -64,7 +211,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   };
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   Closest cb(from, to, layerMask, triggers, &AcceptsQuery);
-  bt_->world.rayTest(from, to, cb);
+  RayCast cast(from, to, cb);
+  bt_->world.getBroadphase()->rayTest(from, to, cast);
   if (!cb.hasHit()) return false;
   Fill(hit, cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
        cb.m_closestHitFraction * length);
@@ -89,7 +237,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
   };
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   All cb(from, to, layerMask, triggers, &AcceptsQuery);
-  bt_->world.rayTest(from, to, cb);
+  RayCast cast(from, to, cb);
+  bt_->world.getBroadphase()->rayTest(from, to, cast);
   hits.resize(static_cast<size_t>(cb.m_collisionObjects.size()));
   for (int i = 0; i < cb.m_collisionObjects.size(); ++i)
     Fill(hits[i], cb.m_collisionObjects[i], cb.children[i], cb.m_hitPointWorld[i], cb.m_hitNormalWorld[i],
@@ -105,7 +254,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
   if (castObserver) castObserver({origin, direction, maxDistance, radius, layerMask, false});
   if (!(radius > 0.0f)) return false;
   btSphereShape sphere(radius);
-  return ConvexCast(sphere, origin, direction, maxDistance, layerMask, hit, triggers);
+  return ConvexCast(sphere, radius, 0.0f, origin, direction, maxDistance, layerMask, hit, triggers);
 }
 
 bool PhysicsWorld::CapsuleCast(const glm::vec3& center, float radius, float halfSegment,
@@ -114,12 +263,12 @@ bool PhysicsWorld::CapsuleCast(const glm::vec3& center, float radius, float half
   if (castObserver) castObserver({center, direction, maxDistance, radius, layerMask, false, halfSegment});
   if (!(radius > 0.0f) || !(halfSegment >= 0.0f)) return false;
   btCapsuleShape capsule(radius, 2.0f * halfSegment);
-  return ConvexCast(capsule, center, direction, maxDistance, layerMask, hit, triggers);
+  return ConvexCast(capsule, radius, halfSegment, center, direction, maxDistance, layerMask, hit, triggers);
 }
 
-bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const glm::vec3& origin, const glm::vec3& direction,
-                              float maxDistance, uint32_t layerMask, RaycastHit& hit,
-                              QueryTriggers triggers) const {
+bool PhysicsWorld::ConvexCast(const btConvexShape& shape, float radius, float halfSegment,
+                              const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              uint32_t layerMask, RaycastHit& hit, QueryTriggers triggers) const {
   glm::vec3 dir;
   float length;
   if (!Prepare(direction, maxDistance, dir, length)) return false;
@@ -135,8 +284,11 @@ bool PhysicsWorld::ConvexCast(const btConvexShape& shape, const glm::vec3& origi
   };
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   Closest cb(from, to, layerMask, triggers, &AcceptsQuery);
-  const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
-  bt_->world.convexSweepTest(&shape, start, end, cb);
+  // The shape's box, unturned, as Bullet's own sweep finds it; it never turns on the way.
+  btVector3 boxMin, boxMax;
+  shape.getAabb(btTransform::getIdentity(), boxMin, boxMax);
+  Sweep sweep(shape, radius, halfSegment, from, to, cb);
+  bt_->world.getBroadphase()->rayTest(from, to, sweep, boxMin, boxMax);
   if (!cb.hasHit()) return false;
   Fill(hit, cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
        cb.m_closestHitFraction * length);

@@ -146,8 +146,10 @@ class PhysicsWorld : public System {
   void SendTriggerEntries(Engine& engine);
   void StepOnce();
 
-  bool ConvexCast(const btConvexShape& shape, const glm::vec3& origin, const glm::vec3& direction,
-                  float maxDistance, uint32_t layerMask, RaycastHit& hit, QueryTriggers triggers) const;
+  // `shape` is a ball of `radius` (halfSegment 0) or an upright capsule.
+  bool ConvexCast(const btConvexShape& shape, float radius, float halfSegment, const glm::vec3& origin,
+                  const glm::vec3& direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                  QueryTriggers triggers) const;
 
   // What a Bullet object stands for.
   static GameObject* OwnerOf(const btCollisionObject* o);
