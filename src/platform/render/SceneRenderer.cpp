@@ -55,7 +55,7 @@ constexpr float kShadowRadius = 28.0f;
 constexpr float kShadowStep = 4.0f;
 // The sky's grid cells, in pixels: its gradients and the sun's glow change too little across one
 // to show that the colour is interpolated there.
-constexpr int kSkyCell = 32;
+constexpr glm::ivec2 kSkyCell(128, 32);
 // The sky leaves out the cells this many of the largest opaque outlines hide.
 constexpr int kSkyOccluders = 6;
 

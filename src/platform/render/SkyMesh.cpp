@@ -143,24 +143,24 @@ ScreenPolygon OccluderOutline(PrimitiveKind kind, const glm::mat4& clipFromObjec
   }
 }
 
-void BuildSkyMesh(glm::ivec2 size, int cell, glm::vec4 exactBox, const std::vector<ScreenPolygon>& outlines,
-                  SkyMesh* out) {
+void BuildSkyMesh(glm::ivec2 size, glm::ivec2 cell, glm::vec4 exactBox,
+                  const std::vector<ScreenPolygon>& outlines, SkyMesh* out) {
   out->grid.clear();
   out->exact.clear();
-  cell = std::max(cell, 1);
-  const int nx = (size.x + cell - 1) / cell, ny = (size.y + cell - 1) / cell;
+  cell = glm::max(cell, glm::ivec2(1));
+  const int nx = (size.x + cell.x - 1) / cell.x, ny = (size.y + cell.y - 1) / cell.y;
   // Corners from their lattice index alone, so neighbouring cells share them bit for bit.
   auto corner = [&](int i, int j) {
-    return glm::vec2(static_cast<float>(std::min(i * cell, size.x)) / static_cast<float>(size.x),
-                     static_cast<float>(std::min(j * cell, size.y)) / static_cast<float>(size.y)) *
+    return glm::vec2(static_cast<float>(std::min(i * cell.x, size.x)) / static_cast<float>(size.x),
+                     static_cast<float>(std::min(j * cell.y, size.y)) / static_cast<float>(size.y)) *
                2.0f -
            1.0f;
   };
   const bool anyExact = exactBox.z > exactBox.x && exactBox.w > exactBox.y;
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i) {
-      const glm::vec2 lo(i * cell, j * cell),
-          hi(std::min((i + 1) * cell, size.x), std::min((j + 1) * cell, size.y));
+      const glm::vec2 lo(i * cell.x, j * cell.y),
+          hi(std::min((i + 1) * cell.x, size.x), std::min((j + 1) * cell.y, size.y));
       if (std::any_of(outlines.begin(), outlines.end(),
                       [&](const ScreenPolygon& o) { return Hides(o, lo, hi); }))
         continue;

@@ -30,11 +30,11 @@ struct SkyMesh {
   std::vector<glm::vec2> exact;  // the cells that meet the exact box
 };
 
-// Cells of `cell` pixels (the last row and column cut to fit) over a viewport of `size` pixels;
-// the ones that meet `exactBox` (normalized device coordinates: min x, min y, max x, max y;
-// none when max x <= min x) go to `exact`; cells that one of `outlines` hides are left out.
-void BuildSkyMesh(glm::ivec2 size, int cell, glm::vec4 exactBox, const std::vector<ScreenPolygon>& outlines,
-                  SkyMesh* out);
+// Cells of `cell` pixels (width, height) (the last row and column cut to fit) over a viewport of `size`
+// pixels; the ones that meet `exactBox` (normalized device coordinates: min x, min y, max x, max y; none when
+// max x <= min x) go to `exact`; cells that one of `outlines` hides are left out.
+void BuildSkyMesh(glm::ivec2 size, glm::ivec2 cell, glm::vec4 exactBox,
+                  const std::vector<ScreenPolygon>& outlines, SkyMesh* out);
 
 // The screen box (normalized device coordinates, as above) holding every direction within
 // `radians` of `dir` that `viewProj` can see; the whole screen when they reach behind the eye

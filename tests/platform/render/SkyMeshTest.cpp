@@ -72,7 +72,7 @@ TEST(SkyMesh, CellsReachEveryPixelTheOutlinesLeave) {
   for (const ScreenPolygon& o : outlines) ASSERT_GE(o.size(), 3u);
   const glm::vec4 sunBox(0.2f, 0.3f, 0.45f, 0.7f);
   SkyMesh mesh;
-  BuildSkyMesh(kViewport, 32, sunBox, outlines, &mesh);
+  BuildSkyMesh(kViewport, {48, 32}, sunBox, outlines, &mesh);
   ASSERT_FALSE(mesh.exact.empty());
   int left = 0;
   for (int y = 0; y < kViewport.y; ++y)
