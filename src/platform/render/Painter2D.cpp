@@ -133,16 +133,6 @@ bool Magnified(const std::array<glm::vec2, 4>& p, const std::array<glm::vec2, 4>
   return texelsX <= 0.9f * std::abs(p[2].x - p[1].x) && texelsY <= 0.9f * std::abs(p[0].y - p[1].y);
 }
 
-// Whether a quad is a parallelogram on screen and in its picture (then its texture coordinates
-// are affine over it, and any part of it can be drawn alone) and large enough to be worth
-// cutting into cells.
-bool BigParallelogram(const std::array<glm::vec2, 4>& p, const std::array<glm::vec2, 4>& uv) {
-  constexpr float kMinPixels = 128.0f * 128.0f;
-  const glm::vec2 a = p[2] - p[1], b = p[0] - p[1];
-  return glm::length(p[0] + p[2] - p[1] - p[3]) < 0.01f && glm::length(uv[0] + uv[2] - uv[1] - uv[3]) < 1e-6f &&
-         std::abs(a.x * b.y - a.y * b.x) >= kMinPixels;
-}
-
 // A picture's identity and pixels' version: the same GL texture is refilled when they change.
 uint64_t ContentKey(const Texture& tex) {
   return (tex.id() * 0x9E3779B97F4A7C15ull) ^ tex.version();
@@ -447,7 +437,7 @@ void Painter2D::Quad(const std::array<glm::vec2, 4>& p, const std::array<glm::ve
   else
     Use(Kind::Flat);
   const float mode = id ? ModeTexture : ModeSolid;
-  if (id && BigParallelogram(p, uv)) {
+  if (id && PictureCells::Worth(p, uv)) {
     // Only the cells that can show a texel (see PictureCells.h), with the filter's reach: a
     // mip level n texels of the picture to the pixel averages up to twice n on each side.
     const glm::vec2 size(tex->width(), tex->height());

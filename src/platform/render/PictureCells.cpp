@@ -5,6 +5,13 @@
 
 namespace dl {
 
+bool PictureCells::Worth(const std::array<glm::vec2, 4>& p, const std::array<glm::vec2, 4>& uv) {
+  constexpr float kMinPixels = 128.0f * 128.0f;
+  const glm::vec2 a = p[2] - p[1], b = p[0] - p[1];
+  return glm::length(p[0] + p[2] - p[1] - p[3]) < 0.01f &&
+         glm::length(uv[0] + uv[2] - uv[1] - uv[3]) < 1e-6f && std::abs(a.x * b.y - a.y * b.x) >= kMinPixels;
+}
+
 const PictureCells::Table& PictureCells::TableOf(const Texture& tex) {
   auto found = tables_.find(tex.id());
   if (found != tables_.end() && found->second.version == tex.version()) return found->second;

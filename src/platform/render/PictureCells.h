@@ -20,6 +20,11 @@ class PictureCells {
   // Cells along each side of a quad.
   static constexpr int kCells = 16;
 
+  // Whether a quad (corners bottom-left, top-left, top-right, bottom-right) is a parallelogram
+  // on screen and in its picture (then its texture coordinates are affine over it, and any part
+  // of it can be drawn alone) and large enough to be worth cutting into cells.
+  static bool Worth(const std::array<glm::vec2, 4>& p, const std::array<glm::vec2, 4>& uv);
+
   // The parts (rectangles s0, t0, s1, t1 of the quad's 0..1 square, s from its left edge and t
   // from its top) of a parallelogram quad showing `tex` at `uv` (corners bottom-left, top-left,
   // top-right, bottom-right; v from the top) that may show a texel, each filtered look-up

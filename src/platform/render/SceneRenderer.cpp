@@ -66,16 +66,6 @@ std::string WithSkyColor(const char* source) {
   return s;
 }
 
-// How far from the sun its disc shows (the per-pixel term falls under a 512th of the brightest
-// channel of its colour there), and a quarter more for the grid's cells along it.
-float SunDiscRadius(glm::vec3 sunColor) {
-  const float brightest = std::max(std::max(sunColor.r, sunColor.g), sunColor.b);
-  if (brightest <= 0.0f) return 0.0f;
-  // The disc's term is 4 s^600 (see kSkyColor): s where it falls to 1 / 512.
-  const float s = std::pow(1.0f / (2048.0f * brightest), 1.0f / 600.0f);
-  return s >= 1.0f ? 0.0f : 1.25f * std::acos(s);
-}
-
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -100,7 +90,8 @@ bool SceneRenderer::Init(std::string* error) {
                    l.Location("uTexScale"), l.Location("uEmission"),  l.Location("uSmooth")};
   }
   if (!shadowPass_.Init(error)) return false;
-  if (!sky_.Build(WithSkyColor(shaders::kSkyVertex).c_str(), WithSkyColor(shaders::kSkyFragment).c_str(), error))
+  if (!sky_.Build(WithSkyColor(shaders::kSkyVertex).c_str(), WithSkyColor(shaders::kSkyFragment).c_str(),
+                  error))
     return false;
   if (!skyGrid_.Build(WithSkyColor(shaders::kSkyGridVertex).c_str(), shaders::kSkyGridFragment, error))
     return false;

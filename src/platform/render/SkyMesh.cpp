@@ -172,6 +172,14 @@ void BuildSkyMesh(glm::ivec2 size, glm::ivec2 cell, glm::vec4 exactBox,
     }
 }
 
+float SunDiscRadius(glm::vec3 sunColor) {
+  const float brightest = std::max(std::max(sunColor.r, sunColor.g), sunColor.b);
+  if (brightest <= 0.0f) return 0.0f;
+  // The disc's term is 4 s^600 (see kSkyColor in SceneShaders.h): s where it falls to 1 / 512.
+  const float s = std::pow(1.0f / (2048.0f * brightest), 1.0f / 600.0f);
+  return s >= 1.0f ? 0.0f : 1.25f * std::acos(s);
+}
+
 glm::vec4 ScreenBoxAround(const glm::mat4& viewProj, glm::vec3 dir, float radians) {
   dir = glm::normalize(dir);
   // Two axes across the direction, then its cone's rim in steps (the box grows by the rim's

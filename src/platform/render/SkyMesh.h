@@ -36,6 +36,11 @@ struct SkyMesh {
 void BuildSkyMesh(glm::ivec2 size, glm::ivec2 cell, glm::vec4 exactBox,
                   const std::vector<ScreenPolygon>& outlines, SkyMesh* out);
 
+// How far (radians) from the sun its disc shows for a sun of `sunColor` (linear, times its
+// intensity): where its per-pixel term falls under a 512th of the brightest channel, and a
+// quarter more for the cells along it; 0 for no sun.
+float SunDiscRadius(glm::vec3 sunColor);
+
 // The screen box (normalized device coordinates, as above) holding every direction within
 // `radians` of `dir` that `viewProj` can see; the whole screen when they reach behind the eye
 // beside visible ones, and an empty box when none is in front.
