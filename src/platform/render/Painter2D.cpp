@@ -439,6 +439,24 @@ void Painter2D::Quad(const std::array<glm::vec2, 4>& p, const std::array<glm::ve
   else
     Use(Kind::Flat);
   const float mode = id ? ModeTexture : ModeSolid;
+  if (id && PictureCells::Worth(p, uv)) {
+    // Only the cells that can show a texel (see PictureCells.h), with the filter's reach: a
+    // mip level n texels of the picture to the pixel averages up to twice n on each side.
+    const glm::vec2 size(tex->width(), tex->height());
+    const float perPixel = std::max(glm::length((uv[2] - uv[1]) * size) / glm::length(p[2] - p[1]),
+                                    glm::length((uv[0] - uv[1]) * size) / glm::length(p[0] - p[1]));
+    cells_.Parts(*tex, uv, magnified ? 0.0f : 4.0f * std::ceil(std::max(perPixel, 1.0f)), &parts_);
+    auto at = [&](const std::array<glm::vec2, 4>& c, float s, float t) {
+      return c[1] + (c[2] - c[1]) * s + (c[0] - c[1]) * t;
+    };
+    for (const glm::vec4& r : parts_) {
+      const glm::vec2 st[4] = {{r.x, r.w}, {r.x, r.y}, {r.z, r.y}, {r.z, r.w}};
+      for (int i : {0, 1, 2, 0, 2, 3})
+        Push({at(p, st[i].x, st[i].y), at(uv, st[i].x, st[i].y), color, {}, {}, 0, 0, {}, mode});
+    }
+    ++quads_;
+    return;
+  }
   for (int i : {0, 1, 2, 0, 2, 3}) Push({p[i], uv[i], color, {}, {}, 0, 0, {}, mode});
   ++quads_;
 }

@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "platform/render/PictureCells.h"
 #include "platform/render/Shader.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextureCache.h"
@@ -128,6 +129,8 @@ class Painter2D {
   TextureCache textures_{true};
   std::unordered_map<uint64_t, GLuint> atlases_;
   std::unordered_map<uint64_t, Ramp> ramps_;
+  PictureCells cells_;
+  std::vector<glm::vec4> parts_;
   int quads_ = 0;
   int batches_ = 0;
   bool ready_ = false;

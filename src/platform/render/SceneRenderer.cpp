@@ -15,6 +15,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SceneShaders.h"
+#include "platform/render/SkyMesh.h"
 
 namespace dl {
 namespace {
@@ -52,15 +53,28 @@ bool MayShow(const std::array<glm::vec4, 6>& planes, PrimitiveKind kind, const g
 constexpr float kShadowRadius = 28.0f;
 // The light's box moves in steps of this many metres (see DrawShadows).
 constexpr float kShadowStep = 4.0f;
+// The sky's grid cells, in pixels: its gradients and the sun's glow change too little across one
+// to show that the colour is interpolated there.
+constexpr glm::ivec2 kSkyCell(128, 32);
+// The sky leaves out the cells this many of the largest opaque outlines hide.
+constexpr int kSkyOccluders = 6;
+
+// A sky program's source with the sky's colour functions after its #version line.
+std::string WithSkyColor(const char* source) {
+  std::string s = source;
+  s.insert(s.find('\n') + 1, shaders::kSkyColor);
+  return s;
+}
 
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
-  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
   if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+  if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 bool SceneRenderer::Init(std::string* error) {
@@ -73,7 +87,11 @@ bool SceneRenderer::Init(std::string* error) {
                    l.Location("uTexScale"), l.Location("uEmission"),  l.Location("uSmooth")};
   }
   if (!shadowPass_.Init(error)) return false;
-  if (!sky_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  if (!sky_.Build(WithSkyColor(shaders::kSkyVertex).c_str(), WithSkyColor(shaders::kSkyFragment).c_str(),
+                  error))
+    return false;
+  if (!skyGrid_.Build(WithSkyColor(shaders::kSkyGridVertex).c_str(), shaders::kSkyGridFragment, error))
+    return false;
   if (!particle_.Build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
   for (int k = 0; k < kPrimitiveKindCount; ++k) {
     const auto kind = static_cast<PrimitiveKind>(k);
@@ -86,7 +104,12 @@ bool SceneRenderer::Init(std::string* error) {
       meshes_[k][d] = std::make_unique<GpuMesh>(MakePrimitiveMesh(kind, d));
     }
   }
-  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &skyVbo_);
+  glBindVertexArray(skyVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glGenVertexArrays(1, &particleVao_);
   glGenBuffers(1, &particleVbo_);
   glBindVertexArray(particleVao_);
@@ -142,9 +165,14 @@ void SceneRenderer::WarmUp() {
   }
   glDisable(GL_BLEND);
   glDepthFunc(GL_LEQUAL);
-  sky_.Use();
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(skyVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  const glm::vec2 fullScreen[] = {{-1, -1}, {3, -1}, {-1, 3}};
+  glBufferData(GL_ARRAY_BUFFER, sizeof(fullScreen), fullScreen, GL_STREAM_DRAW);
+  for (Shader* sky : {&sky_, &skyGrid_}) {
+    sky->Use();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
   glDepthFunc(GL_LESS);
   particle_.Use();
   glBindVertexArray(particleVao_);
@@ -340,18 +368,48 @@ void SceneRenderer::DrawSky(const View& v) {
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  sky_.Use();
-  sky_.Set("uInvViewProj", glm::inverse(v.viewProj));
-  sky_.Set("uTop", Linear(rs.skyTop));
-  sky_.Set("uHorizon", Linear(rs.skyHorizon));
-  sky_.Set("uGround", Linear(rs.groundColor));
-  sky_.Set("uSunDir", -v.lightDir);
-  sky_.Set("uSunColor", v.lightColor);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
+  const glm::vec3 sunDir = -v.lightDir;
+  const float disc = SunDiscRadius(v.lightColor);
+  const glm::vec4 exactBox = disc > 0.0f ? ScreenBoxAround(v.viewProj, sunDir, disc) : glm::vec4(0.0f);
+  SkyOutlines(v);
+  BuildSkyMesh({v.viewport.z, v.viewport.w}, kSkyCell, exactBox, skyOutlines_, &skyMesh_);
+  glBindVertexArray(skyVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  const glm::mat4 invViewProj = glm::inverse(v.viewProj);
+  for (const bool exact : {false, true}) {
+    const std::vector<glm::vec2>& tris = exact ? skyMesh_.exact : skyMesh_.grid;
+    if (tris.empty()) continue;
+    Shader& sky = exact ? sky_ : skyGrid_;
+    sky.Use();
+    sky.Set("uInvViewProj", invViewProj);
+    sky.Set("uTop", Linear(rs.skyTop));
+    sky.Set("uHorizon", Linear(rs.skyHorizon));
+    sky.Set("uGround", Linear(rs.groundColor));
+    sky.Set("uSunDir", sunDir);
+    sky.Set("uSunColor", v.lightColor);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(glm::vec2)), tris.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tris.size()));
+    ++stats_.drawCalls;
+  }
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
+}
+
+void SceneRenderer::SkyOutlines(const View& v) {
+  // The largest opaque outlines on screen: the ground and the nearest walls (see SkyMesh.h).
+  const glm::vec2 size(v.viewport.z, v.viewport.w);
+  skyOutlines_.clear();
+  for (const Item* it : opaque_) {
+    ScreenPolygon outline = OccluderOutline(it->mr->mesh, v.viewProj * it->model, size);
+    if (outline.size() < 3) continue;
+    const float area = TwiceArea(outline);
+    auto smaller = std::find_if(skyOutlines_.begin(), skyOutlines_.end(),
+                                [&](const ScreenPolygon& o) { return TwiceArea(o) < area; });
+    if (smaller == skyOutlines_.end() && skyOutlines_.size() >= kSkyOccluders) continue;
+    skyOutlines_.insert(smaller, std::move(outline));
+    if (skyOutlines_.size() > kSkyOccluders) skyOutlines_.pop_back();
+  }
 }
 
 void SceneRenderer::DrawLit(const View& v, bool blended) {

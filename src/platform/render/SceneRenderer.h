@@ -13,6 +13,7 @@
 #include "platform/render/GpuMesh.h"
 #include "platform/render/Shader.h"
 #include "platform/render/ShadowPass.h"
+#include "platform/render/SkyMesh.h"
 #include "platform/render/TextureCache.h"
 
 namespace dl {
@@ -111,6 +112,8 @@ class SceneRenderer {
   void Clear(const Camera& cam, const View& v);
   void DrawLit(const View& v, bool blended);
   void DrawSky(const View& v);
+  // The largest opaque outlines on screen into skyOutlines_, largest first.
+  void SkyOutlines(const View& v);
   void DrawParticles(RenderWorld& world, const View& v);
   void DrawItem(const Item& it, const View& v);
   // Whether any of the item may lie in the shadow map's box (when the view has shadows).
@@ -121,7 +124,7 @@ class SceneRenderer {
   static constexpr int kLitVariants = 10;
   static int LitVariant(const Material& m, bool textured, bool shadowed);
   Shader lit_[kLitVariants];
-  Shader sky_, particle_;
+  Shader sky_, skyGrid_, particle_;
   // The lit shaders' per-mesh uniforms, looked up once (hundreds of meshes a frame).
   struct ItemUniforms {
     GLint model, normalMat, color, texScale, emission, smooth;
@@ -130,7 +133,9 @@ class SceneRenderer {
   PrimitiveMeshes meshes_;
   ShadowPass shadowPass_;
   TextureCache textures_;
-  GLuint emptyVao_ = 0;
+  GLuint skyVao_ = 0, skyVbo_ = 0;
+  SkyMesh skyMesh_;
+  std::vector<ScreenPolygon> skyOutlines_;
   GLuint particleVao_ = 0, particleVbo_ = 0;
   std::vector<float> particleVerts_;
   std::vector<Item> items_;

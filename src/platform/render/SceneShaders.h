@@ -179,24 +179,11 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-uniform mat4 uInvViewProj;
-out vec3 vDir;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  // Points on the near and far planes are affine in the screen position, so is their
-  // difference: the view ray interpolates exactly from the corners, and each pixel only
-  // normalizes it.
-  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = b.xyz / b.w - a.xyz / a.w;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vDir;
-out vec4 oColor;
+// The sky's colour for a view ray. Most of the sky is a grid of cells coloured at their corners
+// (kSkyGridVertex), which software GL fills for a fraction of a per-pixel sky; the box around the
+// sun, whose disc no grid follows, is worked out per pixel (kSkyVertex, kSkyFragment). Both
+// have this inserted after their #version line.
+inline constexpr const char* kSkyColor = R"(
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -212,10 +199,10 @@ vec3 Gamma(vec3 x) {
   vec3 s1 = x * r1, s2 = inversesqrt(r1), s3 = s2 * inversesqrt(s2);
   return 0.8212831 * s1 + 0.2376456 * s2 - 0.0569999 * s3;
 }
-void main() {
-  vec3 d = normalize(vDir);
+vec3 SkyColor(vec3 ray) {
+  vec3 d = normalize(ray);
   // The gradient's y^0.6 as y^0.625 from square roots, and the sun's powers by squaring: pow
-  // is a log and an exp on software GL, and the sky covers much of the screen.
+  // is a log and an exp on software GL.
   float y = max(d.y, 0.0), r = sqrt(y);
   float up = r * sqrt(sqrt(r));
   vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, up) : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
@@ -224,7 +211,50 @@ void main() {
   float s96 = s48 * s48, s192 = s96 * s96, s384 = s192 * s192;
   col += uSunColor * (s384 * s192 * s24 * 4.0 + s12 * 0.12);
   col = col / (1.0 + max(col - 0.8, 0.0));
-  oColor = vec4(Gamma(max(col, 0.0)), 1.0);
+  return Gamma(max(col, 0.0));
+}
+// The view ray through a point in normalized device coordinates. Points on the near and far
+// planes are affine in the screen position, so is their difference: the ray interpolates
+// exactly from a polygon's corners.
+uniform mat4 uInvViewProj;
+vec3 Ray(vec2 p) {
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  return b.xyz / b.w - a.xyz / a.w;
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;  // normalized device coordinates
+out vec3 vDir;
+void main() {
+  vDir = Ray(aPos);
+  gl_Position = vec4(aPos, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+out vec4 oColor;
+void main() {
+  oColor = vec4(SkyColor(vDir), 1.0);
+}
+)";
+
+inline constexpr const char* kSkyGridVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;  // normalized device coordinates
+out vec3 vColor;
+void main() {
+  vColor = SkyColor(Ray(aPos));
+  gl_Position = vec4(aPos, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyGridFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 oColor;
+void main() {
+  oColor = vec4(vColor, 1.0);
 }
 )";
 
