@@ -43,5 +43,10 @@ float PrimitiveDetailMaxRadius(int detail);
 int PrimitiveDetailFor(float radiusPixels, int current);
 // World radius of the round outline of a primitive drawn with `model` (largest of its axes).
 float PrimitiveRoundRadius(PrimitiveKind kind, const glm::mat4& model);
+// Half the height of a primitive's unit mesh along its own Y (capsules and cylinders are two
+// units tall, everything else one); its X and Z halves are 0.5.
+inline float PrimitiveHalfHeight(PrimitiveKind kind) {
+  return kind == PrimitiveKind::Capsule || kind == PrimitiveKind::Cylinder ? 1.0f : 0.5f;
+}
 
 }  // namespace dl

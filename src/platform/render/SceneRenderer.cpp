@@ -39,7 +39,7 @@ std::array<glm::vec4, 6> ClipPlanes(const glm::mat4& m) {
 // False when nothing of a primitive drawn with `model` can reach the clip volume, tested on the
 // (possibly sheared) box its mesh fits in: half a unit each way, one along Y for the tall kinds.
 bool MayShow(const std::array<glm::vec4, 6>& planes, PrimitiveKind kind, const glm::mat4& model) {
-  const float halfY = kind == PrimitiveKind::Capsule || kind == PrimitiveKind::Cylinder ? 1.0f : 0.5f;
+  const float halfY = PrimitiveHalfHeight(kind);
   const glm::vec3 c(model[3]), ax(model[0] * 0.5f), ay(model[1] * halfY), az(model[2] * 0.5f);
   for (const glm::vec4& p : planes) {
     const glm::vec3 n(p);

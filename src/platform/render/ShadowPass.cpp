@@ -41,7 +41,7 @@ void ShadowPass::MovingRects(const glm::mat4& lightViewProj, const std::vector<S
     while (root->parent()) root = root->parent();
     const glm::mat4 m = lightViewProj * *c.model;
     const PrimitiveKind kind = c.mr->mesh;
-    const float halfY = kind == PrimitiveKind::Capsule || kind == PrimitiveKind::Cylinder ? 1.0f : 0.5f;
+    const float halfY = PrimitiveHalfHeight(kind);
     const glm::vec2 centre(m[3]);
     const glm::vec2 reach = glm::abs(glm::vec2(m[0])) * 0.5f + glm::abs(glm::vec2(m[1])) * halfY +
                             glm::abs(glm::vec2(m[2])) * 0.5f;
