@@ -60,6 +60,8 @@ class GameObject : public Trackable {
   void DontDestroyOnLoad();
   bool persistent() const;
   bool destroyPending() const { return destroyPending_; }
+  // Its place in Engine::objects(); changes as other objects go.
+  int32_t listIndex() const { return index_; }
 
  private:
   friend class Engine;
