@@ -330,13 +330,47 @@ std::vector<Selectable*> UiSystem::Focusable() const {
   return out;
 }
 
+const Canvas* UiSystem::DrawnCanvasOf(const GameObject& obj, bool& several) const {
+  several = false;
+  const GameObject* top = &obj;
+  while (top && !top->GetComponent<Canvas>()) top = top->parent();
+  if (!top || top->destroyPending()) return nullptr;
+  const Canvas* found = nullptr;
+  for (const auto& comp : top->components()) {
+    const Canvas* c = ComponentCast<Canvas>(comp.get());
+    if (!c) continue;
+    if (found) {
+      several = true;
+      return nullptr;
+    }
+    found = c;
+  }
+  if (!found->isActiveAndEnabled()) return nullptr;
+  for (const auto& h : canvases_)
+    if (h.Get() == found) return found;
+  return nullptr;  // not woken yet: not drawn
+}
+
 bool UiSystem::IsFocusable(const Selectable& s) const {
-  if (!s.IsInteractable()) return false;
-  const std::vector<Visit> visits = Walk();
-  for (const Visit& v : visits)
-    if (v.object == s.gameObject() && !Degenerate(v.layout) && UncoveredAtMiddle(visits, v, &s))
-      return !UnderCoveredArea(*s.gameObject());
-  return false;
+  if (!s.IsInteractable()) return false;  // so its object and every parent are active
+  const GameObject& obj = *s.gameObject();
+  bool several = false;
+  const Canvas* canvas = DrawnCanvasOf(obj, several);
+  if (several) {
+    // Drawn once per canvas of its top object: look at every place Walk() meets it.
+    const std::vector<Visit> visits = Walk();
+    for (const Visit& v : visits)
+      if (v.object == &obj && !Degenerate(v.layout) && UncoveredAtMiddle(visits, v, &s))
+        return !UnderCoveredArea(obj);
+    return false;
+  }
+  if (!canvas) return false;
+  // Where Walk() meets it, laid out the same way, and hit-tested down the tree as HitTest() does.
+  const Visit v{const_cast<GameObject*>(&obj), canvas, LayoutOf(obj)};
+  if (Degenerate(v.layout) || OverlayAt(ScreenMiddle(v))) return false;
+  const UiHit hit = HitTest(ScreenMiddle(v));
+  if (hit.object && TapHandler(*hit.object) != &s) return false;
+  return !UnderCoveredArea(obj);
 }
 
 void UiSystem::SetNavFocus(Selectable* s) {

@@ -158,6 +158,9 @@ class UiSystem : public System {
   std::vector<Selectable*> Focusable() const;
   // Whether Focusable() holds `s`, looking at `s` alone.
   bool IsFocusable(const Selectable& s) const;
+  // The canvas Walk() meets `obj` under: its nearest canvas up the tree, if drawn. `several`:
+  // the object holding it holds more than one (then Walk() meets `obj` once for each).
+  const Canvas* DrawnCanvasOf(const GameObject& obj, bool& several) const;
   bool UnderCoveredArea(const GameObject& obj) const;
   void SetHovered(Selectable* s);
   void DragPressed(glm::vec2 screenPoint);
