@@ -330,6 +330,24 @@ std::vector<Selectable*> UiSystem::Focusable() const {
   return out;
 }
 
+bool UiSystem::AnyFocusCandidate() const {
+  for (Canvas* c : Canvases())
+    if (HasFocusCandidate(*c->gameObject(), true)) return true;
+  return false;
+}
+
+bool UiSystem::HasFocusCandidate(const GameObject& obj, bool root) const {
+  // WalkTree's way down, without the layouts.
+  if (!obj.activeSelf()) return false;
+  if (!root && obj.GetComponent<Canvas>()) return false;
+  for (const auto& comp : obj.components())
+    if (auto* s = ComponentCast<Selectable>(comp.get()); s && s->IsInteractable() && !UnderCoveredArea(obj))
+      return true;
+  for (const GameObject* child : obj.children())
+    if (HasFocusCandidate(*child, false)) return true;
+  return false;
+}
+
 const Canvas* UiSystem::DrawnCanvasOf(const GameObject& obj, bool& several) const {
   several = false;
   const GameObject* top = &obj;
@@ -490,7 +508,7 @@ void UiSystem::LateUpdate(Engine&) {
   if (Selectable* cur = navFocus_.Get(); cur && IsFocusable(*cur)) return;
   // What had the focus went under a panel, or its panel closed: the focus moves to what is on
   // top now, as soon as something there can take it.
-  Selectable* next = FirstFocus(*this, Focusable());
+  Selectable* next = AnyFocusCandidate() ? FirstFocus(*this, Focusable()) : nullptr;
   if (Selectable* old = navFocus_.Get()) old->navFocused_ = false;
   navFocus_ = next;
   if (next) next->navFocused_ = true;

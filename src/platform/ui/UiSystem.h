@@ -158,6 +158,10 @@ class UiSystem : public System {
   std::vector<Selectable*> Focusable() const;
   // Whether Focusable() holds `s`, looking at `s` alone.
   bool IsFocusable(const Selectable& s) const;
+  // Whether an interactable selectable stands on a drawn canvas outside the covered areas: with
+  // none, Focusable() is empty, found without laying the screen out (panels between levels).
+  bool AnyFocusCandidate() const;
+  bool HasFocusCandidate(const GameObject& obj, bool root) const;
   // The canvas Walk() meets `obj` under: its nearest canvas up the tree, if drawn. `several`:
   // the object holding it holds more than one (then Walk() meets `obj` once for each).
   const Canvas* DrawnCanvasOf(const GameObject& obj, bool& several) const;

@@ -205,6 +205,21 @@ TEST_P(FocusReachTest, TheFocusLeavesAButtonAsSoonAsItGoesOutOfReach) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, FocusReachTest, ::testing::ValuesIn(kReachCases));
 
+TEST_F(NavigationTest, AButtonThatComesIntoReachTakesTheFocusLeftWithNowhereToGo) {
+  ui().Navigate(NavDirection::Down);
+  ASSERT_EQ(Focus(), "Play");
+  menu->GetComponent<Canvas>()->SetEnabled(false);
+  engine.Tick(1.0f / 60);
+  ASSERT_EQ(Focus(), "");
+  menu->GetComponent<Canvas>()->SetEnabled(true);
+  ui().SetCoveredAreas({{At(0, 720), At(1280, 0)}});  // an ad over everything
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(Focus(), "");
+  ui().SetCoveredAreas({{At(0, 720), At(1280, 420)}});  // over the top half only
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(Focus(), "Settings") << "the biggest button out of the ad's way, the topmost of equals";
+}
+
 TEST_F(NavigationTest, LookingAroundInALevelPutsTheFocusAwayUntilTheNextPanel) {
   ui().Navigate(NavDirection::Down);
   ui().Navigate(NavDirection::Down);
