@@ -36,9 +36,8 @@ std::vector<const dl::GameObject*> Walkers(dl::Engine& engine) {
   auto* nav = engine.FindSystem<dl::NavigationSystem>();
   if (!nav) return out;
   for (const dl::NavMeshAgent* a : nav->Agents()) out.push_back(a->gameObject());
-  std::sort(out.begin(), out.end(), [](const dl::GameObject* a, const dl::GameObject* b) {
-    return a->listIndex() < b->listIndex();
-  });
+  std::sort(out.begin(), out.end(),
+            [](const dl::GameObject* a, const dl::GameObject* b) { return a->listIndex() < b->listIndex(); });
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }

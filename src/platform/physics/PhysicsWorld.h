@@ -163,9 +163,10 @@ class PhysicsWorld : public System {
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   uint32_t layerCollides_[kLayerCount];
   std::set<std::pair<uint64_t, uint64_t>> ignored_;   // collider ids, smaller first
-  std::vector<std::pair<int, Rigidbody*>> pullOrder_;  // PullTransforms' list, kept for its room
   std::set<std::pair<uint64_t, uint64_t>> touching_;  // trigger overlaps of the last step
   std::vector<std::pair<Handle<GameObject>, Handle<GameObject>>> entries_;  // waiting to be sent
+  // PullTransforms' list, kept for its room.
+  std::vector<std::pair<int, Rigidbody*>> pullOrder_;
 
   // Registered components: each removes itself in OnDisable, before it can be freed.
   std::vector<Collider*> colliders_;
