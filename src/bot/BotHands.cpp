@@ -16,9 +16,7 @@ constexpr glm::vec2 kMiddle{640.0f, 360.0f};
 }  // namespace
 
 bool BotHands::CanTap(dl::Engine& engine, std::string_view name) {
-  for (dl::Selectable* s : engine.GetSystem<dl::UiSystem>().Tappable())
-    if (s->gameObject()->name() == name) return true;
-  return false;
+  return engine.GetSystem<dl::UiSystem>().CanTap(name);
 }
 
 bool BotHands::Tap(dl::Engine& engine, std::string_view name) {

@@ -1,5 +1,6 @@
 #include "bot/BotSenses.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "platform/fpskit/FpsLayers.h"
 #include "platform/fpskit/PlayerLook.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -23,6 +25,21 @@ bool IsPartOf(const dl::GameObject* part, const dl::GameObject* whole) {
   for (const dl::GameObject* o = part; o; o = o->parent())
     if (o == whole) return true;
   return false;
+}
+
+// The objects with an enabled walker, met in the order of the engine's object list as a scan of
+// every object would meet them (who is seen first decides between two at the same distance). A
+// level holds thousands of objects and a few walkers: the scan cost more than the sight lines.
+std::vector<const dl::GameObject*> Walkers(dl::Engine& engine) {
+  std::vector<const dl::GameObject*> out;
+  // No navigation: no walker was ever enabled (enabling one starts it).
+  auto* nav = engine.FindSystem<dl::NavigationSystem>();
+  if (!nav) return out;
+  for (const dl::NavMeshAgent* a : nav->Agents()) out.push_back(a->gameObject());
+  std::sort(out.begin(), out.end(),
+            [](const dl::GameObject* a, const dl::GameObject* b) { return a->listIndex() < b->listIndex(); });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 }  // namespace
 
@@ -117,12 +134,12 @@ std::vector<SeenEnemy> SeeEnemies(dl::Engine& engine, const Eye& eye, float half
   std::vector<SeenEnemy> seen;
   auto* physics = engine.FindSystem<dl::PhysicsWorld>();
   if (!physics) return seen;
-  for (const auto& o : engine.objects()) {
+  for (const dl::GameObject* o : Walkers(engine)) {
     // A standing character: a walker on the character layer (a dead body lies, it does not walk).
     if (o->layer != dl::kNpcLayer || !o->activeInHierarchy()) continue;
     const auto* walker = o->GetComponent<dl::NavMeshAgent>();
     if (!walker || !walker->enabled()) continue;
-    const dl::GameObject* enemy = o.get();
+    const dl::GameObject* enemy = o;
     const glm::vec3 aim = enemy->transform().position() + glm::vec3(0.0f, kChest, 0.0f);
     const glm::vec3 to = aim - eye.position;
     const float distance = glm::length(to);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentCast.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Transform.h"
 
@@ -46,7 +47,7 @@ class GameObject : public Trackable {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -59,6 +60,8 @@ class GameObject : public Trackable {
   void DontDestroyOnLoad();
   bool persistent() const;
   bool destroyPending() const { return destroyPending_; }
+  // Its place in Engine::objects(); changes as other objects go.
+  int32_t listIndex() const { return index_; }
 
  private:
   friend class Engine;
@@ -91,7 +94,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool first) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = ComponentCast<T>(c.get())) {
       out.push_back(t);
       if (first) return;
     }

@@ -2,10 +2,6 @@
 
 namespace dl {
 
-std::vector<HandleRegistry::Slot>& HandleRegistry::Slots() {
-  static std::vector<Slot> slots;
-  return slots;
-}
 std::vector<uint32_t>& HandleRegistry::FreeList() {
   static std::vector<uint32_t> free;
   return free;

@@ -30,7 +30,11 @@ class HandleRegistry {
   static size_t LiveCount();
 
  private:
-  static std::vector<Slot>& Slots();
+  // In the header: every handle read goes through it.
+  static std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots;
+    return slots;
+  }
   static std::vector<uint32_t>& FreeList();
 };
 

@@ -130,6 +130,14 @@ NavRaycastHit NavigationSystem::Raycast(const glm::vec3& from, const glm::vec3& 
 
 // --- Agents --------------------------------------------------------------------------------
 
+std::vector<NavMeshAgent*> NavigationSystem::Agents() const {
+  std::vector<NavMeshAgent*> out;
+  out.reserve(entries_.size());
+  for (const Entry& e : entries_)
+    if (NavMeshAgent* a = e.agent.Get()) out.push_back(a);
+  return out;
+}
+
 NavigationSystem::Entry* NavigationSystem::Find(const NavMeshAgent& agent) {
   for (Entry& e : entries_)
     if (e.agent == &agent) return &e;

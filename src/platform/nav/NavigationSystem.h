@@ -54,6 +54,8 @@ class NavigationSystem : public System {
 
   // Enabled agents, and how many of them stand in the crowd.
   size_t agentCount() const { return entries_.size(); }
+  // Those agents, in the order they were enabled.
+  std::vector<NavMeshAgent*> Agents() const;
   int crowdAgentCount() const;
 
   void Update(Engine& engine) override;

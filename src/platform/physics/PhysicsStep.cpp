@@ -169,11 +169,14 @@ void PhysicsWorld::PushTransforms() {
 
 void PhysicsWorld::PullTransforms() {
   // Parents first: a child body's pose is written through its parent's new transform.
-  std::vector<std::pair<int, Rigidbody*>> moved;
+  std::vector<std::pair<int, Rigidbody*>>& moved = pullOrder_;
+  moved.clear();
   for (Rigidbody* rb : bodies_)
     if (!rb->kinematic_ && rb->body_->isActive()) moved.emplace_back(Depth(rb->gameObject()), rb);
-  std::stable_sort(moved.begin(), moved.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  const auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
+  // Often in order already: then no sort, and no buffer for one.
+  if (!std::is_sorted(moved.begin(), moved.end(), shallower))
+    std::stable_sort(moved.begin(), moved.end(), shallower);
   for (auto& [depth, rb] : moved) {
     const btTransform& w = rb->body_->getWorldTransform();
     Transform& t = rb->transform();

@@ -167,6 +167,8 @@ class PhysicsWorld : public System {
   std::set<std::pair<uint64_t, uint64_t>> ignored_;   // collider ids, smaller first
   std::set<std::pair<uint64_t, uint64_t>> touching_;  // trigger overlaps of the last step
   std::vector<std::pair<Handle<GameObject>, Handle<GameObject>>> entries_;  // waiting to be sent
+  // PullTransforms' list, kept for its room.
+  std::vector<std::pair<int, Rigidbody*>> pullOrder_;
 
   // Registered components: each removes itself in OnDisable, before it can be freed.
   std::vector<Collider*> colliders_;

@@ -15,24 +15,33 @@ class PoseStamp {
  public:
   // True when `t`, its parents and `extra` (a collider's centre) are exactly as last taken.
   bool Same(const Transform& t, const glm::vec3& extra = glm::vec3(0.0f)) const {
-    if (links_.empty() || extra != extra_) return false;
+    if (count_ == 0 || extra != extra_) return false;
+    const Link* links = data();
     size_t i = 0;
     for (const Transform* p = &t; p; p = p->parent(), ++i) {
-      if (i == links_.size()) return false;
-      const Link& l = links_[i];
+      if (i == count_) return false;
+      const Link& l = links[i];
       if (l.transform != p || l.position != p->localPosition || l.rotation != p->localRotation ||
           l.scale != p->localScale)
         return false;
     }
-    return i == links_.size();
+    return i == count_;
   }
   void Take(const Transform& t, const glm::vec3& extra = glm::vec3(0.0f)) {
-    links_.clear();
     extra_ = extra;
+    size_t depth = 0;
+    for (const Transform* p = &t; p; p = p->parent()) ++depth;
+    deep_.clear();
+    if (depth > kNear) deep_.resize(depth);
+    count_ = depth;
+    Link* out = data();
     for (const Transform* p = &t; p; p = p->parent())
-      links_.push_back({p, p->localPosition, p->localRotation, p->localScale});
+      *out++ = {p, p->localPosition, p->localRotation, p->localScale};
   }
-  void Clear() { links_.clear(); }
+  void Clear() {
+    count_ = 0;
+    deep_.clear();
+  }
 
  private:
   struct Link {
@@ -41,7 +50,15 @@ class PoseStamp {
     glm::quat rotation;
     glm::vec3 scale;
   };
-  std::vector<Link> links_;
+  // Most chains are short (a level's box under its root): kept in place, the step reads them
+  // with the collider instead of chasing a separate block for each of hundreds of colliders.
+  static constexpr size_t kNear = 3;
+  Link* data() { return count_ <= kNear ? near_ : deep_.data(); }
+  const Link* data() const { return count_ <= kNear ? near_ : deep_.data(); }
+
+  Link near_[kNear];
+  std::vector<Link> deep_;
+  size_t count_ = 0;
   glm::vec3 extra_{0.0f};
 };
 

@@ -54,7 +54,7 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
   std::vector<UiDrawItem> items;
   for (const Visit& v : Walk()) {
     for (const auto& comp : v.object->components()) {
-      auto* g = dynamic_cast<Graphic*>(comp.get());
+      auto* g = ComponentCast<Graphic>(comp.get());
       if (!g || !g->enabled()) continue;
       UiDrawItem item{g, v.canvas, v.layout, v.canvas->ScaleFor(screen_), {}};
       const auto corners = v.layout.CanvasCorners();
@@ -94,10 +94,10 @@ bool UiSystem::IsRaycastTarget(const GameObject& obj) {
   bool hasGraphic = false;
   bool hasSelectable = false;
   for (const auto& comp : obj.components()) {
-    if (auto* g = dynamic_cast<const Graphic*>(comp.get())) {
+    if (auto* g = ComponentCast<const Graphic>(comp.get())) {
       hasGraphic = true;
       if (g->enabled() && g->raycastTarget) return true;
-    } else if (auto* s = dynamic_cast<const Selectable*>(comp.get())) {
+    } else if (auto* s = ComponentCast<const Selectable>(comp.get())) {
       hasSelectable = hasSelectable || s->enabled();
     }
   }
@@ -109,7 +109,7 @@ Selectable* UiSystem::TapHandler(GameObject& hit) {
   // Like a click on a button's label: the nearest enabled selectable up the tree takes the tap.
   for (GameObject* o = &hit; o; o = o->parent()) {
     for (const auto& comp : o->components())
-      if (auto* s = dynamic_cast<Selectable*>(comp.get()); s && s->enabled()) return s;
+      if (auto* s = ComponentCast<Selectable>(comp.get()); s && s->enabled()) return s;
     if (o->GetComponent<Canvas>()) break;
   }
   return nullptr;
@@ -266,11 +266,23 @@ std::vector<Selectable*> UiSystem::Tappable() const {
   for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
     if (Degenerate(it->layout)) continue;
     for (const auto& comp : it->object->components())
-      if (auto* s = dynamic_cast<Selectable*>(comp.get());
+      if (auto* s = ComponentCast<Selectable>(comp.get());
           s && s->IsInteractable() && UncoveredAtMiddle(visits, *it, s))
         out.push_back(s);
   }
   return out;
+}
+
+bool UiSystem::CanTap(std::string_view name) const {
+  const std::vector<Visit> visits = Walk();
+  for (const Visit& v : visits) {
+    if (v.object->name() != name || Degenerate(v.layout)) continue;
+    for (const auto& comp : v.object->components())
+      if (auto* s = ComponentCast<Selectable>(comp.get());
+          s && s->IsInteractable() && UncoveredAtMiddle(visits, v, s))
+        return true;
+  }
+  return false;
 }
 
 InputField* UiSystem::focused() const {
@@ -316,6 +328,67 @@ std::vector<Selectable*> UiSystem::Focusable() const {
   std::vector<Selectable*> out = Tappable();
   std::erase_if(out, [this](Selectable* s) { return UnderCoveredArea(*s->gameObject()); });
   return out;
+}
+
+bool UiSystem::AnyFocusCandidate() const {
+  for (Canvas* c : Canvases())
+    if (HasFocusCandidate(*c->gameObject(), true)) return true;
+  return false;
+}
+
+bool UiSystem::HasFocusCandidate(const GameObject& obj, bool root) const {
+  // WalkTree's way down, without the layouts.
+  if (!obj.activeSelf()) return false;
+  if (!root && obj.GetComponent<Canvas>()) return false;
+  for (const auto& comp : obj.components())
+    if (auto* s = ComponentCast<Selectable>(comp.get()); s && s->IsInteractable() && !UnderCoveredArea(obj))
+      return true;
+  for (const GameObject* child : obj.children())
+    if (HasFocusCandidate(*child, false)) return true;
+  return false;
+}
+
+const Canvas* UiSystem::DrawnCanvasOf(const GameObject& obj, bool& several) const {
+  several = false;
+  const GameObject* top = &obj;
+  while (top && !top->GetComponent<Canvas>()) top = top->parent();
+  if (!top || top->destroyPending()) return nullptr;
+  const Canvas* found = nullptr;
+  for (const auto& comp : top->components()) {
+    const Canvas* c = ComponentCast<Canvas>(comp.get());
+    if (!c) continue;
+    if (found) {
+      several = true;
+      return nullptr;
+    }
+    found = c;
+  }
+  if (!found->isActiveAndEnabled()) return nullptr;
+  for (const auto& h : canvases_)
+    if (h.Get() == found) return found;
+  return nullptr;  // not woken yet: not drawn
+}
+
+bool UiSystem::IsFocusable(const Selectable& s) const {
+  if (!s.IsInteractable()) return false;  // so its object and every parent are active
+  const GameObject& obj = *s.gameObject();
+  bool several = false;
+  const Canvas* canvas = DrawnCanvasOf(obj, several);
+  if (several) {
+    // Drawn once per canvas of its top object: look at every place Walk() meets it.
+    const std::vector<Visit> visits = Walk();
+    for (const Visit& v : visits)
+      if (v.object == &obj && !Degenerate(v.layout) && UncoveredAtMiddle(visits, v, &s))
+        return !UnderCoveredArea(obj);
+    return false;
+  }
+  if (!canvas) return false;
+  // Where Walk() meets it, laid out the same way, and hit-tested down the tree as HitTest() does.
+  const Visit v{const_cast<GameObject*>(&obj), canvas, LayoutOf(obj)};
+  if (Degenerate(v.layout) || OverlayAt(ScreenMiddle(v))) return false;
+  const UiHit hit = HitTest(ScreenMiddle(v));
+  if (hit.object && TapHandler(*hit.object) != &s) return false;
+  return !UnderCoveredArea(obj);
 }
 
 void UiSystem::SetNavFocus(Selectable* s) {
@@ -409,9 +482,7 @@ bool UiSystem::Submit() {
   // Enter while typing a name confirms it, wherever the focus is.
   if (InputField* f = focus_.Get(); f && f->IsInteractable()) return f->OnSubmit();
   Selectable* cur = navFocus_.Get();
-  if (!cur) return false;
-  const std::vector<Selectable*> all = Focusable();
-  if (std::find(all.begin(), all.end(), cur) == all.end()) return false;
+  if (!cur || !IsFocusable(*cur)) return false;
   return cur->OnSubmit();
 }
 
@@ -433,12 +504,11 @@ void UiSystem::LateUpdate(Engine&) {
     SetHovered(hit.target && !UnderCoveredArea(*hit.target->gameObject()) ? hit.target : nullptr);
   }
   if (!navActive_) return;
-  const std::vector<Selectable*> all = Focusable();
-  Selectable* cur = navFocus_.Get();
-  if (cur && std::find(all.begin(), all.end(), cur) != all.end()) return;
+  // Asked every frame: the focused element alone is checked, the whole list only when it moves.
+  if (Selectable* cur = navFocus_.Get(); cur && IsFocusable(*cur)) return;
   // What had the focus went under a panel, or its panel closed: the focus moves to what is on
   // top now, as soon as something there can take it.
-  Selectable* next = FirstFocus(*this, all);
+  Selectable* next = AnyFocusCandidate() ? FirstFocus(*this, Focusable()) : nullptr;
   if (Selectable* old = navFocus_.Get()) old->navFocused_ = false;
   navFocus_ = next;
   if (next) next->navFocused_ = true;

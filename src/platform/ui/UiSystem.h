@@ -117,6 +117,8 @@ class UiSystem : public System {
   // The selectables a tap could reach now (active, enabled, interactable, not covered at their
   // middle), topmost first.
   std::vector<Selectable*> Tappable() const;
+  // Whether Tappable() holds one on an object with this name (without listing the others).
+  bool CanTap(std::string_view name) const;
 
   InputField* focused() const;
   void SetFocus(InputField* field);
@@ -154,6 +156,15 @@ class UiSystem : public System {
   static Selectable* TapHandler(GameObject& hit);
   // Tappable(), minus what lies under a covered area.
   std::vector<Selectable*> Focusable() const;
+  // Whether Focusable() holds `s`, looking at `s` alone.
+  bool IsFocusable(const Selectable& s) const;
+  // Whether an interactable selectable stands on a drawn canvas outside the covered areas: with
+  // none, Focusable() is empty, found without laying the screen out (panels between levels).
+  bool AnyFocusCandidate() const;
+  bool HasFocusCandidate(const GameObject& obj, bool root) const;
+  // The canvas Walk() meets `obj` under: its nearest canvas up the tree, if drawn. `several`:
+  // the object holding it holds more than one (then Walk() meets `obj` once for each).
+  const Canvas* DrawnCanvasOf(const GameObject& obj, bool& several) const;
   bool UnderCoveredArea(const GameObject& obj) const;
   void SetHovered(Selectable* s);
   void DragPressed(glm::vec2 screenPoint);

@@ -24,7 +24,7 @@ glm::vec2 At(float x, float y) {
 }
 
 class NavigationTest : public ::testing::Test {
- protected:
+ public:  // the case tables below reach the menu
   void SetUp() override {
     Log::SetEcho(false);
     menu = ui::CreateCanvas(engine, "Menu", 0);
@@ -132,6 +132,92 @@ TEST_F(NavigationTest, NothingUnderAPanelTakesTheFocusAndItComesBackWhenThePanel
   again->children().back()->GetComponent<Button>()->preferredFocus = true;  // "No"
   engine.Tick(1.0f / 60);
   EXPECT_EQ(Focus(), "No");
+}
+
+// The focus is checked every frame against the focused button alone: whatever takes that button
+// out of reach moves the focus on, and what leaves it in reach keeps it there.
+struct ReachCase {
+  const char* what;
+  void (*change)(NavigationTest& t, GameObject& settings);
+  const char* focus;  // one frame later
+};
+
+const ReachCase kReachCases[] = {
+    {"nothing changes", [](NavigationTest&, GameObject&) {}, "Settings"},
+    {"another button is switched off",
+     [](NavigationTest& t, GameObject&) {
+       t.engine.Find("Shop")->GetComponent<Button>()->interactable = false;
+     },
+     "Settings"},
+    {"it moves to an empty place",
+     [](NavigationTest&, GameObject& s) {
+       s.GetComponent<RectTransform>()->anchoredPosition = {300, 600};
+     },
+     "Settings"},
+    {"it is switched off",
+     [](NavigationTest&, GameObject& s) { s.GetComponent<Button>()->interactable = false; }, "Play"},
+    {"it is hidden", [](NavigationTest&, GameObject& s) { s.SetActive(false); }, "Play"},
+    {"it moves under a button drawn after it",
+     [](NavigationTest&, GameObject& s) {
+       s.GetComponent<RectTransform>()->anchoredPosition = {1000, 340};
+     },
+     "Play"},
+    {"it shrinks to nothing",
+     [](NavigationTest&, GameObject& s) {
+       s.GetComponent<RectTransform>()->sizeDelta = {0, 0};
+     },
+     "Play"},
+    {"an ad is drawn over it",
+     [](NavigationTest& t, GameObject&) {
+       t.ui().SetCoveredAreas({{At(540, 400), At(740, 320)}});
+     },
+     "Play"},
+    {"its canvas is switched off",
+     [](NavigationTest& t, GameObject&) { t.menu->GetComponent<Canvas>()->SetEnabled(false); }, ""},
+    {"a canvas drawn on top covers the screen",
+     [](NavigationTest& t, GameObject&) {
+       GameObject* top = ui::CreateCanvas(t.engine, "Cover", 5);
+       ui::CreateImage(t.engine, top, "Dim", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.6f})
+           ->gameObject()
+           ->GetComponent<RectTransform>()
+           ->Stretch();
+     },
+     ""},
+    {"it becomes a canvas of its own, switched off",
+     [](NavigationTest&, GameObject& s) { s.AddComponent<Canvas>()->SetEnabled(false); }, "Play"},
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class FocusReachTest : public NavigationTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(FocusReachTest, TheFocusLeavesAButtonAsSoonAsItGoesOutOfReach) {
+  const ReachCase& c = GetParam();
+  ui().SetNavFocus(engine.Find("Settings")->GetComponent<Button>());
+  engine.Tick(1.0f / 60);
+  ASSERT_EQ(Focus(), "Settings");
+  c.change(*this, *engine.Find("Settings"));
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(Focus(), c.focus) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FocusReachTest, ::testing::ValuesIn(kReachCases));
+
+TEST_F(NavigationTest, AButtonThatComesIntoReachTakesTheFocusLeftWithNowhereToGo) {
+  ui().Navigate(NavDirection::Down);
+  ASSERT_EQ(Focus(), "Play");
+  menu->GetComponent<Canvas>()->SetEnabled(false);
+  engine.Tick(1.0f / 60);
+  ASSERT_EQ(Focus(), "");
+  menu->GetComponent<Canvas>()->SetEnabled(true);
+  ui().SetCoveredAreas({{At(0, 720), At(1280, 0)}});  // an ad over everything
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(Focus(), "");
+  ui().SetCoveredAreas({{At(0, 720), At(1280, 420)}});  // over the top half only
+  engine.Tick(1.0f / 60);
+  EXPECT_EQ(Focus(), "Settings") << "the biggest button out of the ad's way, the topmost of equals";
 }
 
 TEST_F(NavigationTest, LookingAroundInALevelPutsTheFocusAwayUntilTheNextPanel) {
