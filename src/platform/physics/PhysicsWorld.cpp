@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/BulletMath.h"
@@ -161,12 +162,15 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
   if (!(layerCollides_[LayerOf(ga)] & LayerBit(LayerOf(gb)))) return false;
   if (ignored_.empty()) return true;
   // A body made of several colliders passes through only when every pair across is ignored.
-  auto collidersOf = [](const btCollisionObject* o) {
+  // (Asked for every pair the broadphase finds, each step: the colliders are looked at in place.)
+  auto collidersOf = [](const btCollisionObject* o, Collider*& single) -> std::span<Collider* const> {
     if (o->getUserIndex() == BodyObject) return static_cast<Rigidbody*>(o->getUserPointer())->parts_;
-    return std::vector<Collider*>{static_cast<Collider*>(o->getUserPointer())};
+    single = static_cast<Collider*>(o->getUserPointer());
+    return {&single, 1};
   };
-  for (const Collider* ca : collidersOf(a))
-    for (const Collider* cb : collidersOf(b))
+  Collider *singleA = nullptr, *singleB = nullptr;
+  for (const Collider* ca : collidersOf(a, singleA))
+    for (const Collider* cb : collidersOf(b, singleB))
       if (!ignored_.count(Ordered(ca->id(), cb->id()))) return true;
   return false;
 }
