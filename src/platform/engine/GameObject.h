@@ -62,6 +62,8 @@ class GameObject : public Trackable {
   bool destroyPending() const { return destroyPending_; }
   // Its place in Engine::objects(); changes as other objects go.
   int32_t listIndex() const { return index_; }
+  // Its number in the engine's order of creation: never reused, so a key that outlives the object.
+  uint64_t serial() const { return seq_; }
 
  private:
   friend class Engine;

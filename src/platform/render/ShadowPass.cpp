@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneRenderer.h"
@@ -37,8 +38,9 @@ void ShadowPass::MovingRects(const glm::mat4& lightViewProj, const std::vector<S
   // as its centre plus the reach of its three half axes.
   for (const ShadowCaster& c : casters) {
     if (InCache(*c.mr, generation_)) continue;
-    const Transform* root = &c.mr->transform();
-    while (root->parent()) root = root->parent();
+    const Transform* top = &c.mr->transform();
+    while (top->parent()) top = top->parent();
+    const uint64_t root = top->gameObject()->serial();
     const glm::mat4 m = lightViewProj * *c.model;
     const PrimitiveKind kind = c.mr->mesh;
     const float halfY = PrimitiveHalfHeight(kind);
@@ -226,7 +228,7 @@ bool ShadowPass::Draw(const glm::mat4& lightViewProj, float texelWorld,
     for (const Patch& d : drawn_)
       if (std::none_of(moving_.begin(), moving_.end(), [&](const Patch& p) { return p.root == d.root; }))
         restore_.push_back(d);
-    if (frameBase_ != generation_) restore_.assign(1, {nullptr, {0, 0, size_, size_}});
+    if (frameBase_ != generation_) restore_.assign(1, Patch{0, {0, 0, size_, size_}});  // no object is 0
     glBindFramebuffer(GL_READ_FRAMEBUFFER, cached_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
     for (const Patch& p : restore_) {

@@ -70,9 +70,9 @@ class ShadowPass {
                    std::vector<DrawRecord>* record);
 
   // Texels (x0, y0, x1, y1) of the map a moving thing's casters cover, keyed by their root
-  // (compared only, never followed).
+  // object's serial (kept from one frame to the next, when the object may be gone).
   struct Patch {
-    const void* root;
+    uint64_t root;
     glm::ivec4 rect;
   };
   void MovingRects(const glm::mat4& lightViewProj, const std::vector<ShadowCaster>& casters,
