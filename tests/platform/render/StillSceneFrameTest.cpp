@@ -38,6 +38,15 @@ struct Menu {
     e.Tick(1.0f / 60);
     return SharedGl().renderer->DrawToWindow(e, kSize);
   }
+  // Frames until the picture is known to stand still, and then one that must not be drawn: the
+  // scene's first frame goes to the window, the next is the first over the kept picture. (When
+  // the renderer's last picture, an earlier menu's at the very same addresses, was this one, the
+  // first is already over the kept picture and the second has nothing to draw.)
+  bool Settle() {
+    if (!Frame()) return false;
+    Frame();
+    return !Frame();
+  }
   // The same frame drawn whole, as a screenshot draws it.
   PixelImage Whole() { return SharedGl().renderer->RenderToImage(e, kSize); }
   PixelImage Shown() { return SharedGl().renderer->ReadShownFrame(); }
@@ -63,12 +72,10 @@ class StillSceneFrame : public ::testing::Test {
 
 TEST_F(StillSceneFrame, AFrameWithNothingChangedIsNotDrawnAgain) {
   Menu m;
-  ASSERT_TRUE(m.Frame());  // the scene's first frame: not yet known to stand still
-  ASSERT_TRUE(m.Frame());  // the first over the still picture: drawn whole
+  ASSERT_TRUE(m.Settle());
   const PixelImage shown = m.Shown();
   ASSERT_EQ(shown.width, kSize.x);
   EXPECT_EQ(shown.rgba, m.Whole().rgba);
-  EXPECT_FALSE(m.Frame());
   EXPECT_FALSE(m.Frame());
   // The window lost its picture (exposed): the next frame repaints it.
   SharedGl().renderer->ForgetShownFrame();
@@ -104,9 +111,7 @@ TEST_F(StillSceneFrame, EveryChangeIsDrawnAndThePartlyRedrawnFrameEqualsAWholeOn
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     Menu m;
-    ASSERT_TRUE(m.Frame());
-    ASSERT_TRUE(m.Frame());
-    ASSERT_FALSE(m.Frame());
+    ASSERT_TRUE(m.Settle());
     const PixelImage before = m.Shown();
     c.change(m);
     EXPECT_TRUE(m.Frame());
