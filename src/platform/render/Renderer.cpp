@@ -146,6 +146,8 @@ void Renderer::DrawInto(Engine& engine, glm::ivec2 size, GLuint dest) {
     scene_->ClearStats();
   } else {
     DrawScene(engine, size, dest);
+    // The 3D picture is shaded while the UI is laid out and queued (see SceneRenderer::DrawLit).
+    glFlush();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, dest);
   glViewport(0, 0, size.x, size.y);

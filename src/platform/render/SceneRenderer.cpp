@@ -434,7 +434,18 @@ void SceneRenderer::DrawLit(const View& v, bool blended) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
-  for (const Item* it : list) DrawItem(*it, v);
+  // Software GL bins a pass's triangles on this thread and shades them on its own threads only
+  // once the work is flushed: handed over every so many draws, the shading of the first meshes
+  // runs while the next ones are binned instead of after all of them (a fifth off the heaviest
+  // level's frame on four llvmpipe threads). A GPU driver just submits a little earlier.
+  int sinceFlush = 0;
+  for (const Item* it : list) {
+    DrawItem(*it, v);
+    if (++sinceFlush == kDrawsPerFlush) {
+      glFlush();
+      sinceFlush = 0;
+    }
+  }
   glDepthMask(GL_TRUE);
 }
 

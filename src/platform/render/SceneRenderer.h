@@ -122,6 +122,8 @@ class SceneRenderer {
 
   // One lit program per variant (see kLitVariantDefines); the draw loop switches as it goes.
   static constexpr int kLitVariants = 10;
+  // Meshes drawn between two hand-overs of the pass to the driver (see DrawLit).
+  static constexpr int kDrawsPerFlush = 48;
   static int LitVariant(const Material& m, bool textured, bool shadowed);
   Shader lit_[kLitVariants];
   Shader sky_, skyGrid_, particle_;
