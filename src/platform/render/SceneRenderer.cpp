@@ -11,7 +11,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleBurst.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SceneShaders.h"
@@ -71,8 +70,6 @@ std::string WithSkyColor(const char* source) {
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
-  if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
-  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (skyVbo_) glDeleteBuffers(1, &skyVbo_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
@@ -92,7 +89,6 @@ bool SceneRenderer::Init(std::string* error) {
     return false;
   if (!skyGrid_.Build(WithSkyColor(shaders::kSkyGridVertex).c_str(), shaders::kSkyGridFragment, error))
     return false;
-  if (!particle_.Build(shaders::kParticleVertex, shaders::kParticleFragment, error)) return false;
   for (int k = 0; k < kPrimitiveKindCount; ++k) {
     const auto kind = static_cast<PrimitiveKind>(k);
     for (int d = 0; d < kPrimitiveDetailLevels; ++d) {
@@ -110,18 +106,7 @@ bool SceneRenderer::Init(std::string* error) {
   glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glGenVertexArrays(1, &particleVao_);
-  glGenBuffers(1, &particleVbo_);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  const GLsizei stride = 9 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
-  glBindVertexArray(0);
+  if (!particles_.Init(error)) return false;
   ready_ = true;
   return true;
 }
@@ -174,17 +159,7 @@ void SceneRenderer::WarmUp() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
   glDepthFunc(GL_LESS);
-  particle_.Use();
-  glBindVertexArray(particleVao_);
-  glEnable(GL_BLEND);
-  for (const bool additive : {false, true}) {
-    if (additive)
-      glBlendFunc(GL_ONE, GL_ONE);
-    else
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, 0);
-  }
-  glDisable(GL_BLEND);
+  particles_.WarmUp();
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
@@ -561,54 +536,10 @@ void SceneRenderer::DrawItem(const Item& it, const View& v) {
 }
 
 void SceneRenderer::DrawParticles(RenderWorld& world, const View& v) {
-  if (world.particles().empty()) return;
-  const glm::mat4& view = v.view;
-  // Camera right and up in world space, for billboards.
-  const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
-  const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  particle_.Use();
-  particle_.Set("uViewProj", v.viewProj);
-  particle_.Set("uCamPos", v.camPos);
-  particle_.Set("uFogDensity", v.fogDensity);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool additive = pass == 1;
-    particleVerts_.clear();
-    for (ParticleBurst* pb : world.particles()) {
-      if (pb->settings.additive != additive || pb->particles().empty()) continue;
-      const glm::mat4 toWorld = pb->settings.localSpace ? pb->transform().WorldMatrix() : glm::mat4(1.0f);
-      for (const ParticleBurst::Particle& p : pb->particles()) {
-        const glm::vec3 c = glm::vec3(toWorld * glm::vec4(p.position, 1.0f));
-        const float s = pb->SizeOf(p) * 0.5f;
-        const glm::vec4 col = pb->ColorOf(p);
-        const float cs = std::cos(p.spin) * s, sn = std::sin(p.spin) * s;
-        const glm::vec3 ax = right * cs + up * sn, ay = -right * sn + up * cs;
-        const glm::vec3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
-        const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int idx : {0, 1, 2, 0, 2, 3}) {
-          particleVerts_.insert(particleVerts_.end(), {corners[idx].x, corners[idx].y, corners[idx].z,
-                                                       uvs[idx].x, uvs[idx].y, col.r, col.g, col.b, col.a});
-        }
-        ++stats_.particles;
-      }
-    }
-    if (particleVerts_.empty()) continue;
-    if (additive)
-      glBlendFunc(GL_ONE, GL_ONE);
-    else
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    particle_.Set("uAdditive", additive ? 1 : 0);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(float)),
-                 particleVerts_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / 9));
-    ++stats_.drawCalls;
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  const ParticleStats drawn =
+      particles_.Draw(world.particles(), {v.view, v.viewProj, v.camPos, v.fogDensity});
+  stats_.particles += drawn.particles;
+  stats_.drawCalls += drawn.drawCalls;
 }
 
 }  // namespace dl

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/GpuMesh.h"
+#include "platform/render/ParticlePass.h"
 #include "platform/render/Shader.h"
 #include "platform/render/ShadowPass.h"
 #include "platform/render/SkyMesh.h"
@@ -126,7 +127,7 @@ class SceneRenderer {
   static constexpr int kDrawsPerFlush = 48;
   static int LitVariant(const Material& m, bool textured, bool shadowed);
   Shader lit_[kLitVariants];
-  Shader sky_, skyGrid_, particle_;
+  Shader sky_, skyGrid_;
   // The lit shaders' per-mesh uniforms, looked up once (hundreds of meshes a frame).
   struct ItemUniforms {
     GLint model, normalMat, color, texScale, emission, smooth;
@@ -138,8 +139,7 @@ class SceneRenderer {
   GLuint skyVao_ = 0, skyVbo_ = 0;
   SkyMesh skyMesh_;
   std::vector<ScreenPolygon> skyOutlines_;
-  GLuint particleVao_ = 0, particleVbo_ = 0;
-  std::vector<float> particleVerts_;
+  ParticlePass particles_;
   std::vector<Item> items_;
   std::vector<const Item*> opaque_, blended_;
   std::vector<ShadowCaster> casters_;
