@@ -16,6 +16,17 @@
 #include "platform/ui/UiSystem.h"
 
 namespace dl {
+namespace {
+
+// Copies a whole picture of `size` pixels between framebuffers, then leaves `to` bound.
+void CopyFrame(GLuint from, GLuint to, glm::ivec2 size) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+}  // namespace
 
 struct Renderer::Parts {
   Painter2D painter;
@@ -113,10 +124,7 @@ void Renderer::DrawSceneOrKeep(Engine& engine, const RenderWorld* world, glm::iv
   // (A multisampled target cannot be copied into, so it always draws.)
   const uint64_t signature = world && samples == 0 ? SceneSignature(*world, size) : 0;
   if (signature && signature == keptSignature_) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, dest);
+    CopyFrame(kept_.id(), dest, size);
     glViewport(0, 0, size.x, size.y);
     glClear(GL_DEPTH_BUFFER_BIT);
     ++stats_.keptSceneFrames;
@@ -127,9 +135,7 @@ void Renderer::DrawSceneOrKeep(Engine& engine, const RenderWorld* world, glm::iv
   scene_->Render(engine, size);
   // Kept only once a picture repeats: frames of play never pay for the copy.
   if (signature && signature == lastSignature_ && kept_.Ensure(size.x, size.y, 0)) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, dest);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept_.id());
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    CopyFrame(dest, kept_.id(), size);
     glBindFramebuffer(GL_FRAMEBUFFER, dest);
     keptSignature_ = signature;
   }
@@ -192,10 +198,7 @@ bool Renderer::DrawToWindow(Engine& engine, glm::ivec2 size) {
   }
   shownValid_ = false;
   Draw(engine, size);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.Resolve());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  CopyFrame(target_.Resolve(), 0, size);
   return true;
 }
 
@@ -241,10 +244,7 @@ bool Renderer::DrawOverStillScene(Engine& engine, glm::ivec2 size, bool* drawn) 
   p.Submit(&box);
   shownUi_->frame = p.frame();
   shownValid_ = true;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown_.id());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  CopyFrame(shown_.id(), 0, size);
   return true;
 }
 
