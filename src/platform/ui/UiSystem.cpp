@@ -133,24 +133,24 @@ bool UiSystem::HitTree(GameObject& obj, const Canvas& canvas, const UiLayout& la
     if ((*it)->activeSelf() &&  // an inactive one is not laid out
         HitTree(**it, canvas, RectTransform::ChildLayout(layout, **it), false, screenPoint, hit))
       return true;
+  return HitOn(obj, canvas, layout, screenPoint, hit);
+}
+
+UiHit UiSystem::HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint) const {
+  for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
+    UiHit hit;
+    if (HitOn(*it->object, *it->canvas, it->layout, screenPoint, hit)) return hit;
+  }
+  return {};
+}
+
+bool UiSystem::HitOn(GameObject& obj, const Canvas& canvas, const UiLayout& layout, glm::vec2 screenPoint,
+                     UiHit& hit) const {
   if (!IsRaycastTarget(obj) || !layout.Contains(canvas.ScreenToCanvas(screenPoint, screen_))) return false;
   hit.object = &obj;
   Selectable* s = TapHandler(obj);
   if (s && s->IsInteractable()) hit.target = s;
   return true;
-}
-
-UiHit UiSystem::HitTest(const std::vector<Visit>& visits, glm::vec2 screenPoint) const {
-  for (auto it = visits.rbegin(); it != visits.rend(); ++it) {
-    if (!IsRaycastTarget(*it->object)) continue;
-    if (!it->layout.Contains(it->canvas->ScreenToCanvas(screenPoint, screen_))) continue;
-    UiHit hit;
-    hit.object = it->object;
-    Selectable* s = TapHandler(*it->object);
-    if (s && s->IsInteractable()) hit.target = s;
-    return hit;
-  }
-  return {};
 }
 
 bool UiSystem::PointerDown(glm::vec2 screenPoint) {

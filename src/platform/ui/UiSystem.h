@@ -152,6 +152,10 @@ class UiSystem : public System {
   // lies under the hit is never laid out. True once `hit` is found.
   bool HitTree(GameObject& obj, const Canvas& canvas, const UiLayout& layout, bool root,
                glm::vec2 screenPoint, UiHit& hit) const;
+  // Fills the fresh `hit` with `obj` (laid out at `layout`) and what takes its tap when `obj`
+  // is a raycast target under the point; false, leaving `hit` as it was, when not.
+  bool HitOn(GameObject& obj, const Canvas& canvas, const UiLayout& layout, glm::vec2 screenPoint,
+             UiHit& hit) const;
   static bool IsRaycastTarget(const GameObject& obj);
   static Selectable* TapHandler(GameObject& hit);
   // Tappable(), minus what lies under a covered area.
