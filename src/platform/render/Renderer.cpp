@@ -36,6 +36,21 @@ struct ShownUi {
   Painter2D::Frame frame;
 };
 
+// The ads the SDKs show and the 3D scene's signature (0 when not worked out, or when a full-screen
+// ad covers the scene): both cost a walk over the frame's objects, and a window's frame asks both
+// whether the picture stands still and, when it does not, draws from them.
+struct Renderer::FrameInputs {
+  ads::AdScreenModel ads;
+  uint64_t signature = 0;
+};
+
+Renderer::FrameInputs Renderer::LookAt(Engine& engine, glm::ivec2 size, bool withSignature) const {
+  FrameInputs in{ads::ShownAds(engine), 0};
+  const RenderWorld* world = engine.FindSystem<RenderWorld>();
+  if (withSignature && world && !in.ads.covered()) in.signature = SceneSignature(*world, size);
+  return in;
+}
+
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
@@ -80,10 +95,11 @@ void Renderer::Draw(Engine& engine, glm::ivec2 size) {
     samples = 0;  // a driver without multisampled targets still gets a picture
     target_.Ensure(size.x, size.y, 0);
   }
-  DrawInto(engine, size, target_.id());
+  // Only a plain target's 3D picture can be kept (see DrawSceneOrKeep).
+  DrawInto(engine, size, target_.id(), LookAt(engine, size, samples == 0));
 }
 
-void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest) {
+void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest, uint64_t signature) {
   // Cameras that only clear (a loading screen's) need no shader: the 3D ones wait for a frame
   // that draws meshes, particles or the sky.
   RenderWorld* world = engine.FindSystem<RenderWorld>();
@@ -101,7 +117,7 @@ void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest) {
   }
   const float scale = std::clamp(renderScale, kMinRenderScale, 1.0f);
   if (scale >= 0.999f) {
-    DrawSceneOrKeep(engine, world, size, dest);
+    DrawSceneOrKeep(engine, size, dest, signature);
     return;
   }
   const glm::ivec2 small = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
@@ -118,11 +134,11 @@ void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest) {
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::DrawSceneOrKeep(Engine& engine, const RenderWorld* world, glm::ivec2 size, GLuint dest) {
+void Renderer::DrawSceneOrKeep(Engine& engine, glm::ivec2 size, GLuint dest, uint64_t signature) {
   // A 3D picture made from the same things as the last two frames' (a level frozen under a
   // panel) is copied from the one kept then instead of drawn again.
   // (A multisampled target cannot be copied into, so it always draws.)
-  const uint64_t signature = world && samples == 0 ? SceneSignature(*world, size) : 0;
+  if (samples != 0) signature = 0;
   if (signature && signature == keptSignature_) {
     CopyFrame(kept_.id(), dest, size);
     glViewport(0, 0, size.x, size.y);
@@ -142,16 +158,16 @@ void Renderer::DrawSceneOrKeep(Engine& engine, const RenderWorld* world, glm::iv
   lastSignature_ = signature;
 }
 
-void Renderer::DrawInto(Engine& engine, glm::ivec2 size, GLuint dest) {
+void Renderer::DrawInto(Engine& engine, glm::ivec2 size, GLuint dest, const FrameInputs& in) {
   // A full-screen ad paints every pixel opaque: the level and its UI under it are not drawn.
-  const ads::AdScreenModel ads = ads::ShownAds(engine);
+  const ads::AdScreenModel& ads = in.ads;
   if (ads.covered()) {
     glBindFramebuffer(GL_FRAMEBUFFER, dest);
     glViewport(0, 0, size.x, size.y);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     scene_->ClearStats();
   } else {
-    DrawScene(engine, size, dest);
+    DrawScene(engine, size, dest, in.signature);
     // The 3D picture is shaded while the UI is laid out and queued (see SceneRenderer::DrawLit).
     glFlush();
   }
@@ -163,11 +179,15 @@ void Renderer::DrawInto(Engine& engine, glm::ivec2 size, GLuint dest) {
   ads_->Render(ads, size);
   if (!overlayText.empty()) DrawOverlayText(size);
   p.End();
+  TakeStats();
+}
+
+void Renderer::TakeStats() {
   const SceneStats& s = scene_->stats();
   stats_.drawCalls = s.drawCalls;
   stats_.cameras = s.cameras;
   stats_.particles = s.particles;
-  stats_.uiQuads = p.quads();
+  stats_.uiQuads = parts_->painter.quads();
 }
 
 void Renderer::DrawOverlayText(glm::ivec2 size) {
@@ -189,11 +209,12 @@ void Renderer::DrawOverlayText(glm::ivec2 size) {
 bool Renderer::DrawToWindow(Engine& engine, glm::ivec2 size) {
   size = glm::max(size, glm::ivec2(1));
   if (samples == 0) {
+    const FrameInputs in = LookAt(engine, size, true);
     bool drawn = true;
-    if (DrawOverStillScene(engine, size, &drawn)) return drawn;
+    if (DrawOverStillScene(engine, size, in, &drawn)) return drawn;
     shownValid_ = false;
     // Straight into the window's back buffer: no copy a frame, and no blit shader to compile.
-    DrawInto(engine, size, 0);
+    DrawInto(engine, size, 0, in);
     return true;
   }
   shownValid_ = false;
@@ -202,13 +223,11 @@ bool Renderer::DrawToWindow(Engine& engine, glm::ivec2 size) {
   return true;
 }
 
-bool Renderer::DrawOverStillScene(Engine& engine, glm::ivec2 size, bool* drawn) {
+bool Renderer::DrawOverStillScene(Engine& engine, glm::ivec2 size, const FrameInputs& in, bool* drawn) {
   // An idle menu redrew every pixel 60 times a second, a core or more on software GL. Its 3D
   // part (a camera's clear) stands still, so the frame keeps that picture and the last frame,
   // and redraws only the box where the UI's record differs from the last one's.
-  const ads::AdScreenModel ads = ads::ShownAds(engine);
-  RenderWorld* world = engine.FindSystem<RenderWorld>();
-  const uint64_t signature = world && !ads.covered() ? SceneSignature(*world, size) : 0;
+  const uint64_t signature = in.signature;
   // Only from the second frame of a still picture on: frames of play never pay for the copies.
   const bool still = signature && signature == stillCandidate_;
   stillCandidate_ = signature;
@@ -217,20 +236,17 @@ bool Renderer::DrawOverStillScene(Engine& engine, glm::ivec2 size, bool* drawn) 
   const bool whole = !shownValid_ || signature != stillSignature_ || renderScale != stillScale_;
   if (whole) {
     if (!stillScene_.Ensure(size.x, size.y, 0) || !shown_.Ensure(size.x, size.y, 0)) return false;
-    DrawScene(engine, size, stillScene_.id());
+    DrawScene(engine, size, stillScene_.id(), signature);
     stillSignature_ = signature;
     stillScale_ = renderScale;
   }
   Painter2D& p = parts_->painter;
   p.Begin(size, true);
   ui_->Render(engine, size);
-  ads_->Render(ads, size);
+  ads_->Render(in.ads, size);
   if (!overlayText.empty()) DrawOverlayText(size);
   p.Record();
-  stats_.drawCalls = scene_->stats().drawCalls;
-  stats_.cameras = scene_->stats().cameras;
-  stats_.particles = scene_->stats().particles;
-  stats_.uiQuads = p.quads();
+  TakeStats();
   const glm::ivec4 box =
       whole ? glm::ivec4(0, 0, size.x, size.y) : Painter2D::Changed(shownUi_->frame, p.frame());
   *drawn = box.z > box.x && box.w > box.y;

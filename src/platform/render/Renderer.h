@@ -70,14 +70,18 @@ class Renderer {
   std::string overlayText;
 
  private:
+  // What a frame is drawn from, looked at once a frame (see Renderer.cpp).
+  struct FrameInputs;
+  FrameInputs LookAt(Engine& engine, glm::ivec2 size, bool withSignature) const;
   void DrawOverlayText(glm::ivec2 size);
   // The frame into framebuffer `dest` (bound by the caller's choice: the target or the window).
-  void DrawInto(Engine& engine, glm::ivec2 size, GLuint dest);
-  void DrawScene(Engine& engine, glm::ivec2 size, GLuint dest);
-  void DrawSceneOrKeep(Engine& engine, const RenderWorld* world, glm::ivec2 size, GLuint dest);
+  void DrawInto(Engine& engine, glm::ivec2 size, GLuint dest, const FrameInputs& in);
+  void DrawScene(Engine& engine, glm::ivec2 size, GLuint dest, uint64_t signature);
+  void DrawSceneOrKeep(Engine& engine, glm::ivec2 size, GLuint dest, uint64_t signature);
   // DrawToWindow over a 3D picture that has not changed since the last frame: false when the
   // frame is not one; `drawn` says whether anything changed.
-  bool DrawOverStillScene(Engine& engine, glm::ivec2 size, bool* drawn);
+  bool DrawOverStillScene(Engine& engine, glm::ivec2 size, const FrameInputs& in, bool* drawn);
+  void TakeStats();
   struct Parts;
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<SceneRenderer> scene_;
