@@ -25,39 +25,16 @@ glm::vec3 V(const float* p) {
 
 // Detour's own nearest-polygon search, answering the same: the first polygon in its visiting order
 // with the least distance (over a polygon, the height beyond the climb; else the straight line to
-// its nearest point). No point of a polygon is nearer than its flat bounding box, so each batch is
-// looked at nearest box first, and once a box is farther than the best distance found, neither it
-// nor any after it can win: they skip the detail-mesh look-up, the bulk of the search's cost (a
-// destination's box spans dozens of polygons). Equal distances go to the earlier polygon, as in
-// Detour's visiting order.
+// its nearest point). It first weighs each polygon by its flat bounding box, which no point of the
+// polygon is nearer than: one that cannot beat the best so far skips the detail-mesh look-up, the
+// bulk of the search's cost (a destination's box spans dozens of polygons).
 class NearestPolyQuery final : public dtPolyQuery {
  public:
   NearestPolyQuery(const dtNavMeshQuery& query, const float* center) : query_(query), center_(center) {}
 
   void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
-    for (int start = 0; start < count; start += kBatch)
-      ProcessRun(*tile, polys + start, refs + start, std::min(kBatch, count - start));
-  }
-
-  dtPolyRef ref() const { return ref_; }
-  const float* nearest() const { return nearest_; }
-
- private:
-  static constexpr int kBatch = 32;  // what Detour hands over at a time
-  struct Candidate {
-    float bound;
-    int index;
-  };
-
-  void ProcessRun(const dtMeshTile& tile, dtPoly** polys, dtPolyRef* refs, int count) {
-    Candidate order[kBatch];
-    for (int i = 0; i < count; ++i) order[i] = {FlatBound(tile, *polys[i]), i};
-    std::sort(order, order + count, [](const Candidate& a, const Candidate& b) {
-      return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
-    });
-    for (int k = 0; k < count; ++k) {
-      if (order[k].bound > best_) break;
-      const int i = order[k].index;
+    for (int i = 0; i < count; ++i) {
+      if (Beyond(*tile, *polys[i])) continue;
       float closest[3];
       bool over = false;
       query_.closestPointOnPoly(refs[i], center_, closest, &over);
@@ -65,26 +42,28 @@ class NearestPolyQuery final : public dtPolyQuery {
       dtVsub(diff, center_, closest);
       float d;
       if (over) {
-        d = dtAbs(diff[1]) - tile.header->walkableClimb;
+        d = dtAbs(diff[1]) - tile->header->walkableClimb;
         d = d > 0 ? d * d : 0;
       } else {
         d = dtVlenSqr(diff);
       }
-      const long long seq = seen_ + i;
-      if (d < best_ || (ref_ && d == best_ && seq < bestSeq_)) {
+      if (d < best_) {
         dtVcopy(nearest_, closest);
         best_ = d;
         ref_ = refs[i];
-        bestSeq_ = seq;
       }
     }
-    seen_ += count;
   }
 
-  // The squared flat distance to the polygon's bounding box, less a slack for a nearest point
-  // worked out a rounding outside it: no point of the polygon is nearer. Zero when the point
-  // stands over the box.
-  float FlatBound(const dtMeshTile& tile, const dtPoly& poly) const {
+  dtPolyRef ref() const { return ref_; }
+  const float* nearest() const { return nearest_; }
+
+ private:
+  // True when no point of the polygon can come nearer than the best so far. The slack covers a
+  // nearest point worked out a rounding outside the box; a polygon the point stands over has no
+  // flat distance and is always looked at.
+  bool Beyond(const dtMeshTile& tile, const dtPoly& poly) const {
+    if (best_ == FLT_MAX) return false;
     const float* v = &tile.verts[poly.verts[0] * 3];
     float minX = v[0], maxX = v[0], minZ = v[2], maxZ = v[2];
     for (int j = 1; j < poly.vertCount; ++j) {
@@ -97,15 +76,13 @@ class NearestPolyQuery final : public dtPolyQuery {
     constexpr float kSlack = 1e-3f;
     const float dx = std::max({minX - center_[0] - kSlack, center_[0] - maxX - kSlack, 0.0f});
     const float dz = std::max({minZ - center_[2] - kSlack, center_[2] - maxZ - kSlack, 0.0f});
-    return dx * dx + dz * dz;
+    return dx * dx + dz * dz > best_;
   }
 
   const dtNavMeshQuery& query_;
   const float* center_;
   float best_ = FLT_MAX;
   dtPolyRef ref_ = 0;
-  long long seen_ = 0;     // polygons handed over before this batch
-  long long bestSeq_ = 0;  // where the best stood in Detour's visiting order
   float nearest_[3] = {0, 0, 0};
 };
 

@@ -207,11 +207,10 @@ TEST_F(NavQueries, SamplePositionSnapsWithinItsReachOnly) {
   EXPECT_FALSE(mesh_->SamplePosition({0, 0, 500}, 5.0f, hit));
 }
 
-// FindNearest skips polygons whose flat bounds cannot beat the best so far and looks at the rest
-// nearest first; it must still answer exactly as Detour's own search does: the same polygon (the
-// first of equals) and the same point. Asked on a grid over floors stacked within and beyond the
-// climb, a ramp, round the wall and off every edge, and round every polygon corner, where polygons
-// sharing the corner are equally near a point off the mesh.
+// FindNearest skips polygons whose flat bounds cannot beat the best so far; it must still answer
+// exactly as Detour's own search does: the same polygon (the first of equals) and the same point.
+// Asked on a grid over floors stacked within and beyond the climb, a ramp, round the wall and off
+// every edge, and round every polygon corner, where polygons sharing the corner are equally near.
 TEST(NavNearest, AnswersAsDetoursOwnSearch) {
   dl::NavGeometry g = navtest::IslandLevel();
   g.AddGround({-10, 0.25f, -10}, {6, 6});                  // a step within the climb
