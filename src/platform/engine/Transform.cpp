@@ -42,6 +42,23 @@ void Transform::SetRotation(const glm::quat& world) {
   localRotation = p ? glm::inverse(p->rotation()) * world : world;
 }
 
+void Transform::SetPose(const glm::vec3& worldPosition, const glm::quat& worldRotation,
+                        glm::vec3& readPosition, glm::quat& readRotation) {
+  const Transform* p = parent();
+  if (!p) {
+    localPosition = readPosition = worldPosition;
+    localRotation = readRotation = worldRotation;
+    return;
+  }
+  // The same products as the four calls make; this object's own fields feed none of the parent's.
+  const glm::mat4 parentMatrix = p->WorldMatrix();
+  const glm::quat parentRotation = p->rotation();
+  localPosition = glm::vec3(glm::inverse(parentMatrix) * glm::vec4(worldPosition, 1.0f));
+  localRotation = glm::inverse(parentRotation) * worldRotation;
+  readPosition = glm::vec3(parentMatrix * glm::vec4(localPosition, 1.0f));
+  readRotation = parentRotation * localRotation;
+}
+
 glm::vec3 Transform::lossyScale() const {
   const Transform* p = parent();
   return p ? p->lossyScale() * localScale : localScale;

@@ -26,6 +26,10 @@ class Transform {
   glm::quat rotation() const;
   void SetRotation(const glm::quat& world);
   glm::vec3 lossyScale() const;
+  // SetPosition and SetRotation, then position() and rotation() read into `readPosition` and
+  // `readRotation`, to the bit, with the parent's pose worked out once instead of four times.
+  void SetPose(const glm::vec3& worldPosition, const glm::quat& worldRotation, glm::vec3& readPosition,
+               glm::quat& readRotation);
 
   // Rotates by Euler angles in degrees about the object's own axes.
   void Rotate(const glm::vec3& eulerDegrees);

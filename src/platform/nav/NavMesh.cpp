@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,69 @@ constexpr int kMaxCorners = 256;
 glm::vec3 V(const float* p) {
   return {p[0], p[1], p[2]};
 }
+
+// Detour's own nearest-polygon search, answering the same: the first polygon in its visiting order
+// with the least distance (over a polygon, the height beyond the climb; else the straight line to
+// its nearest point). It first weighs each polygon by its flat bounding box, which no point of the
+// polygon is nearer than: one that cannot beat the best so far skips the detail-mesh look-up, the
+// bulk of the search's cost (a destination's box spans dozens of polygons).
+class NearestPolyQuery final : public dtPolyQuery {
+ public:
+  NearestPolyQuery(const dtNavMeshQuery& query, const float* center) : query_(query), center_(center) {}
+
+  void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count; ++i) {
+      if (Beyond(*tile, *polys[i])) continue;
+      float closest[3];
+      bool over = false;
+      query_.closestPointOnPoly(refs[i], center_, closest, &over);
+      float diff[3];
+      dtVsub(diff, center_, closest);
+      float d;
+      if (over) {
+        d = dtAbs(diff[1]) - tile->header->walkableClimb;
+        d = d > 0 ? d * d : 0;
+      } else {
+        d = dtVlenSqr(diff);
+      }
+      if (d < best_) {
+        dtVcopy(nearest_, closest);
+        best_ = d;
+        ref_ = refs[i];
+      }
+    }
+  }
+
+  dtPolyRef ref() const { return ref_; }
+  const float* nearest() const { return nearest_; }
+
+ private:
+  // True when no point of the polygon can come nearer than the best so far. The slack covers a
+  // nearest point worked out a rounding outside the box; a polygon the point stands over has no
+  // flat distance and is always looked at.
+  bool Beyond(const dtMeshTile& tile, const dtPoly& poly) const {
+    if (best_ == FLT_MAX) return false;
+    const float* v = &tile.verts[poly.verts[0] * 3];
+    float minX = v[0], maxX = v[0], minZ = v[2], maxZ = v[2];
+    for (int j = 1; j < poly.vertCount; ++j) {
+      v = &tile.verts[poly.verts[j] * 3];
+      minX = std::min(minX, v[0]);
+      maxX = std::max(maxX, v[0]);
+      minZ = std::min(minZ, v[2]);
+      maxZ = std::max(maxZ, v[2]);
+    }
+    constexpr float kSlack = 1e-3f;
+    const float dx = std::max({minX - center_[0] - kSlack, center_[0] - maxX - kSlack, 0.0f});
+    const float dz = std::max({minZ - center_[2] - kSlack, center_[2] - maxZ - kSlack, 0.0f});
+    return dx * dx + dz * dz > best_;
+  }
+
+  const dtNavMeshQuery& query_;
+  const float* center_;
+  float best_ = FLT_MAX;
+  dtPolyRef ref_ = 0;
+  float nearest_[3] = {0, 0, 0};
+};
 
 }  // namespace
 
@@ -66,10 +130,12 @@ std::unique_ptr<NavMesh> NavMesh::Clone() const {
 
 unsigned int NavMesh::FindNearest(const glm::vec3& position, const glm::vec3& halfExtents,
                                   glm::vec3* nearest) const {
-  dtPolyRef ref = 0;
-  float pt[3];
-  if (dtStatusFailed(query_->findNearestPoly(&position.x, &halfExtents.x, filter_.get(), &ref, pt)) || !ref)
+  NearestPolyQuery search(*query_, &position.x);
+  if (dtStatusFailed(query_->queryPolygons(&position.x, &halfExtents.x, filter_.get(), &search)) ||
+      !search.ref())
     return 0;
+  const dtPolyRef ref = search.ref();
+  const float* pt = search.nearest();
   // Detour picks polygons by their bounding boxes, so its nearest point may lie outside the box.
   const glm::vec3 off = glm::abs(V(pt) - position);
   if (off.x > halfExtents.x || off.y > halfExtents.y || off.z > halfExtents.z) return 0;

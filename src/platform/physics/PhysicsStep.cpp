@@ -179,11 +179,8 @@ void PhysicsWorld::PullTransforms() {
     std::stable_sort(moved.begin(), moved.end(), shallower);
   for (auto& [depth, rb] : moved) {
     const btTransform& w = rb->body_->getWorldTransform();
-    Transform& t = rb->transform();
-    t.SetPosition(ToGlm(w.getOrigin()));
-    t.SetRotation(glm::normalize(ToGlm(w.getRotation())));
-    rb->syncedPos_ = t.position();
-    rb->syncedRot_ = t.rotation();
+    rb->transform().SetPose(ToGlm(w.getOrigin()), glm::normalize(ToGlm(w.getRotation())), rb->syncedPos_,
+                            rb->syncedRot_);
   }
 }
 

@@ -2,6 +2,7 @@
 // What a transform's world pose was worked out from: its own and every parent's local fields.
 // While they read the same, the pose is the same, and the step skips the matrix products that
 // would find it again (most colliders of a level never move). Physics-internal.
+#include <cstring>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,15 +15,18 @@ namespace dl::physics {
 class PoseStamp {
  public:
   // True when `t`, its parents and `extra` (a collider's centre) are exactly as last taken.
+  // Compared bit for bit, which costs a fraction of the float compares run for hundreds of
+  // colliders each step: a zero whose sign flipped reads as moved (the step then finds the same
+  // pose and sends nothing), a NaN kept reads as unmoved (no pose with a NaN is ever sent).
   bool Same(const Transform& t, const glm::vec3& extra = glm::vec3(0.0f)) const {
-    if (count_ == 0 || extra != extra_) return false;
+    if (count_ == 0 || !SameBits(extra, extra_)) return false;
     const Link* links = data();
     size_t i = 0;
     for (const Transform* p = &t; p; p = p->parent(), ++i) {
       if (i == count_) return false;
       const Link& l = links[i];
-      if (l.transform != p || l.position != p->localPosition || l.rotation != p->localRotation ||
-          l.scale != p->localScale)
+      if (l.transform != p || !SameBits(l.position, p->localPosition) ||
+          !SameBits(l.rotation, p->localRotation) || !SameBits(l.scale, p->localScale))
         return false;
     }
     return i == count_;
@@ -44,6 +48,11 @@ class PoseStamp {
   }
 
  private:
+  template <typename T>
+  static bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+  }
+
   struct Link {
     const Transform* transform;
     glm::vec3 position;

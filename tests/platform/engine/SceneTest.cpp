@@ -165,4 +165,36 @@ TEST(TransformTest, WorldPositionFollowsParentRotationAndScale) {
   EXPECT_NEAR(glm::length(child->transform().position()), 0.0f, 1e-5);
 }
 
+// The physics pull writes each moved body through SetPose and compares the pose it reads back with
+// later reads: it must be the four calls' answer to the bit, under a turned, scaled, moved parent
+// chain and at the root.
+TEST(TransformTest, SetPoseIsTheFourCallsToTheBit) {
+  dl::Engine engine;
+  auto* root = engine.CreateObject("root");
+  root->transform().localPosition = {1.3f, -0.7f, 4.1f};
+  root->transform().localRotation = glm::normalize(glm::quat(0.9f, 0.1f, -0.3f, 0.2f));
+  root->transform().localScale = {1.5f, 0.8f, 2.2f};
+  auto* mid = engine.CreateObject("mid", root);
+  mid->transform().localPosition = {0.2f, 1.1f, -0.4f};
+  mid->transform().localRotation = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3)));
+  auto* viaPose = engine.CreateObject("pose", mid);
+  auto* viaCalls = engine.CreateObject("calls", mid);
+  auto* loose = engine.CreateObject("loose");
+  const glm::vec3 worldPos(3.7f, 0.25f, -8.9f);
+  const glm::quat worldRot = glm::normalize(glm::quat(0.3f, -0.8f, 0.4f, 0.1f));
+  for (auto [pose, calls] : {std::pair{viaPose, viaCalls}, std::pair{loose, loose}}) {
+    glm::vec3 readPos;
+    glm::quat readRot;
+    pose->transform().SetPose(worldPos, worldRot, readPos, readRot);
+    const glm::vec3 poseLocalPos = pose->transform().localPosition;
+    const glm::quat poseLocalRot = pose->transform().localRotation;
+    calls->transform().SetPosition(worldPos);
+    calls->transform().SetRotation(worldRot);
+    EXPECT_EQ(poseLocalPos, calls->transform().localPosition);
+    EXPECT_EQ(poseLocalRot, calls->transform().localRotation);
+    EXPECT_EQ(readPos, calls->transform().position());
+    EXPECT_EQ(readRot, calls->transform().rotation());
+  }
+}
+
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -201,6 +205,56 @@ TEST_F(NavQueries, SamplePositionSnapsWithinItsReachOnly) {
   EXPECT_FALSE(mesh_->SamplePosition({5, 1.0f, 5}, 0.5f, hit));
   EXPECT_FALSE(mesh_->SamplePosition({5, 0, 5}, std::numeric_limits<float>::quiet_NaN(), hit));
   EXPECT_FALSE(mesh_->SamplePosition({0, 0, 500}, 5.0f, hit));
+}
+
+// FindNearest skips polygons whose flat bounds cannot beat the best so far; it must still answer
+// exactly as Detour's own search does: the same polygon (the first of equals) and the same point.
+// Asked on a grid over floors stacked within and beyond the climb, a ramp, round the wall and off
+// every edge, and round every polygon corner, where polygons sharing the corner are equally near.
+TEST(NavNearest, AnswersAsDetoursOwnSearch) {
+  dl::NavGeometry g = navtest::IslandLevel();
+  g.AddGround({-10, 0.25f, -10}, {6, 6});                  // a step within the climb
+  g.AddGround({10, 2.5f, -10}, {8, 8});                    // a deck over the floor
+  g.AddTriangle({-15, 0, 10}, {-5, 0, 10}, {-10, 3, 18});  // a ramp
+  auto r = NavMeshBuilder::Build(g);
+  ASSERT_TRUE(r.ok()) << r.message;
+  const dl::NavMesh& mesh = *r.mesh;
+  std::vector<glm::vec3> points;
+  for (float x = -24.0f; x <= 34.0f; x += 0.7f)
+    for (float z = -24.0f; z <= 24.0f; z += 0.9f)
+      for (float y : {-0.6f, 0.0f, 0.4f, 1.3f, 2.6f, 3.5f}) points.emplace_back(x, y, z);
+  const dtNavMesh& detour = *mesh.detourMesh();
+  for (int t = 0; t < detour.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = detour.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int v = 0; v < tile->header->vertCount; ++v) {
+      const glm::vec3 corner(tile->verts[v * 3], tile->verts[v * 3 + 1], tile->verts[v * 3 + 2]);
+      for (const glm::vec3 off :
+           {glm::vec3(0.4f, 0.3f, 0.0f), glm::vec3(-0.4f, 0.3f, 0.0f), glm::vec3(0.0f, 0.3f, 0.4f),
+            glm::vec3(0.0f, 0.3f, -0.4f), glm::vec3(0.3f, 1.2f, 0.3f), glm::vec3(-0.3f, -0.2f, -0.3f)})
+        points.push_back(corner + off);
+    }
+  }
+  const glm::vec3 extents[] = {{0.5f, 1.0f, 0.5f}, {2.0f, 4.0f, 2.0f}, {6.0f, 2.0f, 6.0f}};
+  int found = 0, checked = 0;
+  for (const glm::vec3& ext : extents)
+    for (const glm::vec3& p : points) {
+      dtPolyRef want = 0;
+      float pt[3] = {0, 0, 0};
+      ASSERT_TRUE(dtStatusSucceed(mesh.query()->findNearestPoly(&p.x, &ext.x, &mesh.filter(), &want, pt)));
+      // FindNearest also turns down a nearest point outside the box (Detour's boxes are loose).
+      const bool inBox = want && std::abs(pt[0] - p.x) <= ext.x && std::abs(pt[1] - p.y) <= ext.y &&
+                         std::abs(pt[2] - p.z) <= ext.z;
+      glm::vec3 got(-1.0f);
+      const unsigned int ref = mesh.FindNearest(p, ext, &got);
+      ++checked;
+      ASSERT_EQ(ref, inBox ? want : 0u) << p.x << "," << p.y << "," << p.z << " box " << ext.x;
+      if (!ref) continue;
+      ++found;
+      ASSERT_EQ(got, glm::vec3(pt[0], pt[1], pt[2])) << p.x << "," << p.y << "," << p.z;
+    }
+  EXPECT_GT(found, checked / 3);
+  EXPECT_LT(found, checked);
 }
 
 }  // namespace
