@@ -95,8 +95,8 @@ void Renderer::Draw(Engine& engine, glm::ivec2 size) {
     samples = 0;  // a driver without multisampled targets still gets a picture
     target_.Ensure(size.x, size.y, 0);
   }
-  // Only a plain target's 3D picture can be kept (see DrawSceneOrKeep).
-  DrawInto(engine, size, target_.id(), LookAt(engine, size, samples == 0));
+  // Only a full-size picture drawn without multisampling can be kept (see DrawSceneOrKeep).
+  DrawInto(engine, size, target_.id(), LookAt(engine, size, samples == 0 && !scaled));
 }
 
 void Renderer::DrawScene(Engine& engine, glm::ivec2 size, GLuint dest, uint64_t signature) {
